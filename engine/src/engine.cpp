@@ -1,0 +1,81 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+namespace vk::engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineConfig config) : config_(config), previous_(gCurrent) {
+  gCurrent = this;
+  scene_ = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+  scene_->DestroyAll();
+  // Services go newest first: a later service may hold hooks into an earlier one.
+  while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+  services_.clear();
+  scene_.reset();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine* Engine::Current() { return gCurrent; }
+
+int Engine::AddPhaseHook(Phase phase, PhaseHook hook) {
+  int id = nextHookId_++;
+  hooks_.push_back({id, phase, std::move(hook)});
+  return id;
+}
+
+void Engine::RemovePhaseHook(int id) {
+  for (auto& h : hooks_)
+    if (h.id == id) h.fn = nullptr;
+}
+
+void Engine::RunPhase(Phase phase) {
+  size_t n = hooks_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (hooks_[i].phase == phase && hooks_[i].fn) {
+      auto fn = hooks_[i].fn;  // the hook may add hooks and reallocate the list
+      fn();
+    }
+}
+
+void Engine::Tick(double realSeconds) {
+  if (realSeconds < 0) realSeconds = 0;
+  clock_.realtimeSinceStartup += realSeconds;
+  double dt = std::min(realSeconds, clock_.maximumDeltaTime);
+  clock_.unscaledDeltaTime = dt;
+  clock_.deltaTime = dt * clock_.timeScale;
+  clock_.unscaledTime += dt;
+  clock_.time += clock_.deltaTime;
+
+  RunPhase(Phase::Input);
+  scene_->RunStartAndUpdate();
+  RunPhase(Phase::Update);
+  RunPhase(Phase::Physics);
+  RunPhase(Phase::Routines);
+  RunPhase(Phase::Timers);
+  RunPhase(Phase::Tweens);
+  RunPhase(Phase::Animation);
+  RunPhase(Phase::Triggers);
+  scene_->RunLateUpdate();
+  RunPhase(Phase::LateUpdate);
+  RunPhase(Phase::EndOfFrame);
+  scene_->FlushDestroyed();
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const HookEntry& h) { return !h.fn; }),
+               hooks_.end());
+  ++clock_.frameCount;
+}
+
+void Engine::NotifyPause(bool paused) { scene_->NotifyPause(paused); }
+
+void Engine::NotifyQuit() {
+  quitRequested_ = true;
+  scene_->NotifyQuit();
+}
+
+}  // namespace vk::engine

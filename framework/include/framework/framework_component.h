@@ -1,0 +1,36 @@
+#pragma once
+#include <typeindex>
+#include <vector>
+
+#include "engine/component.h"
+
+namespace vk::fw {
+
+// Base of every framework component. Each registers itself with the framework's
+// registry when it is added to the entry object, so the game's static registry can
+// look it up by type.
+class FrameworkComponent : public engine::Component {
+ public:
+  ~FrameworkComponent() override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};
+
+// The framework's component registry: every live framework component, by type.
+class FrameworkRegistry {
+ public:
+  static void Register(FrameworkComponent* c);
+  static void Unregister(FrameworkComponent* c);
+  // The first registered component that is a T, or nullptr.
+  template <class T>
+  static T* Get() {
+    for (auto* c : All())
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  static const std::vector<FrameworkComponent*>& All();
+};
+
+}  // namespace vk::fw

@@ -1,0 +1,20 @@
+#include "headless/headless_frontend.h"
+
+namespace vk::frontend {
+
+bool HeadlessFrontend::Step() {
+  if (engine_.QuitRequested()) return false;
+  engine_.Tick(step_);
+  return !engine_.QuitRequested();
+}
+
+int HeadlessFrontend::Run(int frames) {
+  int ran = 0;
+  while (ran < frames && !engine_.QuitRequested()) {
+    engine_.Tick(step_);
+    ++ran;
+  }
+  return ran;
+}
+
+}  // namespace vk::frontend

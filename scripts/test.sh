@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds and runs every test.
+#   scripts/test.sh              the CI build (warnings are errors)
+#   scripts/test.sh --sanitize   the same suite under address and undefined-behaviour sanitizers
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=ci
+if [ "${1:-}" = "--sanitize" ]; then preset=sanitize; fi
+bash scripts/install-deps.sh
+bash scripts/build.sh "$preset"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# Window tests need a display; give them a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$(nproc)"
+else
+  ctest --preset "$preset" -j "$(nproc)"
+fi

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+
+using namespace vk::engine;
+
+namespace {
+
+struct Recorder : Component {
+  std::vector<std::string>* log;
+  std::string name;
+  Recorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+  void Awake() override { log->push_back(name + ":awake"); }
+  void OnEnable() override { log->push_back(name + ":enable"); }
+  void Start() override { log->push_back(name + ":start"); }
+  void Update() override { log->push_back(name + ":update"); }
+  void LateUpdate() override { log->push_back(name + ":late"); }
+  void OnDisable() override { log->push_back(name + ":disable"); }
+  void OnDestroy() override { log->push_back(name + ":destroy"); }
+};
+
+TEST(Scene, HooksRunInOrderAndDestroyIsDeferred) {
+  Engine engine;
+  std::vector<std::string> log;
+  auto* o = engine.GetScene().CreateObject("A");
+  o->AddComponent<Recorder>(&log, "a");
+  engine.Tick(1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:late"}));
+  log.clear();
+  Handle h = o->GetHandle();
+  engine.GetScene().Destroy(o);
+  EXPECT_EQ(engine.GetScene().Get(h), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:disable"}));
+  engine.Tick(1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"a:disable", "a:destroy"}));
+  // The freed slot is reused with a new generation: the old handle stays dead.
+  auto* b = engine.GetScene().CreateObject("B");
+  EXPECT_EQ(b->GetHandle().index, h.index);
+  EXPECT_EQ(engine.GetScene().Get(h), nullptr);
+  EXPECT_EQ(engine.GetScene().Get(b->GetHandle()), b);
+}
+
+TEST(Scene, PathsAndActivation) {
+  Engine engine;
+  auto& scene = engine.GetScene();
+  std::vector<std::string> log;
+  auto* builtin = scene.CreateObject("Builtin");
+  auto* ui = scene.CreateObject("UI", builtin);
+  auto* cam = scene.CreateObject("UICamera", ui);
+  cam->AddComponent<Recorder>(&log, "cam");
+  EXPECT_EQ(scene.Find("Builtin/UI/UICamera"), cam);
+  EXPECT_EQ(scene.Find("Builtin/UI/Missing"), nullptr);
+  EXPECT_EQ(cam->Path(), "Builtin/UI/UICamera");
+  log.clear();
+  builtin->SetActive(false);
+  EXPECT_FALSE(cam->ActiveInHierarchy());
+  EXPECT_EQ(log, (std::vector<std::string>{"cam:disable"}));
+  engine.Tick(0.016);
+  EXPECT_EQ(log.size(), 1u);  // no update while inactive
+  builtin->SetActive(true);
+  EXPECT_EQ(log.back(), "cam:enable");
+}
+
+TEST(Scene, WorldPoseFollowsParent) {
+  Engine engine;
+  auto& scene = engine.GetScene();
+  auto* parent = scene.CreateObject("P");
+  auto* child = scene.CreateObject("C", parent);
+  parent->GetTransform().SetPosition({10, 0, 0});
+  parent->GetTransform().SetLocalEulerAngles({0, 90, 0});
+  child->GetTransform().SetLocalPosition({0, 0, 1});
+  Vec3 p = child->GetTransform().Position();
+  EXPECT_NEAR(p.x, 11, 1e-4);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  child->SetParent(nullptr, true);
+  p = child->GetTransform().Position();
+  EXPECT_NEAR(p.x, 11, 1e-4);
+}
+
+TEST(Scene, ClockClampsLateFramesAndScalesGameTime) {
+  Engine engine;
+  engine.GetClock().timeScale = 0.5;
+  engine.Tick(5.0);
+  EXPECT_DOUBLE_EQ(engine.GetClock().realtimeSinceStartup, 5.0);
+  EXPECT_NEAR(engine.GetClock().unscaledTime, 1.0 / 3.0, 1e-9);
+  EXPECT_NEAR(engine.GetClock().time, 1.0 / 6.0, 1e-9);
+  EXPECT_EQ(engine.GetClock().frameCount, 1);
+}
+
+}  // namespace
