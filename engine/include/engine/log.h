@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vk::engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+// The levelled log: every line goes to stderr (from the minimum level up) and, once a
+// file is set, to that file. Tests capture lines through a sink.
+class Log {
+ public:
+  static void Write(LogLevel level, std::string_view message);
+  static void Info(std::string_view m) { Write(LogLevel::Info, m); }
+  static void Warning(std::string_view m) { Write(LogLevel::Warning, m); }
+  static void Error(std::string_view m) { Write(LogLevel::Error, m); }
+
+  static void SetMinimumStderrLevel(LogLevel level);
+  // Appends every line to `path`; false (and logging goes on to stderr) when it cannot be opened.
+  static bool SetFile(const std::string& path);
+  static void CloseFile();
+
+  using Sink = std::function<void(LogLevel, std::string_view)>;
+  // Extra receiver of every line; returns an id for RemoveSink.
+  static int AddSink(Sink sink);
+  static void RemoveSink(int id);
+  static const char* LevelName(LogLevel level);
+};
+
+}  // namespace vk::engine
