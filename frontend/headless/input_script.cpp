@@ -1,0 +1,141 @@
+#include "headless/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace vk::frontend {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view NextWord(std::string_view& s) {
+  s = Trim(s);
+  size_t end = s.find_first_of(" \t");
+  std::string_view w = s.substr(0, end);
+  s = end == std::string_view::npos ? std::string_view{} : Trim(s.substr(end));
+  return w;
+}
+
+template <class T>
+bool ParseNumber(std::string_view w, T& out) {
+  if (w.empty()) return false;
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+  return ec == std::errc() && p == w.data() + w.size();
+}
+
+}  // namespace
+
+std::optional<InputScript> ParseInputScript(std::string_view text, std::string fileName, std::string& error) {
+  InputScript script;
+  script.fileName = std::move(fileName);
+  int lineNo = 0;
+  auto fail = [&](const std::string& what) {
+    error = script.fileName + ":" + std::to_string(lineNo) + ": " + what;
+    return std::nullopt;
+  };
+  while (!text.empty()) {
+    ++lineNo;
+    size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    line = Trim(line);
+    if (line.empty()) continue;
+
+    InputCommand cmd;
+    cmd.line = lineNo;
+    std::string_view frameWord = NextWord(line);
+    if (!ParseNumber(frameWord, cmd.frame) || cmd.frame < 0)
+      return fail("\"" + std::string(frameWord) + "\" is not a frame number");
+    std::string_view verb = NextWord(line);
+    std::string_view rest = line;
+    if (verb == "tap") {
+      if (rest.empty()) return fail("tap needs an object path or x and y");
+      std::string_view probe = rest;
+      std::string_view a = NextWord(probe), b = NextWord(probe);
+      if (probe.empty() && ParseNumber(a, cmd.x) && ParseNumber(b, cmd.y)) {
+        cmd.kind = InputCommand::Kind::TapPoint;
+      } else {
+        cmd.kind = InputCommand::Kind::TapPath;
+        cmd.text = std::string(rest);
+      }
+    } else if (verb == "key") {
+      if (rest.empty()) return fail("key needs letters");
+      for (char c : rest)
+        if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z'))
+          return fail(std::string("key takes letters a to z, not '") + c + "'");
+      cmd.kind = InputCommand::Kind::Keys;
+      cmd.text = std::string(rest);
+    } else if (verb == "screenshot") {
+      if (rest.empty()) return fail("screenshot needs a file name");
+      cmd.kind = InputCommand::Kind::Screenshot;
+      cmd.text = std::string(rest);
+    } else if (verb == "quit") {
+      if (!rest.empty()) return fail("quit takes nothing after it");
+      cmd.kind = InputCommand::Kind::Quit;
+    } else {
+      return fail("unknown command \"" + std::string(verb) + "\" (tap, key, screenshot, quit)");
+    }
+    script.commands.push_back(std::move(cmd));
+  }
+  std::stable_sort(script.commands.begin(), script.commands.end(),
+                   [](const InputCommand& a, const InputCommand& b) { return a.frame < b.frame; });
+  return script;
+}
+
+std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ParseInputScript(ss.str(), path, error);
+}
+
+bool InputScriptPlayer::RunFrame(int64_t frame, InputScriptSink& sink, std::string& error) {
+  // Keys already being typed go first: they were due before this frame's commands.
+  for (auto& pk : pendingKeys_) sink.KeyPress(pk.letters[pk.index++]);
+  std::erase_if(pendingKeys_, [](const PendingKeys& pk) { return pk.index >= pk.letters.size(); });
+
+  while (next_ < script_.commands.size() && script_.commands[next_].frame <= frame) {
+    const InputCommand& c = script_.commands[next_++];
+    auto where = script_.fileName + ":" + std::to_string(c.line) + ": ";
+    switch (c.kind) {
+      case InputCommand::Kind::TapPath: {
+        std::string why;
+        if (!sink.TapPath(c.text, why)) {
+          error = where + why;
+          return false;
+        }
+        break;
+      }
+      case InputCommand::Kind::TapPoint: sink.TapPoint(c.x, c.y); break;
+      case InputCommand::Kind::Keys: {
+        sink.KeyPress(c.text[0]);
+        if (c.text.size() > 1) pendingKeys_.push_back({c.text, 1});
+        break;
+      }
+      case InputCommand::Kind::Screenshot: {
+        std::string why;
+        if (!sink.Screenshot(c.text, why)) {
+          error = where + why;
+          return false;
+        }
+        break;
+      }
+      case InputCommand::Kind::Quit: sink.Quit(); break;
+    }
+  }
+  return true;
+}
+
+}  // namespace vk::frontend

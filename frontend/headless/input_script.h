@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vk::frontend {
+
+// One line of an input script: "<frame> tap <path>", "<frame> tap <x> <y>",
+// "<frame> key <letters>", "<frame> screenshot <file.png>", "<frame> quit".
+struct InputCommand {
+  enum class Kind { TapPath, TapPoint, Keys, Screenshot, Quit };
+  Kind kind = Kind::Quit;
+  int64_t frame = 0;
+  int line = 0;
+  std::string text;  // path, letters or file name
+  float x = 0, y = 0;  // reference-canvas coordinates for TapPoint
+};
+
+struct InputScript {
+  std::string fileName;
+  std::vector<InputCommand> commands;  // sorted by frame, file order within a frame
+};
+
+// Parses a script; on a malformed line returns nothing and sets `error` to
+// "<file>:<line>: <what is wrong>".
+std::optional<InputScript> ParseInputScript(std::string_view text, std::string fileName, std::string& error);
+std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error);
+
+// What a front end does for the commands. Keeping it an interface lets both front
+// ends, and tests, run the same player.
+class InputScriptSink {
+ public:
+  virtual ~InputScriptSink() = default;
+  // Taps the centre of the control at `path`; false with `error` when it is missing or hidden.
+  virtual bool TapPath(const std::string& path, std::string& error) = 0;
+  virtual void TapPoint(float referenceX, float referenceY) = 0;
+  virtual void KeyPress(char letter) = 0;
+  virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+  virtual void Quit() = 0;
+};
+
+// Feeds due commands to a sink, frame by frame. Keys of one command go one per
+// frame from the command's frame on, as a child types them.
+class InputScriptPlayer {
+ public:
+  explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
+  // Runs the commands due at `frame`; false with `error` ("<file>:<line>: ...") when one fails.
+  bool RunFrame(int64_t frame, InputScriptSink& sink, std::string& error);
+  bool Finished() const { return next_ >= script_.commands.size() && pendingKeys_.empty(); }
+
+ private:
+  struct PendingKeys {
+    std::string letters;
+    size_t index = 0;
+  };
+  InputScript script_;
+  size_t next_ = 0;
+  std::vector<PendingKeys> pendingKeys_;
+};
+
+}  // namespace vk::frontend

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "headless/input_script.h"
+
+using namespace vk::frontend;
+
+namespace {
+
+struct Recorder : InputScriptSink {
+  std::vector<std::string> log;
+  int64_t frame = 0;
+  bool TapPath(const std::string& path, std::string& error) override {
+    if (path == "Missing/Button") {
+      error = "no control at \"Missing/Button\"";
+      return false;
+    }
+    log.push_back(std::to_string(frame) + " tap " + path);
+    return true;
+  }
+  void TapPoint(float x, float y) override {
+    log.push_back(std::to_string(frame) + " point " + std::to_string(int(x)) + "," + std::to_string(int(y)));
+  }
+  void KeyPress(char c) override { log.push_back(std::to_string(frame) + " key " + c); }
+  bool Screenshot(const std::string&, std::string& error) override {
+    error = "a screenshot needs a display";
+    return false;
+  }
+  void Quit() override { log.push_back(std::to_string(frame) + " quit"); }
+};
+
+TEST(InputScript, MalformedLinesNameFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"10 tap A\nx tap B\n", "s.txt:2: \"x\" is not a frame number"},
+      {"# comment\n\n5 jump\n", "s.txt:3: unknown command \"jump\" (tap, key, screenshot, quit)"},
+      {"5 key ab1\n", "s.txt:1: key takes letters a to z, not '1'"},
+      {"5 tap\n", "s.txt:1: tap needs an object path or x and y"},
+      {"-3 quit\n", "s.txt:1: \"-3\" is not a frame number"},
+      {"7 quit now\n", "s.txt:1: quit takes nothing after it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(c.text, "s.txt", error).has_value());
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(InputScript, PlaysCommandsOnTheirFramesAndTypesOneKeyPerFrame) {
+  std::string error;
+  auto script = ParseInputScript(
+      "3 key abc  # three frames of typing\n"
+      "1 tap Builtin/UI/UI Form Instances/Home/Start\n"
+      "2 tap 540 960\n"
+      "6 quit\n",
+      "s.txt", error);
+  ASSERT_TRUE(script) << error;
+  InputScriptPlayer player(*script);
+  Recorder sink;
+  for (sink.frame = 0; sink.frame < 8; ++sink.frame) ASSERT_TRUE(player.RunFrame(sink.frame, sink, error)) << error;
+  EXPECT_EQ(sink.log, (std::vector<std::string>{"1 tap Builtin/UI/UI Form Instances/Home/Start",
+                                                "2 point 540,960", "3 key a", "4 key b", "5 key c",
+                                                "6 quit"}));
+  EXPECT_TRUE(player.Finished());
+}
+
+TEST(InputScript, FailingCommandStopsWithItsLine) {
+  std::string error;
+  auto script = ParseInputScript("0 tap Missing/Button\n4 screenshot a.png\n", "s.txt", error);
+  ASSERT_TRUE(script);
+  Recorder sink;
+  InputScriptPlayer player(*script);
+  EXPECT_FALSE(player.RunFrame(0, sink, error));
+  EXPECT_EQ(error, "s.txt:1: no control at \"Missing/Button\"");
+  EXPECT_TRUE(player.RunFrame(1, sink, error));
+  EXPECT_FALSE(player.RunFrame(4, sink, error));
+  EXPECT_EQ(error, "s.txt:2: a screenshot needs a display");
+}
+
+}  // namespace
