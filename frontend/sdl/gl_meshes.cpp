@@ -1,0 +1,159 @@
+#include "sdl/gl_meshes.h"
+
+#include <epoxy/gl.h>
+
+#include <cmath>
+
+namespace vk::frontend {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+void Push(MeshData& m, float x, float y, float z, float nx, float ny, float nz, float u, float v) {
+  m.vertices.insert(m.vertices.end(), {x, y, z, nx, ny, nz, u, v});
+}
+
+uint32_t VertexCount(const MeshData& m) { return static_cast<uint32_t>(m.vertices.size() / 8); }
+
+void Box(MeshData& m) {
+  // Each face: normal n, axes a and b spanning it.
+  const float faces[6][9] = {{0, 0, 1, -1, 0, 0, 0, 1, 0},  {0, 0, -1, 1, 0, 0, 0, 1, 0},
+                             {1, 0, 0, 0, 0, 1, 0, 1, 0},   {-1, 0, 0, 0, 0, -1, 0, 1, 0},
+                             {0, 1, 0, 1, 0, 0, 0, 0, 1},   {0, -1, 0, 1, 0, 0, 0, 0, -1}};
+  for (const auto& f : faces) {
+    uint32_t base = VertexCount(m);
+    for (int i = 0; i < 4; ++i) {
+      float sa = (i == 1 || i == 2) ? 0.5f : -0.5f;
+      float sb = (i >= 2) ? 0.5f : -0.5f;
+      Push(m, f[0] * 0.5f + f[3] * sa + f[6] * sb, f[1] * 0.5f + f[4] * sa + f[7] * sb,
+           f[2] * 0.5f + f[5] * sa + f[8] * sb, f[0], f[1], f[2], sa + 0.5f, sb + 0.5f);
+    }
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+}
+
+// A surface of revolution around y: profile gives (radius, y, normal radial, normal y).
+template <class Profile>
+void Revolve(MeshData& m, int rings, int segments, Profile profile) {
+  uint32_t base = VertexCount(m);
+  for (int r = 0; r <= rings; ++r) {
+    float t = static_cast<float>(r) / rings;
+    auto [rad, y, nr, ny] = profile(t);
+    for (int s = 0; s <= segments; ++s) {
+      float a = 2 * kPi * s / segments;
+      float c = std::cos(a), sn = std::sin(a);
+      Push(m, rad * c, y, rad * sn, nr * c, ny, nr * sn, static_cast<float>(s) / segments, t);
+    }
+  }
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      uint32_t a = base + r * (segments + 1) + s, b = a + segments + 1;
+      m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+    }
+}
+
+struct Ring {
+  float rad, y, nr, ny;
+};
+
+}  // namespace
+
+MeshData BuildShapeMesh(ShapeMesh shape) {
+  MeshData m;
+  switch (shape) {
+    case ShapeMesh::Box: Box(m); break;
+    case ShapeMesh::Sphere:
+      Revolve(m, 16, 24, [](float t) {
+        float phi = kPi * (t - 0.5f);
+        return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
+      });
+      break;
+    case ShapeMesh::Capsule:
+      Revolve(m, 24, 24, [](float t) {
+        // Lower hemisphere, straight side, upper hemisphere.
+        if (t < 0.375f) {
+          float phi = kPi * (t / 0.375f * 0.5f - 0.5f);
+          return Ring{0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
+        }
+        if (t > 0.625f) {
+          float phi = kPi * ((t - 0.625f) / 0.375f * 0.5f);
+          return Ring{0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
+        }
+        return Ring{0.5f, -0.5f + (t - 0.375f) * 4.0f, 1.0f, 0.0f};
+      });
+      break;
+    case ShapeMesh::Cylinder: {
+      Revolve(m, 1, 24, [](float t) { return Ring{0.5f, -1.0f + 2.0f * t, 1.0f, 0.0f}; });
+      for (float y : {-1.0f, 1.0f}) {
+        uint32_t centre = VertexCount(m);
+        Push(m, 0, y, 0, 0, y, 0, 0.5f, 0.5f);
+        for (int s = 0; s <= 24; ++s) {
+          float a = 2 * kPi * s / 24;
+          Push(m, 0.5f * std::cos(a), y, 0.5f * std::sin(a), 0, y, 0, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
+        }
+        for (uint32_t s = 0; s < 24; ++s)
+          m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+      }
+      break;
+    }
+    case ShapeMesh::Plane:
+      Push(m, -5, 0, -5, 0, 1, 0, 0, 0);
+      Push(m, 5, 0, -5, 0, 1, 0, 1, 0);
+      Push(m, 5, 0, 5, 0, 1, 0, 1, 1);
+      Push(m, -5, 0, 5, 0, 1, 0, 0, 1);
+      m.indices = {0, 2, 1, 0, 3, 2};
+      break;
+    case ShapeMesh::Quad:
+      Push(m, -0.5f, -0.5f, 0, 0, 0, -1, 0, 1);
+      Push(m, 0.5f, -0.5f, 0, 0, 0, -1, 1, 1);
+      Push(m, 0.5f, 0.5f, 0, 0, 0, -1, 1, 0);
+      Push(m, -0.5f, 0.5f, 0, 0, 0, -1, 0, 0);
+      m.indices = {0, 1, 2, 0, 2, 3};
+      break;
+    case ShapeMesh::Count: break;
+  }
+  return m;
+}
+
+bool GlMeshes::Create() {
+  for (int i = 0; i < static_cast<int>(ShapeMesh::Count); ++i) {
+    MeshData d = BuildShapeMesh(static_cast<ShapeMesh>(i));
+    Gpu& g = gpu_[i];
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.vertices.size() * sizeof(float)), d.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.indices.size() * sizeof(uint32_t)), d.indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    g.count = static_cast<int>(d.indices.size());
+  }
+  glBindVertexArray(0);
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlMeshes::Destroy() {
+  for (auto& g : gpu_) {
+    if (g.ebo) glDeleteBuffers(1, &g.ebo);
+    if (g.vbo) glDeleteBuffers(1, &g.vbo);
+    if (g.vao) glDeleteVertexArrays(1, &g.vao);
+    g = {};
+  }
+}
+
+void GlMeshes::Draw(ShapeMesh shape) const {
+  const Gpu& g = gpu_[static_cast<int>(shape)];
+  glBindVertexArray(g.vao);
+  glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+}
+
+}  // namespace vk::frontend

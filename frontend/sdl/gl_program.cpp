@@ -1,0 +1,120 @@
+#include "sdl/gl_program.h"
+
+#include <epoxy/gl.h>
+
+namespace vk::frontend {
+
+const char* const kWorldVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vNormal = mat3(uModel) * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+})";
+
+const char* const kWorldFragmentShader = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform int uTextured;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  float diffuse = max(dot(n, -normalize(uLightDir)), 0.0);
+  vec4 base = uColor;
+  if (uTextured != 0) base *= texture(uTex, vUv);
+  fragColor = vec4(base.rgb * (0.45 + 0.6 * diffuse), base.a);
+})";
+
+const char* const kQuadVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uMvp;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = uMvp * vec4(aPos, 0.0, 1.0);
+})";
+
+const char* const kQuadFragmentShader = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor;
+uniform int uTextured;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = uColor;
+  if (uTextured != 0) c *= texture(uTex, vUv);
+  if (c.a <= 0.003) discard;
+  fragColor = c;
+})";
+
+namespace {
+unsigned Compile(GLenum type, const char* src, std::string& error) {
+  unsigned s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader does not compile: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+}  // namespace
+
+bool GlProgram::Create(const char* vs, const char* fs, std::string& error) {
+  unsigned v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return false;
+  unsigned f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return false;
+  }
+  id_ = glCreateProgram();
+  glAttachShader(id_, v);
+  glAttachShader(id_, f);
+  glLinkProgram(id_);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(id_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetProgramInfoLog(id_, sizeof log, nullptr, log);
+    error = std::string("shader program does not link: ") + log;
+    Destroy();
+    return false;
+  }
+  return true;
+}
+
+void GlProgram::Destroy() {
+  if (id_) glDeleteProgram(id_);
+  id_ = 0;
+}
+
+void GlProgram::Use() const { glUseProgram(id_); }
+void GlProgram::SetMat4(const char* n, const Mat4& m) const {
+  glUniformMatrix4fv(glGetUniformLocation(id_, n), 1, GL_FALSE, m.m);
+}
+void GlProgram::SetVec4(const char* n, float x, float y, float z, float w) const {
+  glUniform4f(glGetUniformLocation(id_, n), x, y, z, w);
+}
+void GlProgram::SetVec3(const char* n, engine::Vec3 v) const { glUniform3f(glGetUniformLocation(id_, n), v.x, v.y, v.z); }
+void GlProgram::SetInt(const char* n, int v) const { glUniform1i(glGetUniformLocation(id_, n), v); }
+void GlProgram::SetFloat(const char* n, float v) const { glUniform1f(glGetUniformLocation(id_, n), v); }
+
+}  // namespace vk::frontend

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "sdl/gl_math.h"
+
+namespace vk::frontend {
+
+// One linked shader program and its uniform setters.
+class GlProgram {
+ public:
+  bool Create(const char* vertexSource, const char* fragmentSource, std::string& error);
+  void Destroy();
+  void Use() const;
+  void SetMat4(const char* name, const Mat4& m) const;
+  void SetVec4(const char* name, float x, float y, float z, float w) const;
+  void SetVec3(const char* name, engine::Vec3 v) const;
+  void SetInt(const char* name, int v) const;
+  void SetFloat(const char* name, float v) const;
+
+ private:
+  unsigned id_ = 0;
+};
+
+// Lit, optionally textured world shapes: one directional light plus ambient.
+extern const char* const kWorldVertexShader;
+extern const char* const kWorldFragmentShader;
+// Flat textured quads for the interface and 3D text.
+extern const char* const kQuadVertexShader;
+extern const char* const kQuadFragmentShader;
+
+}  // namespace vk::frontend
