@@ -1,0 +1,306 @@
+#include "sdl/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/particle_system.h"
+#include "engine/ui_draw_list.h"
+#include "engine/ui_graphic.h"
+#include "engine/world_shapes.h"
+
+namespace vk::frontend {
+
+using namespace vk::engine;
+
+namespace {
+
+ShapeMesh ToMesh(MeshShapeKind k) {
+  switch (k) {
+    case MeshShapeKind::Box: return ShapeMesh::Box;
+    case MeshShapeKind::Sphere: return ShapeMesh::Sphere;
+    case MeshShapeKind::Capsule: return ShapeMesh::Capsule;
+    case MeshShapeKind::Cylinder: return ShapeMesh::Cylinder;
+    case MeshShapeKind::Plane: return ShapeMesh::Plane;
+    case MeshShapeKind::Quad: return ShapeMesh::Quad;
+  }
+  return ShapeMesh::Box;
+}
+
+// Where a block of size (tw, th) sits inside r for a 9-way anchor.
+Rect Place(const Rect& r, float tw, float th, TextAnchor a) {
+  int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
+  float x = col == 0 ? r.x : col == 1 ? r.x + (r.width - tw) / 2 : r.x + r.width - tw;
+  float y = row == 0 ? r.y : row == 1 ? r.y + (r.height - th) / 2 : r.y + r.height - th;
+  return {std::round(x), std::round(y), tw, th};
+}
+
+}  // namespace
+
+bool SceneRenderer::Create(const std::string& fontFile, std::string& error) {
+  if (!world_.Create(kWorldVertexShader, kWorldFragmentShader, error)) return false;
+  if (!quad_.Create(kQuadVertexShader, kQuadFragmentShader, error)) return false;
+  if (!meshes_.Create()) {
+    error = "the shape meshes cannot be uploaded";
+    return false;
+  }
+  if (!texts_.Open(fontFile, error)) return false;
+  glGenVertexArrays(1, &quadVao_);
+  glBindVertexArray(quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, 4 * 128 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::Destroy() {
+  texts_.Close();
+  sprites_.Clear();
+  meshes_.Destroy();
+  world_.Destroy();
+  quad_.Destroy();
+  if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+  if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+  quadVbo_ = quadVao_ = 0;
+}
+
+void SceneRenderer::Render(Engine& engine, int w, int h) {
+  Scene& scene = engine.GetScene();
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, w, h);
+  glClearColor(0, 0, 0, 1);
+  glClearDepth(1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  for (Camera* cam : Camera::AllCameras(scene)) DrawWorld(scene, *cam, w, h);
+  DrawUi(scene, w, h);
+  texts_.EndFrame();
+}
+
+void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h) {
+  Rect px = cam.PixelRect();
+  int vx = static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
+  int vy = h - static_cast<int>(px.y) - vh;  // OpenGL counts rows from the bottom
+  if (vw <= 0 || vh <= 0) return;
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      Color c = cam.backgroundColor;
+      glClearColor(c.r, c.g, c.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  (void)w;
+  const Transform& ct = cam.Owner().GetTransform();
+  Mat4 view = ViewMatrix(ct.Position(), ct.Rotation());
+  float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+  Mat4 proj = cam.orthographic
+                  ? Orthographic(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
+                                 cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
+                  : Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
+  Mat4 viewProj = proj * view;
+
+  std::vector<MeshShape*> shapes;
+  std::vector<Text3D*> texts;
+  std::vector<SpriteRenderer*> sprites;
+  std::vector<ParticleSystem*> particles;
+  scene.ForEachObject([&](SceneObject& o) {
+    if (!o.ActiveInHierarchy() || !cam.SeesLayer(o.Layer())) return;
+    for (auto& c : o.Components()) {
+      if (!c->Enabled()) continue;
+      if (auto* m = dynamic_cast<MeshShape*>(c.get())) shapes.push_back(m);
+      else if (auto* t = dynamic_cast<Text3D*>(c.get())) texts.push_back(t);
+      else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) sprites.push_back(s);
+      else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) particles.push_back(p);
+    }
+  });
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // the z flip of the view turns the meshes' winding around
+  glDisable(GL_BLEND);
+  world_.Use();
+  world_.SetMat4("uViewProj", viewProj);
+  world_.SetVec3("uLightDir", Normalize(Vec3{0.4f, -1.0f, 0.6f}));
+  world_.SetInt("uTex", 0);
+  glActiveTexture(GL_TEXTURE0);
+  for (MeshShape* m : shapes) {
+    const Transform& t = m->Owner().GetTransform();
+    world_.SetMat4("uModel", Trs(t.Position(), t.Rotation(), t.LossyScale()));
+    world_.SetVec4("uColor", m->color.r, m->color.g, m->color.b, m->color.a);
+    const GlTexture* tex = m->texture.empty() ? nullptr : sprites_.Get(m->texture);
+    world_.SetInt("uTextured", tex ? 1 : 0);
+    if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+    meshes_.Draw(ToMesh(m->shape));
+  }
+  glDisable(GL_CULL_FACE);
+
+  // Letters, sprites and particles are flat and blended; they test depth but do not
+  // write it, so letters lying on a tile are not hidden by each other.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  quad_.Use();
+  quad_.SetInt("uTex", 0);
+  glBindVertexArray(quadVao_);
+  auto drawWorldQuad = [&](const Mat4& model, Color c, const GlTexture* tex) {
+    quad_.SetMat4("uMvp", viewProj * model);
+    quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
+    quad_.SetInt("uTextured", tex ? 1 : 0);
+    if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+    const float v[16] = {-0.5f, -0.5f, 0, 1, 0.5f, -0.5f, 1, 1, 0.5f, 0.5f, 1, 0, -0.5f, 0.5f, 0, 0};
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  };
+  std::stable_sort(sprites.begin(), sprites.end(),
+                   [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
+  for (SpriteRenderer* s : sprites) {
+    const GlTexture* tex = sprites_.Get(s->sprite);
+    if (!tex) continue;
+    const Transform& t = s->Owner().GetTransform();
+    Vec3 size = Scale(t.LossyScale(), {tex->width / 100.0f * (s->flipX ? -1.f : 1.f),
+                                       tex->height / 100.0f * (s->flipY ? -1.f : 1.f), 1});
+    drawWorldQuad(Trs(t.Position(), t.Rotation(), size), s->color, tex);
+  }
+  for (Text3D* tx : texts) {
+    // Rendered large and scaled down, so letters stay sharp close to the camera.
+    const GlTexture* tex = texts_.Get(tx->text, 96, 0);
+    if (!tex || tex->height == 0) continue;
+    const Transform& t = tx->Owner().GetTransform();
+    float hWorld = tx->fontSize * static_cast<float>(tex->height) / 96.0f * 0.85f;
+    float wWorld = hWorld * static_cast<float>(tex->width) / static_cast<float>(tex->height);
+    int col = static_cast<int>(tx->alignment) % 3, row = static_cast<int>(tx->alignment) / 3;
+    Vec3 offset{col == 0 ? wWorld / 2 : col == 2 ? -wWorld / 2 : 0, row == 0 ? -hWorld / 2 : row == 2 ? hWorld / 2 : 0, 0};
+    Mat4 model = Trs(t.Position(), t.Rotation(), t.LossyScale()) * Translation(offset) * ScaleMatrix({wWorld, hWorld, 1});
+    drawWorldQuad(model, tx->color, tex);
+  }
+  for (ParticleSystem* p : particles) {
+    for (const Particle& pt : p->Particles()) {
+      Color c = pt.color;
+      c.a *= 1.0f - std::clamp(pt.age / std::max(pt.lifetime, 0.001f), 0.0f, 1.0f);
+      drawWorldQuad(Trs(pt.position, ct.Rotation(), {pt.size, pt.size, 1}), c, nullptr);
+    }
+  }
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawQuad2D(const Rect& r, Color c, const GlTexture* tex, float u0, float v0, float u1, float v1) {
+  quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
+  quad_.SetInt("uTextured", tex ? 1 : 0);
+  if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+  const float v[16] = {r.x, r.y, u0, v0, r.x + r.width, r.y, u1, v0,
+                       r.x + r.width, r.y + r.height, u1, v1, r.x, r.y + r.height, u0, v1};
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+}
+
+void SceneRenderer::DrawRadial2D(const Rect& r, Color c, const GlTexture* tex, float amount, int origin,
+                                 bool clockwise) {
+  // A fan from the centre, swept from the origin side; enough segments for a smooth
+  // clock-like countdown.
+  constexpr int kSegments = 30;
+  float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  const float startAngles[4] = {90, 0, -90, 180};  // bottom, right, top, left (y down)
+  float start = startAngles[std::clamp(origin, 0, 3)] * kDeg2Rad;
+  float sweep = 2 * 3.14159265f * amount * (clockwise ? -1.f : 1.f);
+  std::vector<float> v = {cx, cy, 0.5f, 0.5f};
+  for (int i = 0; i <= kSegments; ++i) {
+    float a = start + sweep * static_cast<float>(i) / kSegments;
+    // Project the direction onto the rectangle's border so the fill covers corners.
+    float dx = std::cos(a), dy = std::sin(a);
+    float s = 1.0f / std::max(std::fabs(dx), std::fabs(dy));
+    float px = cx + dx * s * r.width / 2, py = cy + dy * s * r.height / 2;
+    v.insert(v.end(), {px, py, (px - r.x) / r.width, (py - r.y) / r.height});
+  }
+  quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
+  quad_.SetInt("uTextured", tex ? 1 : 0);
+  if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data());
+  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(v.size() / 4));
+}
+
+void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
+  UiDrawList list = BuildUiDrawList(scene, {static_cast<float>(w), static_cast<float>(h)});
+  glViewport(0, 0, w, h);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  quad_.Use();
+  quad_.SetInt("uTex", 0);
+  quad_.SetMat4("uMvp", Orthographic(0, static_cast<float>(w), static_cast<float>(h), 0, -1, 1));
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(quadVao_);
+  for (const UiDrawItem& item : list.items) {
+    if (item.alpha <= 0.003f) continue;
+    if (item.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<int>(item.clipRect.x), h - static_cast<int>(item.clipRect.y + item.clipRect.height),
+                static_cast<int>(item.clipRect.width), static_cast<int>(item.clipRect.height));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    Color c = item.color;
+    c.a = item.alpha;
+    Component* g = scene.GetComponent(item.graphic);
+    if (item.kind == UiItemKind::Image) {
+      auto* img = dynamic_cast<Image*>(g);
+      if (!img) continue;
+      const GlTexture* tex = img->sprite.empty() ? nullptr : sprites_.Get(img->sprite);
+      Rect r = item.screenRect;
+      if (tex && img->preserveAspect && tex->height > 0) {
+        float ar = static_cast<float>(tex->width) / tex->height;
+        float rw = std::min(r.width, r.height * ar), rh = rw / ar;
+        r = {r.x + (r.width - rw) / 2, r.y + (r.height - rh) / 2, rw, rh};
+      }
+      float fill = img->FillAmount();
+      if (img->type == ImageType::Filled && fill < 1) {
+        if (fill <= 0) continue;
+        if (img->fillMethod == FillMethod::Horizontal) {
+          float fw = r.width * fill;
+          if (img->fillOrigin == 0) DrawQuad2D({r.x, r.y, fw, r.height}, c, tex, 0, 0, fill, 1);
+          else DrawQuad2D({r.x + r.width - fw, r.y, fw, r.height}, c, tex, 1 - fill, 0, 1, 1);
+        } else if (img->fillMethod == FillMethod::Vertical) {
+          float fh = r.height * fill;
+          if (img->fillOrigin == 0) DrawQuad2D({r.x, r.y + r.height - fh, r.width, fh}, c, tex, 0, 1 - fill, 1, 1);
+          else DrawQuad2D({r.x, r.y, r.width, fh}, c, tex, 0, 0, 1, fill);
+        } else {
+          DrawRadial2D(r, c, tex, fill, img->fillOrigin, img->fillClockwise);
+        }
+      } else {
+        DrawQuad2D(r, c, tex);
+      }
+    } else {
+      auto* txt = dynamic_cast<Text*>(g);
+      if (!txt || txt->text.empty()) continue;
+      int px = std::max(1, static_cast<int>(std::lround(txt->fontSize * item.pixelScale.y)));
+      int wrap = txt->horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(item.screenRect.width)) : 0;
+      const GlTexture* tex = texts_.Get(txt->text, px, wrap);
+      if (!tex) continue;
+      DrawQuad2D(Place(item.screenRect, static_cast<float>(tex->width), static_cast<float>(tex->height), txt->alignment), c, tex);
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+}  // namespace vk::frontend

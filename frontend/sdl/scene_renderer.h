@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+
+#include "engine/engine.h"
+#include "sdl/gl_meshes.h"
+#include "sdl/gl_program.h"
+#include "sdl/gl_textures.h"
+
+namespace vk::frontend {
+
+// Draws one frame of the engine's scene: every camera's view of the world shapes, 3D
+// texts, sprites and particles in camera-depth order, then the interface from the same
+// draw list the input system hit-tests.
+class SceneRenderer {
+ public:
+  bool Create(const std::string& fontFile, std::string& error);
+  void Destroy();
+  void SetSpriteResolver(SpriteCache::Resolver r) { sprites_.SetResolver(std::move(r)); }
+  void Render(engine::Engine& engine, int drawableWidth, int drawableHeight);
+
+ private:
+  void DrawWorld(engine::Scene& scene, class engine::Camera& camera, int w, int h);
+  void DrawUi(engine::Scene& scene, int w, int h);
+  // A screen-space rectangle (pixels, y down) with optional texture and UV window.
+  void DrawQuad2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float u0 = 0, float v0 = 0,
+                  float u1 = 1, float v1 = 1);
+  void DrawRadial2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float amount, int origin,
+                    bool clockwise);
+
+  GlProgram world_, quad_;
+  GlMeshes meshes_;
+  SpriteCache sprites_;
+  TextCache texts_;
+  unsigned quadVao_ = 0, quadVbo_ = 0;
+  Mat4 ortho_;
+};
+
+}  // namespace vk::frontend
