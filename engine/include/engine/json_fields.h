@@ -291,7 +291,9 @@ nlohmann::ordered_json ToJson(const T& record) {
 
 template <JsonRecord T>
 std::string ToJsonText(const T& record) {
-  return ToJson(record).dump();
+  // Bytes that are not UTF-8 cannot be written as JSON; they become U+FFFD rather than
+  // making the record unwritable.
+  return ToJson(record).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 template <JsonRecord T>
