@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdio>
+#include <optional>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/json_fields.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
 
@@ -279,24 +283,70 @@ TEST(PreferenceStoreFormat, FloatsAreShortestAndLocaleFree) {
   }
 }
 
+struct Reading {
+  float volume = 0;
+  double ratio = 0;
+  static constexpr auto Fields =
+      std::tuple{Field("volume", &Reading::volume), Field("ratio", &Reading::ratio)};
+};
+
+// Switches LC_NUMERIC to a locale whose decimal point is a comma, compiling one into a
+// private directory when none is installed; restores everything on destruction.
+class CommaLocale {
+ public:
+  CommaLocale() {
+    const char* current = std::setlocale(LC_NUMERIC, nullptr);
+    previous_ = current ? current : "C";
+    if (const char* lp = std::getenv("LOCPATH")) previousLocPath_ = lp;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"})
+      if (std::setlocale(LC_NUMERIC, name)) {
+        Done();
+        return;
+      }
+    dir_ = fs::temp_directory_path() / ("pinyinrun-locale-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    std::string cmd = "localedef -i de_DE -f UTF-8 '" + (dir_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0 && !fs::exists(dir_ / "de_DE.UTF-8")) return;
+    ::setenv("LOCPATH", dir_.c_str(), 1);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) Done();
+  }
+  ~CommaLocale() {
+    std::setlocale(LC_NUMERIC, previous_.c_str());
+    previousLocPath_ ? ::setenv("LOCPATH", previousLocPath_->c_str(), 1) : ::unsetenv("LOCPATH");
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  bool Active() const { return active_; }
+
+ private:
+  void Done() {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", 1.5);
+    active_ = std::string(buf) == "1,5";
+  }
+  std::string previous_;
+  std::optional<std::string> previousLocPath_;
+  fs::path dir_;
+  bool active_ = false;
+};
+
 TEST(PreferenceStoreFormat, CommaLocaleChangesNothing) {
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  std::string saved = previous ? previous : "C";
-  const char* comma = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8", "de_DE"})
-    if (std::setlocale(LC_NUMERIC, name)) {
-      comma = name;
-      break;
-    }
-  if (!comma) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  CommaLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma could be set";
   PreferenceStore store("unused");
   store.SetFloat("v", 0.5f);
   std::string text = store.ToText();
-  auto parsed = ParseStoreText(text);
-  std::setlocale(LC_NUMERIC, saved.c_str());
   EXPECT_NE(text.find("0.5"), std::string::npos) << text;
+  auto parsed = ParseStoreText(text);
   EXPECT_EQ(parsed.problems, 0);
   EXPECT_EQ(std::get<float>(parsed.values.at("v")), 0.5f);
+  EXPECT_EQ(FormatFloat(2.25f), "2.25");
+
+  EXPECT_EQ(ToJsonText(Reading{0.25f, 1.5}), R"({"volume":0.25,"ratio":1.5})");
+  Reading r;
+  std::string error;
+  ASSERT_TRUE(FromJsonText(R"({"volume":0.75,"ratio":2.5e-1})", r, error)) << error;
+  EXPECT_EQ(r.volume, 0.75f);
+  EXPECT_EQ(r.ratio, 0.25);
 }
 
 TEST(PreferenceStoreFormat, DataDirectoryFollowsXdgThenHome) {
