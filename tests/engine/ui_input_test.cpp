@@ -227,6 +227,25 @@ TEST_F(UiInput, InputFieldTakesTypedTextOnlyWhileFocused) {
   EXPECT_EQ(ends.size(), 2u);
 }
 
+TEST_F(UiInput, ToggleFlipsOnTapAndShowsItsCheckMark) {
+  SceneObject* o = MakeRect(canvas, "Sound", {}, {100, 100});
+  o->AddComponent<Image>();
+  auto* toggle = o->AddComponent<Toggle>();
+  auto* check = MakeRect(o, "Check", {}, {80, 80})->AddComponent<Image>();
+  check->raycastTarget = false;
+  toggle->SetGraphic(check);
+  std::vector<bool> seen;
+  toggle->onValueChanged.AddListener([&](bool on) { seen.push_back(on); });
+  EXPECT_FALSE(check->Enabled());
+  Tap("UI/Sound");
+  EXPECT_TRUE(toggle->IsOn());
+  EXPECT_TRUE(check->Enabled());
+  Tap("UI/Sound");
+  toggle->SetIsOnWithoutNotify(true);
+  EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(check->Enabled());
+}
+
 TEST_F(UiInput, KeysAndBackAreEventsOfTheirFrame) {
   std::vector<std::string> heard;
   int id = input.AddKeyListener([&](const KeyEvent& k) { heard.push_back(k.key); });
