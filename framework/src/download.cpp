@@ -343,7 +343,7 @@ void DownloadComponent::MeasureSpeed() {
 }
 
 void DownloadComponent::Fire(std::shared_ptr<GameEventArgs> e) {
-  detail::FireFrameworkEvent(this, std::move(e), warnedNoEvents_, "DownloadComponent");
+  detail::DispatchFrameworkEvent(this, *e, warnedNoEvents_, "DownloadComponent");
 }
 
 }  // namespace vk::fw

@@ -202,7 +202,7 @@ void WebRequestComponent::Update() {
 }
 
 void WebRequestComponent::Fire(std::shared_ptr<GameEventArgs> e) {
-  detail::FireFrameworkEvent(this, std::move(e), warnedNoEvents_, "WebRequestComponent");
+  detail::DispatchFrameworkEvent(this, *e, warnedNoEvents_, "WebRequestComponent");
 }
 
 }  // namespace vk::fw

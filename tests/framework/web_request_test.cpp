@@ -205,6 +205,20 @@ TEST_F(WebRequestTest, EventsWaitForTheMainThreadUpdate) {
   EXPECT_EQ(Outcome(id)->kind, "success");
 }
 
+TEST_F(WebRequestTest, RemovalAfterTheWorkerFinishedStillSilencesIt) {
+  server.ServeContent("/quick", "done");
+  int kept = web->AddWebRequest(server.Url("/quick"));
+  int dropped = web->AddWebRequest(server.Url("/quick"));
+  ASSERT_TRUE(vk::test::WaitFor([&] {
+    return server.RequestCount() == 2 && web->FreeAgentCount() == web->TotalAgentCount() &&
+           web->WaitingTaskCount() == 0;
+  }));
+  EXPECT_TRUE(web->RemoveWebRequest(dropped));
+  ASSERT_TRUE(vk::test::PumpUntil(engine, [&] { return Finished(kept); }));
+  for (int i = 0; i < 5; ++i) engine.Tick(1.0 / 60);
+  EXPECT_EQ(CountFor(dropped), 0);
+}
+
 TEST_F(WebRequestTest, RemovedRequestsFireNothing) {
   SlowRoute("/slow", 30);
   server.ServeContent("/quick", "ok");
