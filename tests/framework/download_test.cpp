@@ -258,6 +258,22 @@ TEST_F(DownloadTest, ExistingFinalFileIsReplacedOnlyOnSuccess) {
   EXPECT_EQ(ReadFile(target), "new content");
 }
 
+TEST_F(DownloadTest, SecondDownloadToAPendingPathFails) {
+  const std::string content = RandomContent(8000, 4);
+  server.ServeContent("/a", content);
+  server.ServeContent("/b", RandomContent(8000, 5));
+  const fs::path target = dir / "same.bin";
+  int first = downloads->AddDownload(target.string(), server.Url("/a"));
+  int second = downloads->AddDownload(target.string(), server.Url("/b"));
+  ASSERT_TRUE(vk::test::PumpUntil(engine, [&] { return Finished(first) && Finished(second); }));
+  EXPECT_EQ(Last(first).kind, "success");
+  ASSERT_EQ(Last(second).kind, "failure");
+  EXPECT_NE(Last(second).error.find("already being downloaded by download " + std::to_string(first)),
+            std::string::npos)
+      << Last(second).error;
+  EXPECT_EQ(ReadFile(target), content);
+}
+
 TEST_F(DownloadTest, RemovedDownloadFiresNothingAndShutdownIsClean) {
   server.Route("GET", "/slow", [](const HttpRequest&) {
     HttpResponse r;

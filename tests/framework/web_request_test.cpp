@@ -177,6 +177,17 @@ TEST_F(WebRequestTest, FailuresNameTheirCause) {
   }
 }
 
+TEST_F(WebRequestTest, HeaderWithALineBreakIsRefusedBeforeSending) {
+  server.ServeContent("/quick", "ok");
+  int id = web->AddWebRequest(server.Url("/quick"), std::nullopt, {{"X-Note", "a\r\nX-Forged: 1"}});
+  EXPECT_TRUE(seen.empty());  // reported later, not from inside the call
+  ASSERT_TRUE(vk::test::PumpUntil(engine, [&] { return Finished(id); }));
+  const Seen* s = Outcome(id);
+  EXPECT_EQ(s->kind, "failure");
+  EXPECT_NE(s->error.find("header 'X-Note'"), std::string::npos) << s->error;
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
 TEST_F(WebRequestTest, TimeOutEndsASilentServer) {
   SlowRoute("/slow", 30);
   web->SetTimeout(1);
