@@ -121,7 +121,7 @@ TEST(LevelChecker, CatchesTheFaultsItLooksFor) {
   EXPECT_EQ(CheckLevel("鹅，鹅，鹅，", "e，|e，|e，"), "");
   const std::pair<std::string_view, std::string_view> bad[] = {
       {"长城", "chang"},             // count
-      {"长城", "chang|chen"},        // not a syllable
+      {"长城", "chang|cehng"},       // not a syllable
       {"绿色", "lü|se"},             // ü instead of v
       {"绿色", "Lv|se"},             // upper case
       {"，你好", "ni|hao"},           // leading mark
