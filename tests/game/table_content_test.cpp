@@ -13,6 +13,7 @@
 
 #include "data/data_row_catalogue.h"
 #include "data/data_table_loader.h"
+#include "data/param_value.h"
 #include "entity/asset_utility.h"
 
 using namespace Vaskel;
@@ -224,22 +225,15 @@ TEST(TableContent, ValuesTheGameDependsOn) {
   const auto params = LoadAuthored<GMParamInfo>();
   ASSERT_GE(params.size(), 5u);
   for (int id = 1; id <= 5; ++id) EXPECT_EQ(params[id - 1].Id(), id);
-  std::string_view ranges = params[0].Value;
-  int modes = 0;
-  for (size_t start = 0; start <= ranges.size(); ++modes) {
-    size_t bar = ranges.find('|', start);
-    auto range = ranges.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
-    auto dash = range.find('-');
-    ASSERT_NE(dash, std::string_view::npos) << range;
-    auto low = DataTableExtension::ParseFloat(range.substr(0, dash));
-    auto high = DataTableExtension::ParseFloat(range.substr(dash + 1));
-    ASSERT_TRUE(low && high) << range;
-    EXPECT_LT(*low, 0.4f);
-    EXPECT_LE(*low, *high);
-    if (bar == std::string_view::npos) break;
-    start = bar + 1;
+  std::string paramError;
+  auto rates = ParamValue::ParseCorrectRates(1, params[0].Value, paramError);
+  ASSERT_TRUE(rates) << paramError;
+  for (const auto& range : *rates) {
+    EXPECT_LT(range.low, 0.4f);
+    EXPECT_LE(range.low, range.high);
   }
-  EXPECT_EQ(modes, 3);  // four ranges: indices 0..3
+  EXPECT_TRUE(ParamValue::ParseModeFloats(2, params[1].Value, paramError)) << paramError;
+  for (int id = 3; id <= 5; ++id) EXPECT_TRUE(DataTableExtension::ParseFloat(params[id - 1].Value)) << id;
 
   const auto modesRows = LoadAuthored<GMBattlePatternInfo>();
   ASSERT_EQ(modesRows.size(), 4u);
