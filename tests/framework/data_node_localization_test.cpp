@@ -15,7 +15,7 @@ namespace {
 
 TEST(DataNode, DottedPathsCreateReadAndRemove) {
   engine::Engine engine;
-  auto* nodes = engine.GetScene().CreateObject("GameFramework")->AddComponent<DataNodeComponent>();
+  auto* nodes = engine.GetScene().CreateObject("Entry")->AddComponent<DataNodeComponent>();
   EXPECT_TRUE(nodes->SetData("play.needOffLine", true));
   EXPECT_TRUE(nodes->SetData("IsAppLaunch", true));
   EXPECT_TRUE(nodes->SetData("play.name", "Vaskel"));
@@ -78,7 +78,7 @@ TEST(Language, FromLocale) {
 struct LocalizationTest : ::testing::Test {
   engine::Engine engine;
   LocalizationComponent* loc =
-      engine.GetScene().CreateObject("GameFramework")->AddComponent<LocalizationComponent>();
+      engine.GetScene().CreateObject("Entry")->AddComponent<LocalizationComponent>();
 };
 
 TEST_F(LocalizationTest, ParsesDictionaryAndFormats) {
@@ -136,7 +136,7 @@ TEST(FormatPlaceholders, RejectsMalformedPlaceholders) {
 
 TEST(BaseComponent, FrameRateAndGameSpeedDriveTheClock) {
   engine::Engine engine;
-  auto* base = engine.GetScene().CreateObject("GameFramework")->AddComponent<BaseComponent>();
+  auto* base = engine.GetScene().CreateObject("Entry")->AddComponent<BaseComponent>();
   auto& clock = engine.GetClock();
   EXPECT_EQ(clock.targetFrameRate, 60);
   EXPECT_FALSE(base->EditorResourceMode());

@@ -34,7 +34,7 @@ struct BarObject : PoolObject {
 TEST(ObjectPool, SingleSpawnReuseCapacityAndExpiry) {
   engine::Engine engine;
   auto& scene = engine.GetScene();
-  auto* pools = scene.CreateObject("GameFramework")->AddComponent<ObjectPoolComponent>();
+  auto* pools = scene.CreateObject("Entry")->AddComponent<ObjectPoolComponent>();
   auto* pool = pools->CreateSingleSpawnObjectPool<BarObject>("HPBarItem", {.capacity = 2, .expireTime = 1});
   ASSERT_NE(pool, nullptr);
   EXPECT_EQ(pools->CreateSingleSpawnObjectPool<BarObject>("HPBarItem"), nullptr);
@@ -72,7 +72,7 @@ TEST(ObjectPool, SingleSpawnReuseCapacityAndExpiry) {
 TEST(ObjectPool, MultiSpawnLockedAndShutdown) {
   engine::Engine engine;
   auto& scene = engine.GetScene();
-  auto* pools = scene.CreateObject("GameFramework")->AddComponent<ObjectPoolComponent>();
+  auto* pools = scene.CreateObject("Entry")->AddComponent<ObjectPoolComponent>();
   auto* pool = pools->CreateMultiSpawnObjectPool<BarObject>("shared");
   std::vector<std::string> log;
   BarObject* a = pool->Register(std::make_unique<BarObject>(scene, scene.CreateObject("x"), &log), true);
@@ -91,7 +91,7 @@ TEST(ObjectPool, MultiSpawnLockedAndShutdown) {
 
 TEST(SceneComponent, LoadAndUnloadCompleteLaterWithEvents) {
   engine::Engine engine;
-  auto* entry = engine.GetScene().CreateObject("GameFramework");
+  auto* entry = engine.GetScene().CreateObject("Entry");
   auto* events = entry->AddComponent<EventComponent>();
   auto* scenes = entry->AddComponent<SceneComponent>();
   std::vector<std::string> seen;

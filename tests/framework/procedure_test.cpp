@@ -62,7 +62,7 @@ struct ProcedureTest : ::testing::Test {
   ProcedureComponent* procedures = nullptr;
   void SetUp() override {
     gLog = &log;
-    root = engine.GetScene().CreateObject("GameFramework");
+    root = engine.GetScene().CreateObject("Entry");
     procedures = root->AddComponent<ProcedureComponent>();
     root->AddComponent<Entry>();
   }
@@ -159,7 +159,7 @@ struct ProcedureBattle : ProcedureBase {
 
 TEST(ProcedureData, WrittenByOneProcedureReadByTheNext) {
   engine::Engine engine;
-  auto* root = engine.GetScene().CreateObject("GameFramework");
+  auto* root = engine.GetScene().CreateObject("Entry");
   auto* procedures = root->AddComponent<ProcedureComponent>();
   procedures->AddProcedure(std::make_unique<ProcedureOnceAgain>());
   procedures->AddProcedure(std::make_unique<ProcedureBattle>());
@@ -204,7 +204,7 @@ struct Open : FsmState<Door> {
 
 TEST(FsmComponent, UpdatesNamedMachinesAndLetsAStateDestroyItsMachine) {
   engine::Engine engine;
-  auto* root = engine.GetScene().CreateObject("GameFramework");
+  auto* root = engine.GetScene().CreateObject("Entry");
   auto* fsms = root->AddComponent<FsmComponent>();
   Door door{fsms, {}};
   std::vector<std::unique_ptr<FsmState<Door>>> states;

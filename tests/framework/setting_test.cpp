@@ -58,7 +58,7 @@ struct SettingTest : ::testing::Test {
 
 TEST_F(SettingTest, ChangesAreOnDiskAtTheEndOfTheFrame) {
   engine::Engine engine;
-  auto* setting = engine.GetScene().CreateObject("GameFramework")->AddComponent<SettingComponent>();
+  auto* setting = engine.GetScene().CreateObject("Entry")->AddComponent<SettingComponent>();
   ASSERT_TRUE(setting->Open(file));
   setting->SetBool("Setting.MusicMuted", true);
   setting->SetFloat("Setting.MusicVolume", 0.25f);
@@ -84,7 +84,7 @@ TEST_F(SettingTest, ChangesAreOnDiskAtTheEndOfTheFrame) {
 
 TEST_F(SettingTest, DefaultsAndObjects) {
   engine::Engine engine;
-  auto* setting = engine.GetScene().CreateObject("GameFramework")->AddComponent<SettingComponent>();
+  auto* setting = engine.GetScene().CreateObject("Entry")->AddComponent<SettingComponent>();
   ASSERT_TRUE(setting->Open(file));
   EXPECT_FALSE(setting->HasSetting("Setting.SoundMuted"));
   EXPECT_FLOAT_EQ(setting->GetFloat("Setting.SoundVolume", 0.7f), 0.7f);
@@ -114,7 +114,7 @@ TEST_F(SettingTest, DefaultsAndObjects) {
 TEST_F(SettingTest, QuitAndDestroyMakeTheStoreDurable) {
   {
     engine::Engine engine;
-    auto* setting = engine.GetScene().CreateObject("GameFramework")->AddComponent<SettingComponent>();
+    auto* setting = engine.GetScene().CreateObject("Entry")->AddComponent<SettingComponent>();
     ASSERT_TRUE(setting->Open(file));
     setting->SetObjectText("UsetData", R"({"mGold":9})");
     engine.NotifyQuit();
@@ -127,7 +127,7 @@ TEST_F(SettingTest, QuitAndDestroyMakeTheStoreDurable) {
 
   // A second run sees what the first left.
   engine::Engine engine;
-  auto* setting = engine.GetScene().CreateObject("GameFramework")->AddComponent<SettingComponent>();
+  auto* setting = engine.GetScene().CreateObject("Entry")->AddComponent<SettingComponent>();
   ASSERT_TRUE(setting->Open(file));
   EXPECT_EQ(setting->GetInt("GameModeLevel1", 0), 7);
   setting->SetBool("Guide1", true);
@@ -141,7 +141,7 @@ TEST_F(SettingTest, DamagedFileIsReportedOnceAndRecoveredEntriesKept) {
     out << R"({"GameWinTimes": {"int": 3}, "Setting.Language": {"string": "English"}, "broken": )";
   }
   engine::Engine engine;
-  auto* setting = engine.GetScene().CreateObject("GameFramework")->AddComponent<SettingComponent>();
+  auto* setting = engine.GetScene().CreateObject("Entry")->AddComponent<SettingComponent>();
   LogCapture log;
   EXPECT_TRUE(setting->Open(file));
   EXPECT_TRUE(setting->OpenReport().damaged);
@@ -160,7 +160,7 @@ TEST_F(SettingTest, DamagedFileIsReportedOnceAndRecoveredEntriesKept) {
 // A directory standing where the file goes makes the final rename fail, for root too.
 TEST_F(SettingTest, FailedWriteStaysUnsavedAndIsRetriedUntilItWorks) {
   engine::Engine engine;
-  auto* setting = engine.GetScene().CreateObject("GameFramework")->AddComponent<SettingComponent>();
+  auto* setting = engine.GetScene().CreateObject("Entry")->AddComponent<SettingComponent>();
   ASSERT_TRUE(setting->Open(file));
   setting->SetInt("GameWinTimes", 1);
   fs::create_directories(fs::path(file) / "blocker");
@@ -187,7 +187,7 @@ TEST_F(SettingTest, FailedWriteStaysUnsavedAndIsRetriedUntilItWorks) {
 TEST_F(SettingTest, UnreadableFileIsNeverWrittenOver) {
   fs::create_directories(file);  // exists, but not as a file the store can read
   engine::Engine engine;
-  auto* setting = engine.GetScene().CreateObject("GameFramework")->AddComponent<SettingComponent>();
+  auto* setting = engine.GetScene().CreateObject("Entry")->AddComponent<SettingComponent>();
   LogCapture log;
   EXPECT_FALSE(setting->Open(file));
   setting->SetInt("GameWinTimes", 2);
@@ -200,7 +200,7 @@ TEST_F(SettingTest, UnreadableFileIsNeverWrittenOver) {
 
 TEST_F(SettingTest, WithoutAFileValuesStayInMemoryAndSaveFails) {
   engine::Engine engine;
-  auto* setting = engine.GetScene().CreateObject("GameFramework")->AddComponent<SettingComponent>();
+  auto* setting = engine.GetScene().CreateObject("Entry")->AddComponent<SettingComponent>();
   setting->SetInt("GameWinTimes", 2);
   EXPECT_EQ(setting->GetInt("GameWinTimes", 0), 2);
   LogCapture log;

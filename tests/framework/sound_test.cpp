@@ -64,7 +64,7 @@ struct SoundTest : ::testing::Test {
     Write("Sounds/click.wav", Wave(0.5));
     Write("Sounds/music.wav", Wave(2));
     Write("Sounds/empty.wav", {});
-    auto* entry = engine.GetScene().CreateObject("GameFramework");
+    auto* entry = engine.GetScene().CreateObject("Entry");
     events = entry->AddComponent<EventComponent>();
     sound = entry->AddComponent<SoundComponent>();
     auto owned = std::make_unique<SilentSoundBackend>();
