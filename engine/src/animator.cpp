@@ -242,7 +242,11 @@ void Animator::Advance(double dt) {
 
 void Animator::OnEnable() {
   GetEngine().Service<AnimatorSystem>().Add(*this);
-  if (!defaultChosen_ && current_ < 0) {
+  PlayDefaultState();
+}
+
+void Animator::PlayDefaultState() {
+  if (!defaultChosen_ && current_ < 0 && !states_.empty()) {
     defaultChosen_ = true;
     if (!defaultState_ && !states_.empty())
       Begin(0, 0);
@@ -392,6 +396,7 @@ void RegisterAnimatorComponent() {
     }
     auto* a = owner.AddComponent<Animator>();
     Animator::ParseStates(props, *a, error);
+    a->PlayDefaultState();
     return a;
   });
 }

@@ -69,6 +69,9 @@ class Animator : public Component {
   // The state played when the animator is first enabled: by default the first state
   // added; an empty name plays nothing until Play is called.
   void SetDefaultState(std::string name) { defaultState_ = std::move(name); }
+  // Starts the default state unless a state was already chosen; called on first enable
+  // and by the template factory once the states are read.
+  void PlayDefaultState();
 
   // Plays from normalizedTime (0: the start) at once, without blending. False, with a
   // warning naming the state and object, for an unknown state.
