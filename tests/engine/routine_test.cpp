@@ -190,6 +190,7 @@ TEST_F(RoutineFixture, OwnerDeathOrDeactivationStopsAndFreesTheFrame) {
     auto* parent = engine.GetScene().CreateObject("Parent");
     auto* child = engine.GetScene().CreateObject("Child", parent);
     auto* owner = child->AddComponent<Host>();
+    ObjectRef childRef(child);
     int alive = 0;
     bool resumed = false;
     RoutineHandle h = routines.Start(*owner, HoldsLocal(&alive, &resumed));
@@ -199,7 +200,7 @@ TEST_F(RoutineFixture, OwnerDeathOrDeactivationStopsAndFreesTheFrame) {
     Frames(1);
     EXPECT_FALSE(routines.IsRunning(h));
     EXPECT_EQ(alive, 0) << "the routine's locals must be destroyed";
-    child->SetActive(true);
+    if (SceneObject* back = childRef.Get()) back->SetActive(true);  // coming back must not revive it
     parent->SetActive(true);
     Frames(90);
     EXPECT_FALSE(resumed);
