@@ -23,7 +23,11 @@ constexpr double kStep = 1.0 / 60;
 std::vector<uint8_t> Wave(double seconds) {
   auto dataSize = static_cast<uint32_t>(seconds * 1000);
   std::vector<uint8_t> b;
-  auto put = [&](const char* s) { b.insert(b.end(), s, s + 4); };
+  b.reserve(44 + dataSize);
+  // Byte by byte: GCC 12 misreads a four-byte range insert into an empty vector as an overflow.
+  auto put = [&](const char* s) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(s[i]));
+  };
   auto u32 = [&](uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
   };
