@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -48,7 +49,10 @@ class EventPool {
   int Count(int eventId) const;
 
   void Fire(const void* sender, std::shared_ptr<GameEventArgs> e);
+  // Only event types themselves: a shared_ptr to a derived event must pick the
+  // overload above, not be wrapped again.
   template <class T>
+    requires std::derived_from<T, GameEventArgs>
   void Fire(const void* sender, T e) {
     Fire(sender, std::make_shared<T>(std::move(e)));
   }
@@ -87,6 +91,7 @@ class EventComponent : public FrameworkComponent {
   bool Check(SubscriptionId id) const { return pool_.Check(id); }
   void Fire(const void* sender, std::shared_ptr<GameEventArgs> e) { pool_.Fire(sender, std::move(e)); }
   template <class T>
+    requires std::derived_from<T, GameEventArgs>
   void Fire(const void* sender, T e) {
     pool_.Fire(sender, std::move(e));
   }
