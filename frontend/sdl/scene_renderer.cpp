@@ -132,7 +132,7 @@ void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h) {
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
-  glFrontFace(GL_CW);  // the z flip of the view turns the meshes' winding around
+  glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
   world_.Use();
   world_.SetMat4("uViewProj", viewProj);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/camera.h"
 #include "engine/engine.h"
 #include "sdl/gl_meshes.h"
 #include "sdl/gl_program.h"
@@ -19,7 +20,7 @@ class SceneRenderer {
   void Render(engine::Engine& engine, int drawableWidth, int drawableHeight);
 
  private:
-  void DrawWorld(engine::Scene& scene, class engine::Camera& camera, int w, int h);
+  void DrawWorld(engine::Scene& scene, engine::Camera& camera, int w, int h);
   void DrawUi(engine::Scene& scene, int w, int h);
   // A screen-space rectangle (pixels, y down) with optional texture and UV window.
   void DrawQuad2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float u0 = 0, float v0 = 0,

@@ -137,3 +137,20 @@ bool SdlFrontend::Screenshot(const std::string& file, std::string& error) {
 }
 
 }  // namespace vk::frontend
+
+namespace vk::frontend {
+
+bool SdlFrontend::DrawAndRead(std::vector<uint8_t>& rgba, int& width, int& height, std::string& error) {
+  if (!window_.IsOpen()) {
+    error = "no window is open";
+    return false;
+  }
+  Draw();
+  if (!window_.ReadPixels(rgba, width, height)) {
+    error = "the frame cannot be read back";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace vk::frontend

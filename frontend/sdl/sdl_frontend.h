@@ -33,6 +33,8 @@ class SdlFrontend {
   bool Frame();
   // Draws the current state and writes it as PNG.
   bool Screenshot(const std::string& file, std::string& error);
+  // Draws the current state and reads it back as RGBA rows, top first.
+  bool DrawAndRead(std::vector<uint8_t>& rgba, int& width, int& height, std::string& error);
   EngineScriptSink& ScriptSink() { return *sink_; }
 
  private:

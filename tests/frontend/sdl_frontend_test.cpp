@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/camera.h"
+#include "engine/input_system.h"
+#include "engine/layers.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_draw_list.h"
+#include "engine/ui_graphic.h"
+#include "engine/ui_rect_transform.h"
+#include "engine/ui_selectable.h"
+#include "engine/world_shapes.h"
+#include "sdl/mixer_audio_backend.h"
+#include "sdl/sdl_frontend.h"
+
+using namespace vk::engine;
+using namespace vk::frontend;
+
+namespace {
+
+bool HaveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// A window of 270 x 480 pixels with a red box before a blue camera, a green camera
+// in the top-right corner, a yellow image and two lines of text.
+class SdlDemoScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs a display (the test script runs it under Xvfb)";
+    SdlFrontendOptions options;
+    options.window.width = 270;
+    options.window.height = 480;
+    std::string error;
+    ASSERT_TRUE(frontend.Open(engine, options, error)) << error;
+
+    auto& scene = engine.GetScene();
+    SceneObject* camObj = scene.CreateObject("Main Camera");
+    camObj->SetTag("MainCamera");
+    camObj->GetTransform().SetPosition({0, 0, -5});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+
+    SceneObject* corner = scene.CreateObject("Corner Camera");
+    corner->GetTransform().SetPosition({0, 100, 0});
+    auto* cc = corner->AddComponent<Camera>();
+    cc->clearFlags = CameraClearFlags::SolidColor;
+    cc->backgroundColor = {0, 1, 0, 1};
+    cc->rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    cc->depth = 1;
+
+    SceneObject* box = scene.CreateObject("Box");
+    box->GetTransform().SetLocalEulerAngles({20, 30, 0});
+    auto* shape = box->AddComponent<MeshShape>();
+    shape->color = {1, 0, 0, 1};
+    SceneObject* ball = scene.CreateObject("Ball");
+    ball->GetTransform().SetPosition({-1.2f, -1.5f, 0});
+    ball->AddComponent<MeshShape>()->shape = MeshShapeKind::Sphere;
+    SceneObject* pill = scene.CreateObject("Pill");
+    pill->GetTransform().SetPosition({1.2f, -1.5f, 0});
+    pill->GetTransform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    pill->AddComponent<MeshShape>()->shape = MeshShapeKind::Capsule;
+
+    SceneObject* canvas = scene.CreateObject("Canvas");
+    canvas->SetLayer(LayerTable::NameToLayer("UI"));
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<CanvasScaler>();
+    image = Rect(canvas, "Image", {-380, -760}, {200, 200});
+    image->AddComponent<Image>()->color = {1, 1, 0, 1};
+    SceneObject* hanzi = Rect(canvas, "Hanzi", {0, 600}, {800, 200});
+    auto* t1 = hanzi->AddComponent<Text>();
+    t1->text = "你好小朋友";
+    t1->fontSize = 120;
+    t1->alignment = TextAnchor::MiddleCenter;
+    SceneObject* pinyin = Rect(canvas, "Pinyin", {0, 350}, {800, 200});
+    auto* t2 = pinyin->AddComponent<Text>();
+    t2->text = "nǐ hǎo ǖ";
+    t2->fontSize = 120;
+    t2->alignment = TextAnchor::MiddleCenter;
+  }
+  SceneObject* Rect(SceneObject* parent, const char* name, Vec2 pos, Vec2 size) {
+    SceneObject* o = engine.GetScene().CreateObject(name, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->anchoredPosition = pos;
+    rt->sizeDelta = size;
+    return o;
+  }
+  struct Pixel {
+    int r, g, b;
+  };
+  Pixel At(const std::vector<uint8_t>& px, int w, float fx, float fy) {
+    int x = static_cast<int>(fx * w), y = static_cast<int>(fy * h);
+    const uint8_t* p = px.data() + (static_cast<size_t>(y) * w + x) * 4;
+    return {p[0], p[1], p[2]};
+  }
+  int CountTextPixels(const std::vector<uint8_t>& px, int w, vk::engine::Rect r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+        const uint8_t* p = px.data() + (static_cast<size_t>(y) * w + x) * 4;
+        if (p[0] > 200 && p[1] > 200 && p[2] > 200) ++n;  // white glyph over the blue sky
+      }
+    return n;
+  }
+
+  Engine engine;
+  SdlFrontend frontend;
+  SceneObject* image = nullptr;
+  int h = 0;
+};
+
+TEST_F(SdlDemoScene, DrawsCamerasShapesImagesAndText) {
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frontend.Frame());
+  // Read back what the next frame draws, before it is swapped away.
+  std::string error;
+  std::vector<uint8_t> px;
+  int w = 0;
+  ASSERT_TRUE(frontend.DrawAndRead(px, w, h, error)) << error;
+  ASSERT_GT(w, 0);
+  Pixel centre = At(px, w, 0.5f, 0.5f);
+  EXPECT_GT(centre.r, 100);  // the lit red box
+  EXPECT_LT(centre.g, 60);
+  EXPECT_LT(centre.b, 60);
+  Pixel sky = At(px, w, 0.2f, 0.6f);
+  EXPECT_EQ(sky.r, 0);
+  EXPECT_EQ(sky.b, 255);
+  Pixel cornerView = At(px, w, 0.9f, 0.1f);  // viewport (0.75, 0.75) counts from the bottom
+  EXPECT_EQ(cornerView.g, 255);
+  EXPECT_EQ(cornerView.r, 0);
+  auto imageRect = ScreenRectOf(engine.GetScene(), "Canvas/Image");
+  ASSERT_TRUE(imageRect);
+  Pixel yellow = At(px, w, (imageRect->x + imageRect->width / 2) / w, (imageRect->y + imageRect->height / 2) / h);
+  EXPECT_EQ(yellow.r, 255);
+  EXPECT_EQ(yellow.g, 255);
+  EXPECT_EQ(yellow.b, 0);
+  for (const char* path : {"Canvas/Hanzi", "Canvas/Pinyin"}) {
+    SCOPED_TRACE(path);
+    auto r = ScreenRectOf(engine.GetScene(), path);
+    ASSERT_TRUE(r);
+    EXPECT_GT(CountTextPixels(px, w, *r), 50);
+  }
+  // The screenshot is the same frame, as a PNG of the drawable's size.
+  std::string file = ::testing::TempDir() + "sdl_demo.png";
+  ASSERT_TRUE(frontend.Screenshot(file, error)) << error;
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, w);
+  EXPECT_EQ(png->h, h);
+  SDL_FreeSurface(png);
+}
+
+TEST_F(SdlDemoScene, TapsReachTheTopmostButtonAndKeysReachTheGame) {
+  auto& scene = engine.GetScene();
+  int lowClicks = 0, highClicks = 0;
+  auto* low = image->AddComponent<Button>();
+  low->onClick.AddListener([&] { ++lowClicks; });
+
+  SceneObject* top = scene.CreateObject("Top");
+  top->AddComponent<RectTransform>();
+  top->AddComponent<Canvas>()->sortingOrder = 10;
+  top->AddComponent<CanvasScaler>();
+  SceneObject* cover = Rect(top, "Cover", {380, -760}, {200, 200});
+  cover->AddComponent<Image>();
+  cover->AddComponent<Button>()->onClick.AddListener([&] { ++highClicks; });
+  // A second button exactly under the cover: the cover's canvas is higher, so it wins.
+  SceneObject* under = Rect(scene.Find("Canvas"), "Under", {380, -760}, {200, 200});
+  under->AddComponent<Image>();
+  int underClicks = 0;
+  under->AddComponent<Button>()->onClick.AddListener([&] { ++underClicks; });
+  ASSERT_TRUE(frontend.Frame());
+
+  auto push = [](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = 0;
+    e.button.x = static_cast<int>(x);
+    e.button.y = static_cast<int>(y);
+    SDL_PushEvent(&e);
+  };
+  int winW = 0, winH = 0, drawW = 0, drawH = 0;
+  SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &winW, &winH);
+  SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawW, &drawH);
+  auto tapCentre = [&](const char* path) {
+    auto r = ScreenRectOf(scene, path);
+    ASSERT_TRUE(r);
+    float x = (r->x + r->width / 2) * winW / drawW, y = (r->y + r->height / 2) * winH / drawH;
+    push(SDL_MOUSEBUTTONDOWN, x, y);
+    push(SDL_MOUSEBUTTONUP, x, y);
+    ASSERT_TRUE(frontend.Frame());
+  };
+  tapCentre("Canvas/Image");
+  EXPECT_EQ(lowClicks, 1);
+  tapCentre("Top/Cover");
+  EXPECT_EQ(highClicks, 1);
+  EXPECT_EQ(underClicks, 0);
+
+  std::vector<std::string> keys;
+  engine.Service<InputSystem>().AddKeyListener([&](const KeyEvent& k) { keys.push_back(k.key); });
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_g;
+  SDL_PushEvent(&key);
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  ASSERT_TRUE(frontend.Frame());
+  EXPECT_EQ(keys, (std::vector<std::string>{"g", "Escape"}));
+}
+
+// A short 16-bit mono sine as a RIFF/WAVE file.
+std::vector<uint8_t> Tone(int ms) {
+  const int rate = 22050, n = rate * ms / 1000;
+  std::vector<uint8_t> b;
+  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
+  auto u16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
+  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i])); };
+  tag("RIFF"); u32(36 + n * 2); tag("WAVE"); tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+  tag("data"); u32(n * 2);
+  for (int i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159 * 440 / rate))));
+  return b;
+}
+
+TEST(MixerAudioBackend, PlaysMutesAndStops) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  MixerAudioBackend audio;
+  std::string error;
+  ASSERT_TRUE(audio.Open(error)) << error;
+  ClipId clip = audio.LoadClip("tone", Tone(2000), error);
+  ASSERT_NE(clip, 0) << error;
+  VoiceSettings s;
+  s.volume = 0.5f;
+  s.loop = true;
+  VoiceId v = audio.Play(clip, s, error);
+  ASSERT_NE(v, 0) << error;
+  EXPECT_TRUE(audio.IsPlaying(v));
+  EXPECT_EQ(audio.ChannelVolume(v), 64);
+  audio.SetVolume(v, 0);  // what a muted group asks of a playing voice
+  EXPECT_EQ(audio.ChannelVolume(v), 0);
+  EXPECT_TRUE(audio.IsPlaying(v));
+  audio.Stop(v);
+  EXPECT_FALSE(audio.IsPlaying(v));
+  EXPECT_EQ(audio.LoadClip("junk", {1, 2, 3, 4}, error), 0);
+  EXPECT_NE(error.find("junk"), std::string::npos);
+}
+
+}  // namespace
