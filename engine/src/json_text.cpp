@@ -1,0 +1,15 @@
+#include "engine/json_fields.h"
+
+namespace vk::engine {
+
+bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error) {
+  try {
+    out = nlohmann::json::parse(text.begin(), text.end());
+    return true;
+  } catch (const nlohmann::json::parse_error& e) {
+    error = "invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
+    return false;
+  }
+}
+
+}  // namespace vk::engine

@@ -1,0 +1,433 @@
+#include "engine/preference_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/json_fields.h"
+#include "engine/log.h"
+
+namespace vk::engine {
+
+namespace {
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+// Collects entries as the parser streams them, so that a file cut off mid-way still
+// yields every entry that was complete before the cut.
+class Salvager : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit Salvager(StoreParseResult& out) : out_(out) {}
+
+  bool null() override { return Scalar(nlohmann::json(nullptr)); }
+  bool boolean(bool v) override { return Scalar(nlohmann::json(v)); }
+  bool number_integer(number_integer_t v) override { return Scalar(nlohmann::json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return Scalar(nlohmann::json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return Scalar(nlohmann::json(v)); }
+  bool string(string_t& v) override { return Scalar(nlohmann::json(v)); }
+  bool binary(binary_t&) override { return Scalar(nlohmann::json()); }
+
+  bool start_object(std::size_t) override {
+    ++depth_;
+    if (depth_ == 2) {
+      members_ = 0;
+      pending_.reset();
+      entryProblem_.clear();
+    } else if (depth_ > 2) {
+      EntryProblem("value is nested too deep");
+    }
+    return true;
+  }
+  bool end_object() override {
+    if (depth_ == 2) {
+      if (entryProblem_.empty() && members_ != 1) entryProblem_ = "needs exactly one typed value";
+      if (entryProblem_.empty() && pending_)
+        out_.values[entryKey_] = *pending_;
+      else
+        Problem("entry \"" + entryKey_ + "\": " + entryProblem_);
+    }
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    ++depth_;
+    if (depth_ == 1) {
+      Problem("the file is not a JSON object");
+      return false;
+    }
+    if (depth_ == 2) entryProblem_.clear();
+    EntryProblem(depth_ == 2 ? "is an array, not a typed value" : "value is nested too deep");
+    return true;
+  }
+  bool end_array() override {
+    if (depth_ == 2) Problem("entry \"" + entryKey_ + "\": " + entryProblem_);
+    --depth_;
+    return true;
+  }
+  bool key(string_t& k) override {
+    if (depth_ == 1) entryKey_ = k;
+    if (depth_ == 2) {
+      typeName_ = k;
+      ++members_;
+    }
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    Problem("unreadable from byte " + std::to_string(position) + " on (truncated or not JSON)");
+    return false;
+  }
+
+ private:
+  bool Scalar(const nlohmann::json& v) {
+    if (depth_ == 0) {
+      Problem("the file is not a JSON object");
+      return false;
+    }
+    if (depth_ == 1) {
+      Problem("entry \"" + entryKey_ + "\": is a bare " + std::string(v.type_name()) + ", not a typed value");
+      return true;
+    }
+    if (depth_ == 2) {
+      auto value = Convert(v);
+      if (value)
+        pending_ = std::move(*value);
+      else
+        EntryProblem("\"" + typeName_ + "\" does not hold " + std::string(v.type_name()));
+    }
+    return true;
+  }
+
+  std::optional<PreferenceStore::Value> Convert(const nlohmann::json& v) const {
+    if (typeName_ == "bool" && v.is_boolean()) return v.get<bool>();
+    if (typeName_ == "int") {
+      if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+      } else if (v.is_number_integer()) {
+        auto s = v.get<std::int64_t>();
+        if (s >= std::numeric_limits<int>::min() && s <= std::numeric_limits<int>::max())
+          return static_cast<int>(s);
+      }
+      return std::nullopt;
+    }
+    if (typeName_ == "float") {
+      if (v.is_number()) {
+        double d = v.get<double>();
+        if (std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+        return std::nullopt;
+      }
+      if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+        if (s == "inf") return std::numeric_limits<float>::infinity();
+        if (s == "-inf") return -std::numeric_limits<float>::infinity();
+      }
+      return std::nullopt;
+    }
+    if (typeName_ == "string" && v.is_string()) return v.get<std::string>();
+    return std::nullopt;
+  }
+
+  void EntryProblem(std::string why) {
+    if (entryProblem_.empty()) entryProblem_ = std::move(why);
+  }
+  void Problem(std::string what) {
+    if (out_.problems++ == 0) out_.firstProblem = std::move(what);
+  }
+
+  StoreParseResult& out_;
+  int depth_ = 0;
+  int members_ = 0;
+  std::string entryKey_;
+  std::string typeName_;
+  std::string entryProblem_;
+  std::optional<PreferenceStore::Value> pending_;
+};
+
+// Links rather than renames so that an existing damaged copy can never be replaced:
+// link() refuses a name that is taken.
+std::optional<std::string> MoveAside(const std::string& path, std::string& error) {
+  for (int n = 1; n < 100000; ++n) {
+    std::string candidate = path + ".damaged-" + std::to_string(n);
+    if (::link(path.c_str(), candidate.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return candidate;
+    }
+    if (errno == EEXIST) continue;
+    if (errno == EPERM || errno == ENOTSUP || errno == EXDEV) {
+      // File systems without hard links: a rename checked just before is the best left.
+      struct stat st {};
+      if (::stat(candidate.c_str(), &st) == 0) continue;
+      if (std::rename(path.c_str(), candidate.c_str()) == 0) return candidate;
+    }
+    error = "cannot move " + path + " aside to " + candidate + ": " + ErrnoText();
+    return std::nullopt;
+  }
+  error = "cannot move " + path + " aside: every damaged-copy name is taken";
+  return std::nullopt;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatFloat(float v) {
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, res.ptr);
+}
+
+StoreParseResult ParseStoreText(std::string_view text) {
+  StoreParseResult result;
+  Salvager salvager(result);
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    result.problems = 1;
+    result.firstProblem = "the file is empty";
+    return result;
+  }
+  nlohmann::json::sax_parse(text.begin(), text.end(), &salvager);
+  return result;
+}
+
+PreferenceStore::PreferenceStore(std::string filePath) : filePath_(std::move(filePath)) {}
+
+StoreOpenReport PreferenceStore::Load() {
+  StoreOpenReport report;
+  values_.clear();
+  dirty_ = false;
+  std::error_code ec;
+  auto status = std::filesystem::status(filePath_, ec);
+  if (!std::filesystem::exists(status)) return report;
+  if (!std::filesystem::is_regular_file(status)) {
+    report.ok = false;
+    report.message = "preference store " + filePath_ + " is not a regular file";
+    Log::Error(report.message);
+    return report;
+  }
+  std::ifstream in(filePath_, std::ios::binary);
+  if (!in.is_open()) {
+    report.ok = false;
+    report.message = "preference store " + filePath_ + " cannot be opened: " + ErrnoText();
+    Log::Error(report.message);
+    return report;
+  }
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) {
+    report.ok = false;
+    report.message = "preference store " + filePath_ + " cannot be read: " + ErrnoText();
+    Log::Error(report.message);
+    return report;
+  }
+  StoreParseResult parsed = ParseStoreText(buffer.str());
+  values_ = std::move(parsed.values);
+  if (parsed.problems == 0) return report;
+
+  report.damaged = true;
+  std::string moveError;
+  auto copy = MoveAside(filePath_, moveError);
+  report.message = "preference store " + filePath_ + " is damaged (" + parsed.firstProblem;
+  if (parsed.problems > 1) report.message += ", and " + std::to_string(parsed.problems - 1) + " more";
+  report.message += "); " + std::to_string(values_.size()) + " entries recovered";
+  if (copy) {
+    report.damagedCopyPath = *copy;
+    report.message += "; the damaged file was kept as " + *copy;
+    Log::Warning(report.message);
+  } else {
+    report.message += "; " + moveError;
+    Log::Error(report.message);
+  }
+  // The file on disk no longer holds what was recovered (it moved away), so the
+  // recovered entries need writing.
+  dirty_ = !values_.empty();
+  return report;
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferenceStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_ = true;
+}
+
+void PreferenceStore::DeleteAll() {
+  if (values_.empty()) return;
+  values_.clear();
+  dirty_ = true;
+}
+
+namespace {
+template <class T, class Map>
+const T* Lookup(const Map& values, std::string_view key) {
+  auto it = values.find(key);
+  return it == values.end() ? nullptr : std::get_if<T>(&it->second);
+}
+}  // namespace
+
+bool PreferenceStore::GetBool(std::string_view key, bool def) const {
+  auto* v = Lookup<bool>(values_, key);
+  return v ? *v : def;
+}
+int PreferenceStore::GetInt(std::string_view key, int def) const {
+  auto* v = Lookup<int>(values_, key);
+  return v ? *v : def;
+}
+float PreferenceStore::GetFloat(std::string_view key, float def) const {
+  auto* v = Lookup<float>(values_, key);
+  return v ? *v : def;
+}
+std::string PreferenceStore::GetString(std::string_view key, std::string_view def) const {
+  auto* v = Lookup<std::string>(values_, key);
+  return v ? *v : std::string(def);
+}
+
+void PreferenceStore::Put(std::string_view key, Value v) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(v));
+    dirty_ = true;
+    return;
+  }
+  // Setting the same value again must not cost a write. (NaN never compares equal,
+  // so it always counts as a change; harmless.)
+  if (it->second == v) return;
+  it->second = std::move(v);
+  dirty_ = true;
+}
+
+void PreferenceStore::SetBool(std::string_view key, bool v) { Put(key, v); }
+void PreferenceStore::SetInt(std::string_view key, int v) { Put(key, v); }
+void PreferenceStore::SetFloat(std::string_view key, float v) { Put(key, v); }
+void PreferenceStore::SetString(std::string_view key, std::string_view v) { Put(key, std::string(v)); }
+
+std::vector<std::string> PreferenceStore::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [k, v] : values_) keys.push_back(k);
+  return keys;
+}
+
+std::string PreferenceStore::ToText() const {
+  nlohmann::ordered_json root = nlohmann::ordered_json::object();
+  for (const auto& [key, value] : values_) {
+    nlohmann::ordered_json entry = nlohmann::ordered_json::object();
+    std::visit(
+        [&](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            entry["bool"] = v;
+          } else if constexpr (std::is_same_v<T, int>) {
+            entry["int"] = v;
+          } else if constexpr (std::is_same_v<T, float>) {
+            if (std::isnan(v))
+              entry["float"] = "nan";
+            else if (std::isinf(v))
+              entry["float"] = v > 0 ? "inf" : "-inf";
+            else
+              entry["float"] = json_detail::WidenFloat(v);
+          } else {
+            entry["string"] = v;
+          }
+        },
+        value);
+    root[key] = std::move(entry);
+  }
+  // Bytes that are not UTF-8 cannot be written as JSON; they become U+FFFD rather
+  // than making the whole store unwritable.
+  return root.dump(1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+bool PreferenceStore::Save() {
+  if (!dirty_) return true;
+  auto fail = [&](const std::string& why) {
+    Log::Error("preference store " + filePath_ + " not saved: " + why);
+    return false;
+  };
+  std::string text = ToText();
+  std::string tmpPath = filePath_ + ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmpPath.data());
+  if (fd < 0) return fail("cannot create a temporary file beside it: " + ErrnoText());
+  ::fchmod(fd, 0644);
+  if (!WriteAll(fd, text)) {
+    std::string why = "write failed: " + ErrnoText();
+    ::close(fd);
+    ::unlink(tmpPath.c_str());
+    return fail(why);
+  }
+  if (::fsync(fd) != 0) {
+    std::string why = "flush to disk failed: " + ErrnoText();
+    ::close(fd);
+    ::unlink(tmpPath.c_str());
+    return fail(why);
+  }
+  if (::close(fd) != 0) {
+    std::string why = "closing the temporary file failed: " + ErrnoText();
+    ::unlink(tmpPath.c_str());
+    return fail(why);
+  }
+  if (std::rename(tmpPath.c_str(), filePath_.c_str()) != 0) {
+    std::string why = "replacing the file failed: " + ErrnoText();
+    ::unlink(tmpPath.c_str());
+    return fail(why);
+  }
+  // The rename itself is durable only once the directory entry is flushed.
+  std::string dir = std::filesystem::path(filePath_).parent_path().string();
+  if (dir.empty()) dir = ".";
+  int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  dirty_ = false;
+  return true;
+}
+
+std::string DefaultDataDirectory(std::string_view gameName) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  std::filesystem::path base;
+  if (xdg && xdg[0] == '/') {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && home[0] != '\0') {
+    base = std::filesystem::path(home) / ".local" / "share";
+  } else {
+    base = ".";
+  }
+  return (base / std::string(gameName)).string();
+}
+
+bool EnsureDirectory(const std::string& path, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  if (std::filesystem::is_directory(path)) return true;
+  error = "cannot create directory " + path + ": " + (ec ? ec.message() : "a file is in its place");
+  return false;
+}
+
+}  // namespace vk::engine
