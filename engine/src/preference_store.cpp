@@ -125,7 +125,7 @@ class Salvager : public nlohmann::json_sax<nlohmann::json> {
     if (typeName_ == "float") {
       if (v.is_number()) {
         double d = v.get<double>();
-        if (std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+        if (std::isfinite(d) && json_detail::FitsFloat(d)) return static_cast<float>(d);
         return std::nullopt;
       }
       if (v.is_string()) {

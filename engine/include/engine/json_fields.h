@@ -76,6 +76,12 @@ inline double WidenFloat(float v) {
   return d;
 }
 
+// The shortest text of FLT_MAX reads back as a double a little above FLT_MAX; every
+// double below the midpoint between FLT_MAX and 2^128 still rounds to a finite float.
+inline bool FitsFloat(double d) {
+  return !std::isfinite(d) || std::fabs(d) < std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+}
+
 inline std::string Join(const std::string& path, std::string_view name) {
   if (path.empty()) return std::string(name);
   std::string out = path;
@@ -221,7 +227,7 @@ bool Read(const J& j, T& out, const std::string& path, std::string& error) {
     if (!j.is_number()) return Mismatch(path, "number", j, error);
     double d = j.template get<double>();
     if constexpr (std::is_same_v<T, float>) {
-      if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max())
+      if (!FitsFloat(d))
         return Mismatch(path, "number in float range", j, error);
     }
     out = static_cast<T>(d);
