@@ -1,0 +1,109 @@
+#include "startup/game_entry.h"
+
+#include "engine/engine.h"
+#include "engine/json_fields.h"
+#include "engine/log.h"
+#include "framework/base.h"
+#include "framework/data_node.h"
+#include "framework/data_table.h"
+#include "framework/debugger.h"
+#include "framework/download.h"
+#include "framework/event_pool.h"
+#include "framework/fsm.h"
+#include "framework/localization.h"
+#include "framework/network.h"
+#include "framework/procedure.h"
+#include "framework/resource.h"
+#include "framework/scene_manager.h"
+#include "framework/setting.h"
+#include "framework/sound.h"
+#include "framework/web_request.h"
+#include "platform/platform_component.h"
+#include "profile/player_service.h"
+#include "startup/builtin_data_component.h"
+#include "startup/constant.h"
+#include "startup/gm_config_component.h"
+#include "util/gm_time_utils.h"
+
+namespace Vaskel {
+
+using vk::fw::FrameworkRegistry;
+
+void GameEntry::InitBuiltinComponents() {
+  SetBase(FrameworkRegistry::Get<vk::fw::BaseComponent>());
+  SetDataNode(FrameworkRegistry::Get<vk::fw::DataNodeComponent>());
+  SetDataTable(FrameworkRegistry::Get<vk::fw::DataTableComponent>());
+  SetDebugger(FrameworkRegistry::Get<vk::fw::DebuggerComponent>());
+  SetDownload(FrameworkRegistry::Get<vk::fw::DownloadComponent>());
+  SetEvent(FrameworkRegistry::Get<vk::fw::EventComponent>());
+  SetFsm(FrameworkRegistry::Get<vk::fw::FsmComponent>());
+  SetLocalization(FrameworkRegistry::Get<vk::fw::LocalizationComponent>());
+  SetNetwork(FrameworkRegistry::Get<vk::fw::NetworkComponent>());
+  SetProcedure(FrameworkRegistry::Get<vk::fw::ProcedureComponent>());
+  SetResource(FrameworkRegistry::Get<vk::fw::ResourceComponent>());
+  SetScene(FrameworkRegistry::Get<vk::fw::SceneComponent>());
+  SetSetting(FrameworkRegistry::Get<vk::fw::SettingComponent>());
+  SetSound(FrameworkRegistry::Get<vk::fw::SoundComponent>());
+  SetWebRequest(FrameworkRegistry::Get<vk::fw::WebRequestComponent>());
+  SetBuiltinData(FrameworkRegistry::Get<BuiltinDataComponent>());
+}
+
+void GameEntry::InitCustomComponents() {
+  auto* config = FrameworkRegistry::Get<GMConfigComponent>();
+  GameEntry::SetGmConfig(config);
+  GameEntryBase::SetGmConfig(config);
+  auto* platform = FrameworkRegistry::Get<PlatformComponent>();
+  GameEntry::SetPlatform(platform);
+  GameEntryBase::SetPlatform(platform);
+}
+
+void GameEntry::Start() {
+  InitBuiltinComponents();
+  InitCustomComponents();
+  TimeRepeat();
+  repeatTimer_ = GetEngine().Service<vk::engine::TimerQueue>().AddTimer(
+      1.0, [this] { TimeRepeat(); }, {.repeat = true, .owner = &Owner()});
+  if (auto* node = DataNode()) node->SetData(Constant::DataKey::NeedOffLine, true);
+  auto& clock = GetEngine().GetClock();
+  clock.targetFrameRate = 60;
+  if (auto* base = Base()) base->SetFrameRate(60);
+  clock.multiTouchEnabled = false;
+}
+
+void GameEntry::OnApplicationPause(bool paused) {
+  auto* setting = Setting();
+  if (!setting) return;
+  if (paused) {
+    std::string text = GMTimeUtils::IsNetTime() ? GMTimeUtils::CurrentNetTimeText() : std::string();
+    setting->SetString(Constant::DataKey::OfflineTime, text);
+    return;
+  }
+  // Back from the background: the stored time is read but nothing uses it yet.
+  std::string text = setting->GetString(Constant::DataKey::OfflineTime, "");
+  if (text.empty()) return;
+}
+
+void GameEntry::OnApplicationQuit() {
+  auto* setting = Setting();
+  // A quit during start-up has no profile yet: writing an empty record here would
+  // replace the player's stored profile.
+  if (!setting || profileWritten_ || !PlayerService::HasInstance() || !PlayerService::Instance().HasUserData())
+    return;
+  auto* profile = PlayerService::Instance().UserData();
+  profile->mLastOfflineTime = GMTimeUtils::IsNetTime() ? GMTimeUtils::CurrentNetTimeText() : std::string();
+  setting->SetObject(Constant::DataKey::UsetData, vk::engine::ToJson(*profile));
+  // The store may already have had its own quit notification; flush so the profile
+  // is not left for a final write that might not come.
+  setting->Save();
+  profileWritten_ = true;
+}
+
+void GameEntry::OnDestroy() {
+  if (auto* timers = GetEngine().FindService<vk::engine::TimerQueue>()) timers->RemoveTimer(repeatTimer_);
+  GameEntry::SetGmConfig(nullptr);
+  GameEntry::SetPlatform(nullptr);
+  GameEntry::SetHPBar(nullptr);
+  GameEntryBase::ClearAll();
+}
+
+}  // namespace Vaskel

@@ -1,0 +1,30 @@
+#include "startup/game_entry_base.h"
+
+namespace Vaskel {
+
+void GameEntryBase::Init() {
+  SetBase(nullptr);
+  SetDataNode(nullptr);
+  SetDataTable(nullptr);
+  SetDebugger(nullptr);
+  SetDownload(nullptr);
+  SetEvent(nullptr);
+  SetFsm(nullptr);
+  SetLocalization(nullptr);
+  SetNetwork(nullptr);
+  SetProcedure(nullptr);
+  SetResource(nullptr);
+  SetScene(nullptr);
+  SetSetting(nullptr);
+  SetSound(nullptr);
+  SetWebRequest(nullptr);
+  SetPlatform(nullptr);
+}
+
+void GameEntryBase::ClearAll() {
+  Init();
+  SetBuiltinData(nullptr);
+  SetGmConfig(nullptr);
+}
+
+}  // namespace Vaskel
