@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/user_data.h"
+#include "framework/framework_component.h"
+
+namespace vk::fw {
+
+enum class ResourceMode { Unspecified, Package, Updatable, UpdatableWhilePlaying };
+
+enum class LoadResourceStatus { Success, NotExist, NotReady, DependencyAssetError, TypeError, AssetError };
+
+const char* LoadResourceStatusName(LoadResourceStatus status);
+
+// A loaded asset: its name and its bytes. Asset kinds with structure (object templates,
+// tables) are parsed by the manager that uses them, so one read serves every reader.
+class Asset {
+ public:
+  Asset(std::string name, std::vector<uint8_t> bytes) : name_(std::move(name)), bytes_(std::move(bytes)) {}
+  const std::string& Name() const { return name_; }
+  std::span<const uint8_t> Bytes() const { return bytes_; }
+  std::string_view Text() const {
+    return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
+  }
+  size_t Size() const { return bytes_.size(); }
+
+ private:
+  std::string name_;
+  std::vector<uint8_t> bytes_;
+};
+
+using LoadAssetSuccessCallback =
+    std::function<void(const std::string& assetName, const Asset& asset, float duration, const engine::UserData& userData)>;
+using LoadAssetFailureCallback = std::function<void(const std::string& assetName, LoadResourceStatus status,
+                                                    const std::string& errorMessage, const engine::UserData& userData)>;
+
+struct LoadAssetCallbacks {
+  LoadAssetSuccessCallback success;
+  LoadAssetFailureCallback failure;
+};
+
+// A named set of package files that can be made ready (downloaded) as one. A package
+// holds everything it needs, so its groups are always ready.
+struct ResourceGroup {
+  std::string name;
+  bool ready = true;
+  int totalCount = 0;
+  int readyCount = 0;
+  int64_t totalLength = 0;
+  int64_t readyLength = 0;
+  float Progress() const { return totalLength > 0 ? static_cast<float>(readyLength) / totalLength : 1.0f; }
+};
+
+using UpdateResourcesCompleteCallback = std::function<void(const std::string& groupName, bool result)>;
+
+// Checks that `assetName` is a relative path that stays inside the package root and
+// answers the file it names; nullopt with `error` set otherwise.
+std::optional<std::filesystem::path> ResolveAssetPath(const std::filesystem::path& root, std::string_view assetName,
+                                                      std::string& error);
+
+// Reads assets from the package folder. Reads run on a worker thread; every answer is
+// delivered on the main thread in this component's Update, in request order, at the
+// earliest on the frame after the request.
+class ResourceComponent : public FrameworkComponent {
+ public:
+  ResourceComponent();
+  ~ResourceComponent() override;
+
+  void SetResourceMode(ResourceMode mode) { mode_ = mode; }
+  ResourceMode Mode() const { return mode_; }
+  void SetReadOnlyPath(std::filesystem::path root) { readOnlyPath_ = std::move(root); }
+  const std::filesystem::path& ReadOnlyPath() const { return readOnlyPath_; }
+  void SetReadWritePath(std::filesystem::path path) { readWritePath_ = std::move(path); }
+  const std::filesystem::path& ReadWritePath() const { return readWritePath_; }
+  void SetCurrentVariant(std::string variant) { currentVariant_ = std::move(variant); }
+  const std::string& CurrentVariant() const { return currentVariant_; }
+
+  // Scans the package and reports on a later frame. Repeated calls never scan twice:
+  // they only report completion again once the first has finished.
+  void InitResources(std::function<void()> onComplete);
+  bool ResourcesInitialized() const { return initState_ == InitState::Done; }
+
+  void LoadAsset(const std::string& assetName, LoadAssetCallbacks callbacks, int priority = 0,
+                 engine::UserData userData = {});
+  // Whether the package holds the asset (a valid name of an existing file).
+  bool HasAsset(std::string_view assetName) const;
+  // Drops the cached bytes; a later load reads the file again.
+  void UnloadAsset(std::string_view assetName);
+  bool IsAssetCached(std::string_view assetName) const;
+  int LoadingAssetCount() const { return static_cast<int>(pending_.size()); }
+
+  bool HasResourceGroup(std::string_view groupName) const;
+  // The group's state, or nullptr. "" names the whole package.
+  const ResourceGroup* GetResourceGroup(std::string_view groupName) const;
+  // Brings a group up to date; groups of a package need nothing and report success.
+  void UpdateResources(const std::string& groupName, UpdateResourcesCompleteCallback onComplete);
+
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Request;
+  struct Worker;
+  enum class InitState { None, Running, Done };
+  void ScanGroups();
+  void Deliver(Request& r);
+
+  ResourceMode mode_ = ResourceMode::Package;
+  std::filesystem::path readOnlyPath_;
+  std::filesystem::path readWritePath_;
+  std::string currentVariant_;
+  InitState initState_ = InitState::None;
+  std::vector<std::function<void()>> initCallbacks_;
+  std::vector<ResourceGroup> groups_;
+  std::vector<std::pair<std::string, UpdateResourcesCompleteCallback>> pendingUpdates_;
+  std::deque<std::shared_ptr<Request>> pending_;
+  std::unordered_map<std::string, std::shared_ptr<const Asset>> cache_;
+  std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace vk::fw
