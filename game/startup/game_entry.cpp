@@ -1,6 +1,8 @@
 #include "startup/game_entry.h"
 
+#include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/ui_canvas.h"
 #include "engine/json_fields.h"
 #include "engine/log.h"
 #include "framework/base.h"
@@ -49,6 +51,18 @@ void GameEntry::InitBuiltinComponents() {
 }
 
 void GameEntry::InitCustomComponents() {
+  // These objects are part of the scene the bootstrap builds; a missing one is a
+  // broken scene, reported here rather than crashing the first form that needs it.
+  auto& scene = GetScene();
+  auto* forms = scene.Find(kFormsPath);
+  if (!forms) vk::engine::Log::Error(std::string("GameEntry: the scene has no object '") + kFormsPath + "'");
+  SetCanvasScaler(forms ? forms->GetComponent<vk::engine::CanvasScaler>() : nullptr);
+  auto* uiCamera = scene.Find(kUICameraPath);
+  if (!uiCamera) vk::engine::Log::Error(std::string("GameEntry: the scene has no object '") + kUICameraPath + "'");
+  SetUICamera(uiCamera ? uiCamera->GetComponent<vk::engine::Camera>() : nullptr);
+  UICanvas = forms ? forms->GetComponent<vk::engine::Canvas>() : nullptr;
+  OriginalMatchWidthOrHeight = CanvasScaler() ? CanvasScaler()->matchWidthOrHeight : 0.0f;
+  SetMainCamera(vk::engine::Camera::Main(scene));
   auto* config = FrameworkRegistry::Get<GMConfigComponent>();
   GameEntry::SetGmConfig(config);
   GameEntryBase::SetGmConfig(config);
@@ -103,6 +117,8 @@ void GameEntry::OnDestroy() {
   GameEntry::SetGmConfig(nullptr);
   GameEntry::SetPlatform(nullptr);
   GameEntry::SetHPBar(nullptr);
+  UICanvas = nullptr;
+  OriginalMatchWidthOrHeight = 0;
   GameEntryBase::ClearAll();
 }
 

@@ -2,6 +2,10 @@
 #include "engine/timer.h"
 #include "startup/game_entry_base.h"
 
+namespace vk::engine {
+class Canvas;
+}
+
 namespace Vaskel {
 
 class GMConfigComponent;
@@ -17,6 +21,7 @@ class GameEntry : public GameEntryBase {
   VASKEL_REGISTRY_PROPERTY(PlatformComponent, Platform)
 
  public:
+  inline static vk::engine::Canvas* UICanvas = nullptr;
   inline static float OriginalMatchWidthOrHeight = 0;
 
   // Read by nothing yet; kept for the handling of time spent in the background.
@@ -26,6 +31,9 @@ class GameEntry : public GameEntryBase {
 
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+
+  static constexpr const char* kFormsPath = "Builtin/UI/UI Form Instances";
+  static constexpr const char* kUICameraPath = "Builtin/UI/UICamera";
 
   static void InitBuiltinComponents();
   void InitCustomComponents();

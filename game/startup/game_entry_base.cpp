@@ -25,6 +25,9 @@ void GameEntryBase::ClearAll() {
   Init();
   SetBuiltinData(nullptr);
   SetGmConfig(nullptr);
+  SetUICamera(nullptr);
+  SetMainCamera(nullptr);
+  SetCanvasScaler(nullptr);
 }
 
 }  // namespace Vaskel

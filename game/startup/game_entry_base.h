@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/component.h"
 
+namespace vk::engine {
+class Camera;
+class CanvasScaler;
+}  // namespace vk::engine
+
 namespace vk::fw {
 class BaseComponent;
 class DataNodeComponent;
@@ -56,6 +61,9 @@ class GameEntryBase : public vk::engine::Component {
   VASKEL_REGISTRY_PROPERTY(BuiltinDataComponent, BuiltinData)
   VASKEL_REGISTRY_PROPERTY(PlatformComponentBase, Platform)
   VASKEL_REGISTRY_PROPERTY(GMConfigComponentBase, GmConfig)
+  VASKEL_REGISTRY_PROPERTY(vk::engine::Camera, UICamera)
+  VASKEL_REGISTRY_PROPERTY(vk::engine::Camera, MainCamera)
+  VASKEL_REGISTRY_PROPERTY(vk::engine::CanvasScaler, CanvasScaler)
 
  public:
   // Clears the framework components and Platform; leaves BuiltinData, GmConfig and the
