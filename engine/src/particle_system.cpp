@@ -64,7 +64,8 @@ void ParticleSystem::Simulate(float dt) {
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
   if (emitting_) {
     float active = dt;
-    if (!loop && time_ + dt >= duration) {
+    // A little slack: sixty steps of 1/60 add up to a hair under one second in floats.
+    if (!loop && time_ + dt >= duration - 1e-4f) {
       active = std::max(0.0f, duration - time_);
       emitting_ = false;
     }
