@@ -26,7 +26,7 @@ void RoutinePromise::BeginWait(RoutineWait kind, double seconds) {
   const Clock& clock = scheduler_->GetClock();
   wait_ = kind;
   other_ = {};
-  waitFrame_ = clock.frameCount;
+  waitFrame_ = scheduler_->CurrentFrame();
   waitPass_ = scheduler_->CurrentPass();
   if (kind == RoutineWait::GameSeconds) deadline_ = clock.time + seconds;
   if (kind == RoutineWait::RealSeconds) deadline_ = clock.realtimeSinceStartup + seconds;
@@ -59,6 +59,7 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<RoutinePromise> 
 }
 
 RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {
+  hookIds_.push_back(engine_.AddPhaseHook(Phase::Input, [this] { ++frame_; }));
   hookIds_.push_back(engine_.AddPhaseHook(Phase::Routines, [this] {
     RunPass(RoutineWait::GameSeconds);
   }));
@@ -153,12 +154,12 @@ bool RoutineScheduler::WaitOver(const Entry& e, RoutineWait kind) const {
     case RoutineWait::FixedUpdate:
       return p.wait_ == kind;
     case RoutineWait::GameSeconds:
-      return kind == RoutineWait::GameSeconds && clock.frameCount > p.waitFrame_ && clock.time >= p.deadline_;
+      return kind == RoutineWait::GameSeconds && frame_ > p.waitFrame_ && clock.time >= p.deadline_;
     case RoutineWait::RealSeconds:
-      return kind == RoutineWait::GameSeconds && clock.frameCount > p.waitFrame_ &&
+      return kind == RoutineWait::GameSeconds && frame_ > p.waitFrame_ &&
              clock.realtimeSinceStartup >= p.deadline_;
     case RoutineWait::NextFrame:
-      return kind == RoutineWait::GameSeconds && clock.frameCount > p.waitFrame_;
+      return kind == RoutineWait::GameSeconds && frame_ > p.waitFrame_;
     case RoutineWait::Routine:
       return !IsRunning(p.other_);
     case RoutineWait::None:

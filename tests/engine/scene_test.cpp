@@ -23,8 +23,8 @@ struct Recorder : Component {
 };
 
 TEST(Scene, HooksRunInOrderAndDestroyIsDeferred) {
-  Engine engine;
   std::vector<std::string> log;
+  Engine engine;
   auto* o = engine.GetScene().CreateObject("A");
   o->AddComponent<Recorder>(&log, "a");
   engine.Tick(1.0 / 60);
@@ -44,9 +44,10 @@ TEST(Scene, HooksRunInOrderAndDestroyIsDeferred) {
 }
 
 TEST(Scene, PathsAndActivation) {
+  // Declared before the engine: its teardown still reports OnDisable into this log.
+  std::vector<std::string> log;
   Engine engine;
   auto& scene = engine.GetScene();
-  std::vector<std::string> log;
   auto* builtin = scene.CreateObject("Builtin");
   auto* ui = scene.CreateObject("UI", builtin);
   auto* cam = scene.CreateObject("UICamera", ui);

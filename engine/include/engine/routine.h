@@ -144,6 +144,8 @@ class RoutineScheduler : public EngineService {
 
   const Clock& GetClock() const { return engine_.GetClock(); }
   uint64_t CurrentPass() const { return pass_; }
+  // Counts frames from their very start, so a wait begun between frames ends in the next one.
+  int64_t CurrentFrame() const { return frame_; }
 
  private:
   struct Entry {
@@ -168,6 +170,7 @@ class RoutineScheduler : public EngineService {
   std::vector<int> hookIds_;
   int stepListener_ = 0;
   uint64_t pass_ = 1;
+  int64_t frame_ = 0;
 };
 
 // Await another started routine: `co_await handle;` resumes once it is no longer running.

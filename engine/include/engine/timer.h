@@ -20,6 +20,22 @@ struct TimerOptions {
   double interval = -1;      // seconds between repeats; negative means "the delay"
   bool useRealTime = false;  // Clock::realtimeSinceStartup instead of game time
   ObjectRef owner;           // when set, the timer is dropped once this object dies
+
+  // Shorthands, since designated initialisers that skip fields warn under -Wextra.
+  static TimerOptions Repeating(double interval = -1) {
+    TimerOptions o;
+    o.repeat = true;
+    o.interval = interval;
+    return o;
+  }
+  TimerOptions& RealTime(bool on = true) {
+    useRealTime = on;
+    return *this;
+  }
+  TimerOptions& OwnedBy(SceneObject* object) {
+    owner.Reset(object);
+    return *this;
+  }
 };
 
 // One-shot and repeating timers, fired in the Timers phase. Timers due in one frame fire

@@ -1,0 +1,239 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/component_factory.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/trigger.h"
+
+namespace vk::engine {
+
+namespace {
+struct Box {
+  Vec3 center;
+  Vec3 axis[3];
+  Vec3 half;
+};
+struct Sphere {
+  Vec3 center;
+  float radius;
+};
+
+Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float Get(Vec3 v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+Box WorldBox(const TriggerCollider& c) {
+  const Transform& t = c.Owner().GetTransform();
+  Quat r = t.Rotation();
+  Box b;
+  b.center = t.TransformPoint(c.center);
+  b.axis[0] = r * Vec3{1, 0, 0};
+  b.axis[1] = r * Vec3{0, 1, 0};
+  b.axis[2] = r * Vec3{0, 0, 1};
+  b.half = Scale(Abs(c.size), Abs(t.LossyScale())) * 0.5f;
+  return b;
+}
+
+Sphere WorldSphere(const TriggerCollider& c) {
+  const Transform& t = c.Owner().GetTransform();
+  Vec3 s = Abs(t.LossyScale());
+  return {t.TransformPoint(c.center), std::fabs(c.radius) * std::max({s.x, s.y, s.z})};
+}
+
+// Separating-axis test for two oriented boxes: face normals of both and their edge crosses.
+bool BoxBox(const Box& a, const Box& b) {
+  Vec3 d = b.center - a.center;
+  std::vector<Vec3> axes(a.axis, a.axis + 3);
+  axes.insert(axes.end(), b.axis, b.axis + 3);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      Vec3 c = Cross(a.axis[i], b.axis[j]);
+      if (Dot(c, c) > 1e-8f) axes.push_back(Normalize(c));
+    }
+  for (Vec3 L : axes) {
+    float ra = 0, rb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ra += Get(a.half, i) * std::fabs(Dot(a.axis[i], L));
+      rb += Get(b.half, i) * std::fabs(Dot(b.axis[i], L));
+    }
+    if (std::fabs(Dot(d, L)) > ra + rb) return false;
+  }
+  return true;
+}
+
+bool SphereBox(const Sphere& s, const Box& b) {
+  Vec3 d = s.center - b.center;
+  Vec3 closest = b.center;
+  for (int i = 0; i < 3; ++i) {
+    float dist = std::clamp(Dot(d, b.axis[i]), -Get(b.half, i), Get(b.half, i));
+    closest += b.axis[i] * dist;
+  }
+  Vec3 gap = s.center - closest;
+  return Dot(gap, gap) <= s.radius * s.radius;
+}
+}  // namespace
+
+bool TriggerCollider::Overlaps(const TriggerCollider& other) const {
+  if (shape == TriggerShape::Sphere && other.shape == TriggerShape::Sphere) {
+    Sphere a = WorldSphere(*this), b = WorldSphere(other);
+    float r = a.radius + b.radius;
+    Vec3 d = a.center - b.center;
+    return Dot(d, d) <= r * r;
+  }
+  if (shape == TriggerShape::Sphere) return SphereBox(WorldSphere(*this), WorldBox(other));
+  if (other.shape == TriggerShape::Sphere) return SphereBox(WorldSphere(other), WorldBox(*this));
+  return BoxBox(WorldBox(*this), WorldBox(other));
+}
+
+void TriggerCollider::OnEnable() { GetEngine().Service<TriggerSystem>().Add(*this); }
+
+namespace {
+bool ReadVec3(const nlohmann::json& j, const char* field, Vec3& out, std::string& error) {
+  if (!j.contains(field)) return true;
+  const auto& v = j[field];
+  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+    error = std::string("TriggerCollider.") + field + ": expected [x, y, z] numbers";
+    return false;
+  }
+  out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+  return true;
+}
+}  // namespace
+
+bool TriggerCollider::Parse(const nlohmann::json& j, TriggerCollider& into, std::string& error) {
+  if (!j.is_object()) {
+    error = "TriggerCollider: properties must be an object";
+    return false;
+  }
+  TriggerCollider& c = into;
+  if (j.contains("shape")) {
+    std::string s = j["shape"].is_string() ? j["shape"].get<std::string>() : "";
+    if (s == "box")
+      c.shape = TriggerShape::Box;
+    else if (s == "sphere")
+      c.shape = TriggerShape::Sphere;
+    else {
+      error = "TriggerCollider.shape: expected \"box\" or \"sphere\"";
+      return false;
+    }
+  }
+  if (!ReadVec3(j, "center", c.center, error) || !ReadVec3(j, "size", c.size, error)) return false;
+  if (j.contains("radius")) {
+    if (!j["radius"].is_number() || j["radius"].get<float>() < 0) {
+      error = "TriggerCollider.radius: expected a number of at least 0";
+      return false;
+    }
+    c.radius = j["radius"].get<float>();
+  }
+  if (j.contains("enabled") && !j["enabled"].is_boolean()) {
+    error = "TriggerCollider.enabled: expected true or false";
+    return false;
+  }
+  return true;
+}
+
+void RegisterTriggerColliderComponent() {
+  ComponentFactory::Register("TriggerCollider", [](SceneObject& owner, const nlohmann::json& props,
+                                                   std::string& error) -> Component* {
+    TriggerCollider probe;
+    if (!TriggerCollider::Parse(props, probe, error)) {
+      error = owner.Path() + ": " + error;
+      return nullptr;
+    }
+    auto* c = owner.AddComponent<TriggerCollider>();
+    c->shape = probe.shape;
+    c->center = probe.center;
+    c->size = probe.size;
+    c->radius = probe.radius;
+    if (props.contains("enabled") && !props["enabled"].get<bool>()) c->SetEnabled(false);
+    return c;
+  });
+}
+
+// ---- TriggerSystem ----------------------------------------------------------------
+
+TriggerSystem::TriggerSystem(Engine& engine) : engine_(engine) {
+  hookId_ = engine_.AddPhaseHook(Phase::Triggers, [this] { Check(); });
+}
+
+TriggerSystem::~TriggerSystem() { engine_.RemovePhaseHook(hookId_); }
+
+void TriggerSystem::Add(TriggerCollider& c) {
+  Handle h = c.GetHandle();
+  if (std::find(colliders_.begin(), colliders_.end(), h) == colliders_.end()) colliders_.push_back(h);
+}
+
+bool TriggerSystem::IsTouching(const TriggerCollider& a, const TriggerCollider& b) const {
+  uint64_t ka = Key(a.GetHandle()), kb = Key(b.GetHandle());
+  return touching_.count({std::min(ka, kb), std::max(ka, kb)}) > 0;
+}
+
+void TriggerSystem::Deliver(Handle self, Handle other, bool enter) {
+  Scene& scene = engine_.GetScene();
+  auto* me = dynamic_cast<TriggerCollider*>(scene.GetComponent(self));
+  auto* them = dynamic_cast<TriggerCollider*>(scene.GetComponent(other));
+  if (!me || !them) return;
+  if (auto& hook = enter ? me->onEnter : me->onExit) {
+    auto fn = hook;
+    fn(*them);
+  }
+  // Receivers are gathered by handle first: a handler may add or remove components.
+  std::vector<Handle> receivers;
+  for (auto& c : me->Owner().Components())
+    if (dynamic_cast<TriggerReceiver*>(c.get())) receivers.push_back(c->GetHandle());
+  for (Handle rh : receivers) {
+    Component* c = scene.GetComponent(rh);
+    them = dynamic_cast<TriggerCollider*>(scene.GetComponent(other));
+    if (!c || !them || !c->IsActiveAndEnabled()) continue;
+    auto* r = dynamic_cast<TriggerReceiver*>(c);
+    if (enter)
+      r->OnTriggerEnter(*them);
+    else
+      r->OnTriggerExit(*them);
+  }
+}
+
+void TriggerSystem::Check() {
+  Scene& scene = engine_.GetScene();
+  colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(),
+                                  [&](Handle h) { return scene.GetComponent(h) == nullptr; }),
+                   colliders_.end());
+  auto live = [&](Handle h) -> TriggerCollider* {
+    auto* c = dynamic_cast<TriggerCollider*>(scene.GetComponent(h));
+    return c && c->IsActiveAndEnabled() ? c : nullptr;
+  };
+  // Pairs that no longer touch: exit when both still exist, silently when one died.
+  std::vector<std::pair<Handle, Handle>> exits;
+  std::vector<std::pair<Handle, Handle>> enters;
+  std::set<std::pair<uint64_t, uint64_t>> now;
+  const std::vector<Handle> list = colliders_;
+  for (size_t i = 0; i < list.size(); ++i) {
+    TriggerCollider* a = live(list[i]);
+    if (!a) continue;
+    for (size_t j = i + 1; j < list.size(); ++j) {
+      TriggerCollider* b = live(list[j]);
+      if (!b || &b->Owner() == &a->Owner() || !a->Overlaps(*b)) continue;
+      uint64_t ka = Key(list[i]), kb = Key(list[j]);
+      auto key = std::make_pair(std::min(ka, kb), std::max(ka, kb));
+      now.insert(key);
+      if (!touching_.count(key)) enters.push_back({list[i], list[j]});
+    }
+  }
+  auto handleOf = [](uint64_t k) { return Handle{static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k)}; };
+  for (auto& key : touching_)
+    if (!now.count(key)) {
+      Handle a = handleOf(key.first), b = handleOf(key.second);
+      if (scene.GetComponent(a) && scene.GetComponent(b)) exits.push_back({a, b});
+    }
+  touching_ = std::move(now);
+  for (auto& [a, b] : exits) {
+    Deliver(a, b, false);
+    Deliver(b, a, false);
+  }
+  for (auto& [a, b] : enters) {
+    Deliver(a, b, true);
+    Deliver(b, a, true);
+  }
+}
+
+}  // namespace vk::engine
