@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +62,7 @@ struct ProcedureTest : ::testing::Test {
   ProcedureComponent* procedures = nullptr;
   void SetUp() override {
     gLog = &log;
-    root = engine.GetScene().CreateObject("GameFramework");
+    root = engine.GetScene().CreateObject("Entry");
     procedures = root->AddComponent<ProcedureComponent>();
     root->AddComponent<Entry>();
   }
@@ -128,6 +130,104 @@ TEST_F(ProcedureTest, MisconfiguredMachineLogsAndStaysStopped) {
   EXPECT_NE(errors[1].find("ProcedureLaunch"), std::string::npos);
   // Nothing runs: the only procedure was initialised and never entered.
   EXPECT_EQ(std::count(log.begin(), log.end(), "ProcedureMain:enter"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Procedure data outlives the procedure that wrote it: the replay procedure stores the
+// mode, the battle procedure reads it on entry.
+struct ProcedureBattle;
+struct ProcedureOnceAgain : ProcedureBase {
+  void OnUpdate(ProcedureFsm& owner, double, double) override {
+    owner.SetData("GameMode", 3);
+    owner.SetData("Label", "verse");
+    ChangeState<ProcedureBattle>(owner);
+  }
+};
+struct ProcedureBattle : ProcedureBase {
+  std::optional<int> mode;
+  std::optional<std::string> label;
+  std::optional<float> wrongType;
+  void OnEnter(ProcedureFsm& owner) override {
+    mode = owner.GetData<int>("GameMode");
+    label = owner.GetData<std::string>("Label");
+    wrongType = owner.GetData<float>("GameMode");
+  }
+};
+
+TEST(ProcedureData, WrittenByOneProcedureReadByTheNext) {
+  engine::Engine engine;
+  auto* root = engine.GetScene().CreateObject("Entry");
+  auto* procedures = root->AddComponent<ProcedureComponent>();
+  procedures->AddProcedure(std::make_unique<ProcedureOnceAgain>());
+  procedures->AddProcedure(std::make_unique<ProcedureBattle>());
+  procedures->SetEntranceProcedure<ProcedureOnceAgain>();
+  engine.Tick(kStep);
+  engine.Tick(kStep);
+  auto* battle = procedures->GetProcedure<ProcedureBattle>();
+  ASSERT_EQ(procedures->CurrentProcedure(), battle);
+  EXPECT_EQ(battle->mode, 3);
+  EXPECT_EQ(battle->label, "verse");
+  EXPECT_EQ(battle->wrongType, std::nullopt);  // stored as int, not float
+  auto* fsm = procedures->Machine();
+  EXPECT_TRUE(fsm->HasData("GameMode"));
+  EXPECT_TRUE(fsm->RemoveData("GameMode"));
+  EXPECT_FALSE(fsm->HasData("GameMode"));
+  EXPECT_FALSE(fsm->RemoveData("GameMode"));
+}
+
+// A state may destroy its own machine from its update; the leave hook that follows
+// cannot change state any more, since the machine is between two states then.
+struct Door;
+struct Open;
+struct Closed : FsmState<Door> {
+  void OnUpdate(Fsm<Door>& fsm, double, double) override { ChangeState<Open>(fsm); }
+};
+struct Door {
+  FsmComponent* fsms = nullptr;
+  std::vector<std::string> log;
+};
+struct Open : FsmState<Door> {
+  void OnUpdate(Fsm<Door>& fsm, double, double) override {
+    fsm.Owner().log.push_back("open:update");
+    fsm.Owner().fsms->DestroyFsm("door");
+    fsm.Owner().log.push_back(fsm.IsDestroyed() ? "destroyed" : "alive");
+  }
+  void OnLeave(Fsm<Door>& fsm, bool isShutdown) override {
+    bool changed = ChangeState<Closed>(fsm);
+    fsm.Owner().log.push_back(std::string(isShutdown ? "leave(shutdown)" : "leave") + (changed ? " changed" : " refused"));
+  }
+  void OnDestroy(Fsm<Door>& fsm) override { fsm.Owner().log.push_back("open:destroy"); }
+};
+
+TEST(FsmComponent, UpdatesNamedMachinesAndLetsAStateDestroyItsMachine) {
+  engine::Engine engine;
+  auto* root = engine.GetScene().CreateObject("Entry");
+  auto* fsms = root->AddComponent<FsmComponent>();
+  Door door{fsms, {}};
+  std::vector<std::unique_ptr<FsmState<Door>>> states;
+  states.push_back(std::make_unique<Closed>());
+  states.push_back(std::make_unique<Open>());
+  auto* fsm = fsms->CreateFsm("door", door, std::move(states));
+  ASSERT_NE(fsm, nullptr);
+  EXPECT_EQ(fsms->CreateFsm("door", door, {}), nullptr);  // names are unique
+  EXPECT_FALSE(fsm->ChangeState<Open>());                 // not started yet
+  ASSERT_TRUE(fsm->Start<Closed>());
+  EXPECT_FALSE(fsm->Start<Open>());                        // already running
+  engine.Tick(kStep);
+  EXPECT_EQ(fsm->CurrentStateName(), "Open");
+  engine.Tick(kStep);
+  EXPECT_EQ(door.log, (std::vector<std::string>{"open:update", "leave(shutdown) refused", "open:destroy", "destroyed"}));
+  EXPECT_FALSE(fsms->HasFsm("door"));
+  EXPECT_EQ(fsms->Count(), 0u);
+  engine.Tick(kStep);  // nothing left to update
+}
+
+TEST(FsmState, DefaultNameIsTheUnqualifiedTypeName) {
+  EXPECT_EQ(ProcedureBattle().Name(), "ProcedureBattle");
+  EXPECT_EQ(ShortTypeName(typeid(std::vector<std::string>)).rfind("vector<", 0), 0u);
 }
 
 }  // namespace
