@@ -250,61 +250,84 @@ void DownloadComponent::OnDestroy() {
 int DownloadComponent::AddDownload(const std::string& downloadPath, const std::string& downloadUri, std::string tag,
                                    int priority, engine::UserData userData) {
   const int serialId = nextSerialId_++;
-  records_.emplace(serialId, Record{downloadPath, downloadUri, std::move(tag), std::move(userData)});
   detail::AgentPool* pool = pool_.get();
+  // Two transfers appending to one temporary file would interleave their bytes.
+  for (const auto& [otherId, other] : records_) {
+    if (other.path == downloadPath) {
+      pool->PostFromWorker({serialId, true, [this, serialId, otherId = otherId] {
+                              ReportFailure(serialId, "the path is already being downloaded by download " +
+                                                          std::to_string(otherId));
+                            }});
+      records_.emplace(serialId, Record{downloadPath, downloadUri, std::move(tag), std::move(userData)});
+      return serialId;
+    }
+  }
+  records_.emplace(serialId, Record{downloadPath, downloadUri, std::move(tag), std::move(userData)});
   Job job{downloadPath, downloadUri, timeout_, flushSize_, receivedBytes_.get(), {}};
   pool_->Submit(serialId, priority, [this, pool, serialId, job = std::move(job)](
                                         detail::CurlAgent& agent, const std::atomic<bool>& cancelled) mutable {
     const int64_t startLength = ExistingLength(job.path + kTempSuffix);
-    pool->PostFromWorker({serialId, false, [this, serialId, startLength] {
-                            const Record& r = records_.at(serialId);
-                            auto e = std::make_shared<DownloadStartEventArgs>();
-                            e->serialId = serialId;
-                            e->downloadPath = r.path;
-                            e->downloadUri = r.uri;
-                            e->currentLength = startLength;
-                            e->userData = r.userData;
-                            Fire(std::move(e));
-                          }});
+    pool->PostFromWorker({serialId, false, [this, serialId, startLength] { ReportStart(serialId, startLength); }});
     job.onFlush = [this, pool, serialId](int64_t current, int64_t total) {
-      pool->PostFromWorker({serialId, false, [this, serialId, current, total] {
-                              const Record& r = records_.at(serialId);
-                              auto e = std::make_shared<DownloadUpdateEventArgs>();
-                              e->serialId = serialId;
-                              e->downloadPath = r.path;
-                              e->downloadUri = r.uri;
-                              e->currentLength = current;
-                              e->totalLength = total;
-                              e->progress = total > 0 ? static_cast<float>(static_cast<double>(current) / total) : 0.f;
-                              e->userData = r.userData;
-                              Fire(std::move(e));
-                            }});
+      pool->PostFromWorker(
+          {serialId, false, [this, serialId, current, total] { ReportUpdate(serialId, current, total); }});
     };
     Outcome out = RunDownload(agent, cancelled, job);
     if (cancelled.load()) return;
     pool->PostFromWorker({serialId, true, [this, serialId, out = std::move(out)] {
-                            const Record& r = records_.at(serialId);
-                            if (out.ok) {
-                              auto e = std::make_shared<DownloadSuccessEventArgs>();
-                              e->serialId = serialId;
-                              e->downloadPath = r.path;
-                              e->downloadUri = r.uri;
-                              e->currentLength = out.length;
-                              e->userData = r.userData;
-                              Fire(std::move(e));
-                            } else {
-                              auto e = std::make_shared<DownloadFailureEventArgs>();
-                              e->serialId = serialId;
-                              e->downloadPath = r.path;
-                              e->downloadUri = r.uri;
-                              e->errorMessage = "download " + std::to_string(serialId) + " of '" + r.uri + "' to '" +
-                                                r.path + "' failed: " + out.error;
-                              e->userData = r.userData;
-                              Fire(std::move(e));
-                            }
+                            if (out.ok)
+                              ReportSuccess(serialId, out.length);
+                            else
+                              ReportFailure(serialId, out.error);
                           }});
   });
   return serialId;
+}
+
+void DownloadComponent::ReportStart(int serialId, int64_t length) {
+  const Record& r = records_.at(serialId);
+  auto e = std::make_shared<DownloadStartEventArgs>();
+  e->serialId = serialId;
+  e->downloadPath = r.path;
+  e->downloadUri = r.uri;
+  e->currentLength = length;
+  e->userData = r.userData;
+  Fire(std::move(e));
+}
+
+void DownloadComponent::ReportUpdate(int serialId, int64_t current, int64_t total) {
+  const Record& r = records_.at(serialId);
+  auto e = std::make_shared<DownloadUpdateEventArgs>();
+  e->serialId = serialId;
+  e->downloadPath = r.path;
+  e->downloadUri = r.uri;
+  e->currentLength = current;
+  e->totalLength = total;
+  e->progress = total > 0 ? static_cast<float>(static_cast<double>(current) / static_cast<double>(total)) : 0.f;
+  e->userData = r.userData;
+  Fire(std::move(e));
+}
+
+void DownloadComponent::ReportSuccess(int serialId, int64_t length) {
+  const Record& r = records_.at(serialId);
+  auto e = std::make_shared<DownloadSuccessEventArgs>();
+  e->serialId = serialId;
+  e->downloadPath = r.path;
+  e->downloadUri = r.uri;
+  e->currentLength = length;
+  e->userData = r.userData;
+  Fire(std::move(e));
+}
+
+void DownloadComponent::ReportFailure(int serialId, const std::string& cause) {
+  const Record& r = records_.at(serialId);
+  auto e = std::make_shared<DownloadFailureEventArgs>();
+  e->serialId = serialId;
+  e->downloadPath = r.path;
+  e->downloadUri = r.uri;
+  e->errorMessage = "download " + std::to_string(serialId) + " of '" + r.uri + "' to '" + r.path + "' failed: " + cause;
+  e->userData = r.userData;
+  Fire(std::move(e));
 }
 
 bool DownloadComponent::RemoveDownload(int serialId) {
@@ -343,7 +366,7 @@ void DownloadComponent::MeasureSpeed() {
 }
 
 void DownloadComponent::Fire(std::shared_ptr<GameEventArgs> e) {
-  detail::FireFrameworkEvent(this, std::move(e), warnedNoEvents_, "DownloadComponent");
+  detail::DispatchFrameworkEvent(this, *e, warnedNoEvents_, "DownloadComponent");
 }
 
 }  // namespace vk::fw

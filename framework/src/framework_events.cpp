@@ -6,9 +6,9 @@
 
 namespace vk::fw::detail {
 
-void FireFrameworkEvent(const void* sender, std::shared_ptr<GameEventArgs> e, bool& warned, const char* who) {
+void DispatchFrameworkEvent(const void* sender, const GameEventArgs& e, bool& warned, const char* who) {
   if (auto* events = FrameworkRegistry::Get<EventComponent>()) {
-    events->Fire(sender, std::move(e));
+    events->FireNow(sender, e);
     return;
   }
   if (!warned) {

@@ -127,44 +127,61 @@ int WebRequestComponent::AddWebRequest(const std::string& uri, std::optional<Byt
   const int serialId = nextSerialId_++;
   records_.emplace(serialId, Record{uri, std::move(tag), std::move(userData)});
   detail::AgentPool* pool = pool_.get();
+  // A line break in a header would let the caller's text forge further headers.
+  for (const auto& [name, value] : headers) {
+    if ((name + value).find_first_of("\r\n") != std::string::npos || name.empty()) {
+      pool->PostFromWorker({serialId, true, [this, serialId, name = name] {
+                              ReportFailure(serialId, "header '" + name + "' is empty or holds a line break", 0);
+                            }});
+      return serialId;
+    }
+  }
   const double timeout = timeout_;
   pool_->Submit(serialId, priority,
                 [this, pool, serialId, uri, body = std::move(postData), headers = std::move(headers), timeout](
                     detail::CurlAgent& agent, const std::atomic<bool>& cancelled) {
-                  pool->PostFromWorker({serialId, false, [this, serialId] {
-                                          auto e = std::make_shared<WebRequestStartEventArgs>();
-                                          const Record& r = records_.at(serialId);
-                                          e->serialId = serialId;
-                                          e->uri = r.uri;
-                                          e->userData = r.userData;
-                                          Fire(std::move(e));
-                                        }});
+                  pool->PostFromWorker({serialId, false, [this, serialId] { ReportStart(serialId); }});
                   Outcome out = RunRequest(agent, cancelled, uri, body, headers, timeout);
                   if (cancelled.load()) return;
                   pool->PostFromWorker({serialId, true, [this, serialId, out = std::move(out)]() mutable {
-                                          const Record& r = records_.at(serialId);
-                                          if (out.ok) {
-                                            auto e = std::make_shared<WebRequestSuccessEventArgs>();
-                                            e->serialId = serialId;
-                                            e->uri = r.uri;
-                                            e->bytes = std::move(out.bytes);
-                                            e->httpStatus = out.status;
-                                            e->userData = r.userData;
-                                            Fire(std::move(e));
-                                          } else {
-                                            auto e = std::make_shared<WebRequestFailureEventArgs>();
-                                            e->serialId = serialId;
-                                            e->uri = r.uri;
-                                            e->errorMessage =
-                                                "web request " + std::to_string(serialId) + " to '" + r.uri +
-                                                "' failed: " + out.error;
-                                            e->httpStatus = out.status;
-                                            e->userData = r.userData;
-                                            Fire(std::move(e));
-                                          }
+                                          if (out.ok)
+                                            ReportSuccess(serialId, std::move(out.bytes), out.status);
+                                          else
+                                            ReportFailure(serialId, out.error, out.status);
                                         }});
                 });
   return serialId;
+}
+
+void WebRequestComponent::ReportStart(int serialId) {
+  const Record& r = records_.at(serialId);
+  auto e = std::make_shared<WebRequestStartEventArgs>();
+  e->serialId = serialId;
+  e->uri = r.uri;
+  e->userData = r.userData;
+  Fire(std::move(e));
+}
+
+void WebRequestComponent::ReportSuccess(int serialId, Bytes bytes, long status) {
+  const Record& r = records_.at(serialId);
+  auto e = std::make_shared<WebRequestSuccessEventArgs>();
+  e->serialId = serialId;
+  e->uri = r.uri;
+  e->bytes = std::move(bytes);
+  e->httpStatus = status;
+  e->userData = r.userData;
+  Fire(std::move(e));
+}
+
+void WebRequestComponent::ReportFailure(int serialId, const std::string& cause, long status) {
+  const Record& r = records_.at(serialId);
+  auto e = std::make_shared<WebRequestFailureEventArgs>();
+  e->serialId = serialId;
+  e->uri = r.uri;
+  e->errorMessage = "web request " + std::to_string(serialId) + " to '" + r.uri + "' failed: " + cause;
+  e->httpStatus = status;
+  e->userData = r.userData;
+  Fire(std::move(e));
 }
 
 bool WebRequestComponent::RemoveWebRequest(int serialId) {
@@ -202,7 +219,7 @@ void WebRequestComponent::Update() {
 }
 
 void WebRequestComponent::Fire(std::shared_ptr<GameEventArgs> e) {
-  detail::FireFrameworkEvent(this, std::move(e), warnedNoEvents_, "WebRequestComponent");
+  detail::DispatchFrameworkEvent(this, *e, warnedNoEvents_, "WebRequestComponent");
 }
 
 }  // namespace vk::fw

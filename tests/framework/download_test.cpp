@@ -141,6 +141,22 @@ TEST_F(DownloadTest, SuccessReportsProgressAndPlacesTheFile) {
   EXPECT_FALSE(fs::exists(target.string() + DownloadComponent::kTempSuffix));
 }
 
+TEST_F(DownloadTest, SpeedRisesWithTrafficAndFallsBackWhenIdle) {
+  server.ServeContent("/pack.bin", RandomContent(200 * 1024, 6));
+  EXPECT_EQ(downloads->CurrentSpeed(), 0);
+  int id = downloads->AddDownload((dir / "pack.bin").string(), server.Url("/pack.bin"));
+  ASSERT_TRUE(vk::test::PumpUntil(engine, [&] { return Finished(id); }));
+  double peak = 0;
+  for (int i = 0; i < 90; ++i) {  // past the end of the one-second window that saw the bytes
+    engine.Tick(1.0 / 60);
+    peak = std::max(peak, downloads->CurrentSpeed());
+  }
+  EXPECT_GT(peak, 0);
+  EXPECT_LE(peak, 200.0 * 1024);  // a window lasts at least a second
+  for (int i = 0; i < 130; ++i) engine.Tick(1.0 / 60);
+  EXPECT_EQ(downloads->CurrentSpeed(), 0);
+}
+
 TEST_F(DownloadTest, FailuresLeaveNothingUnderTheFinalName) {
   server.Route("GET", "/slow", [](const HttpRequest&) {
     HttpResponse r;
@@ -256,6 +272,22 @@ TEST_F(DownloadTest, ExistingFinalFileIsReplacedOnlyOnSuccess) {
   ASSERT_TRUE(vk::test::PumpUntil(engine, [&] { return Finished(ok); }));
   EXPECT_EQ(Last(ok).kind, "success");
   EXPECT_EQ(ReadFile(target), "new content");
+}
+
+TEST_F(DownloadTest, SecondDownloadToAPendingPathFails) {
+  const std::string content = RandomContent(8000, 4);
+  server.ServeContent("/a", content);
+  server.ServeContent("/b", RandomContent(8000, 5));
+  const fs::path target = dir / "same.bin";
+  int first = downloads->AddDownload(target.string(), server.Url("/a"));
+  int second = downloads->AddDownload(target.string(), server.Url("/b"));
+  ASSERT_TRUE(vk::test::PumpUntil(engine, [&] { return Finished(first) && Finished(second); }));
+  EXPECT_EQ(Last(first).kind, "success");
+  ASSERT_EQ(Last(second).kind, "failure");
+  EXPECT_NE(Last(second).error.find("already being downloaded by download " + std::to_string(first)),
+            std::string::npos)
+      << Last(second).error;
+  EXPECT_EQ(ReadFile(target), content);
 }
 
 TEST_F(DownloadTest, RemovedDownloadFiresNothingAndShutdownIsClean) {

@@ -177,6 +177,17 @@ TEST_F(WebRequestTest, FailuresNameTheirCause) {
   }
 }
 
+TEST_F(WebRequestTest, HeaderWithALineBreakIsRefusedBeforeSending) {
+  server.ServeContent("/quick", "ok");
+  int id = web->AddWebRequest(server.Url("/quick"), std::nullopt, {{"X-Note", "a\r\nX-Forged: 1"}});
+  EXPECT_TRUE(seen.empty());  // reported later, not from inside the call
+  ASSERT_TRUE(vk::test::PumpUntil(engine, [&] { return Finished(id); }));
+  const Seen* s = Outcome(id);
+  EXPECT_EQ(s->kind, "failure");
+  EXPECT_NE(s->error.find("header 'X-Note'"), std::string::npos) << s->error;
+  EXPECT_EQ(server.RequestCount(), 0u);
+}
+
 TEST_F(WebRequestTest, TimeOutEndsASilentServer) {
   SlowRoute("/slow", 30);
   web->SetTimeout(1);
@@ -203,6 +214,20 @@ TEST_F(WebRequestTest, EventsWaitForTheMainThreadUpdate) {
   ASSERT_TRUE(vk::test::PumpUntil(engine, [&] { return Finished(id); }));
   for (const auto& s : seen) EXPECT_EQ(s.thread, std::this_thread::get_id());
   EXPECT_EQ(Outcome(id)->kind, "success");
+}
+
+TEST_F(WebRequestTest, RemovalAfterTheWorkerFinishedStillSilencesIt) {
+  server.ServeContent("/quick", "done");
+  int kept = web->AddWebRequest(server.Url("/quick"));
+  int dropped = web->AddWebRequest(server.Url("/quick"));
+  ASSERT_TRUE(vk::test::WaitFor([&] {
+    return server.RequestCount() == 2 && web->FreeAgentCount() == web->TotalAgentCount() &&
+           web->WaitingTaskCount() == 0;
+  }));
+  EXPECT_TRUE(web->RemoveWebRequest(dropped));
+  ASSERT_TRUE(vk::test::PumpUntil(engine, [&] { return Finished(kept); }));
+  for (int i = 0; i < 5; ++i) engine.Tick(1.0 / 60);
+  EXPECT_EQ(CountFor(dropped), 0);
 }
 
 TEST_F(WebRequestTest, RemovedRequestsFireNothing) {

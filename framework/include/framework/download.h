@@ -68,6 +68,7 @@ class DownloadComponent : public FrameworkComponent {
   ~DownloadComponent() override;
 
   // Parent directories of downloadPath are created as needed. Answers the serial id.
+  // A path that another pending download writes to fails on the next Update.
   int AddDownload(const std::string& downloadPath, const std::string& downloadUri, std::string tag = {},
                   int priority = 0, engine::UserData userData = {});
   // A removed download fires nothing more; its temporary file stays for a later resume.
@@ -101,6 +102,10 @@ class DownloadComponent : public FrameworkComponent {
   };
   void Fire(std::shared_ptr<GameEventArgs> e);
   void MeasureSpeed();
+  void ReportStart(int serialId, int64_t length);
+  void ReportUpdate(int serialId, int64_t current, int64_t total);
+  void ReportSuccess(int serialId, int64_t length);
+  void ReportFailure(int serialId, const std::string& cause);
 
   std::unique_ptr<detail::AgentPool> pool_;
   std::unordered_map<int, Record> records_;

@@ -83,6 +83,9 @@ class WebRequestComponent : public FrameworkComponent {
     engine::UserData userData;
   };
   void Fire(std::shared_ptr<GameEventArgs> e);
+  void ReportStart(int serialId);
+  void ReportSuccess(int serialId, Bytes bytes, long status);
+  void ReportFailure(int serialId, const std::string& cause, long status);
 
   std::unique_ptr<detail::AgentPool> pool_;
   std::unordered_map<int, Record> records_;
