@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "engine/camera.h"
+#include "engine/time_components.h"
+#include "engine/ui_components.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/ui_canvas.h"
@@ -11,15 +13,18 @@
 #include "framework/data_table.h"
 #include "framework/debugger.h"
 #include "framework/download.h"
+#include "framework/entity.h"
 #include "framework/event_pool.h"
 #include "framework/fsm.h"
 #include "framework/localization.h"
 #include "framework/network.h"
+#include "framework/object_pool.h"
 #include "framework/procedure.h"
 #include "framework/resource.h"
 #include "framework/scene_manager.h"
 #include "framework/setting.h"
 #include "framework/sound.h"
+#include "framework/ui.h"
 #include "framework/web_request.h"
 #include "platform/platform_component.h"
 #include "startup/builtin_data_component.h"
@@ -57,6 +62,10 @@ GameBootstrap::~GameBootstrap() { Shutdown(); }
 std::string GameBootstrap::SettingFilePath() const { return (fs::path(options_.dataDir) / kSettingFileName).string(); }
 
 void GameBootstrap::BuildScene() {
+  // Object templates name these component types; registering twice replaces alike.
+  vk::engine::RegisterUiComponents();
+  vk::engine::RegisterTimeComponents();
+  vk::fw::RegisterUIFormComponents();
   auto& scene = engine_->GetScene();
   auto* entry = scene.CreateObject(kEntryObjectName);
   entry->AddComponent<vk::fw::BaseComponent>();
@@ -64,15 +73,18 @@ void GameBootstrap::BuildScene() {
   entry->AddComponent<vk::fw::DataTableComponent>();
   entry->AddComponent<vk::fw::DebuggerComponent>();
   entry->AddComponent<vk::fw::DownloadComponent>();
+  auto* entity = entry->AddComponent<vk::fw::EntityComponent>();
   entry->AddComponent<vk::fw::EventComponent>();
   entry->AddComponent<vk::fw::FsmComponent>();
   entry->AddComponent<vk::fw::LocalizationComponent>();
   entry->AddComponent<vk::fw::NetworkComponent>();
+  entry->AddComponent<vk::fw::ObjectPoolComponent>();
   auto* procedure = entry->AddComponent<vk::fw::ProcedureComponent>();
   auto* resource = entry->AddComponent<vk::fw::ResourceComponent>();
   entry->AddComponent<vk::fw::SceneComponent>();
   auto* setting = entry->AddComponent<vk::fw::SettingComponent>();
   auto* sound = entry->AddComponent<vk::fw::SoundComponent>();
+  auto* uiManager = entry->AddComponent<vk::fw::UIComponent>();
   entry->AddComponent<vk::fw::WebRequestComponent>();
   entry->AddComponent<BuiltinDataComponent>();
   auto* config = entry->AddComponent<GMConfigComponent>();
@@ -113,6 +125,9 @@ void GameBootstrap::BuildScene() {
   uiCamera->depth = 10;
   canvas->renderMode = vk::engine::CanvasRenderMode::ScreenSpaceCamera;
   canvas->SetCamera(uiCamera);
+  uiManager->SetInstanceRoot(forms);
+  auto* entities = scene.CreateObject("Entity Instances", entry);
+  entity->SetInstanceRoot(entities);
   auto* mainCamera = scene.CreateObject("Main Camera");
   mainCamera->SetTag("MainCamera");
   mainCamera->AddComponent<vk::engine::Camera>();

@@ -10,15 +10,18 @@
 #include "framework/data_table.h"
 #include "framework/debugger.h"
 #include "framework/download.h"
+#include "framework/entity.h"
 #include "framework/event_pool.h"
 #include "framework/fsm.h"
 #include "framework/localization.h"
 #include "framework/network.h"
+#include "framework/object_pool.h"
 #include "framework/procedure.h"
 #include "framework/resource.h"
 #include "framework/scene_manager.h"
 #include "framework/setting.h"
 #include "framework/sound.h"
+#include "framework/ui.h"
 #include "framework/web_request.h"
 #include "platform/platform_component.h"
 #include "profile/player_service.h"
@@ -37,15 +40,18 @@ void GameEntry::InitBuiltinComponents() {
   SetDataTable(FrameworkRegistry::Get<vk::fw::DataTableComponent>());
   SetDebugger(FrameworkRegistry::Get<vk::fw::DebuggerComponent>());
   SetDownload(FrameworkRegistry::Get<vk::fw::DownloadComponent>());
+  SetEntity(FrameworkRegistry::Get<vk::fw::EntityComponent>());
   SetEvent(FrameworkRegistry::Get<vk::fw::EventComponent>());
   SetFsm(FrameworkRegistry::Get<vk::fw::FsmComponent>());
   SetLocalization(FrameworkRegistry::Get<vk::fw::LocalizationComponent>());
   SetNetwork(FrameworkRegistry::Get<vk::fw::NetworkComponent>());
+  SetObjectPool(FrameworkRegistry::Get<vk::fw::ObjectPoolComponent>());
   SetProcedure(FrameworkRegistry::Get<vk::fw::ProcedureComponent>());
   SetResource(FrameworkRegistry::Get<vk::fw::ResourceComponent>());
   SetScene(FrameworkRegistry::Get<vk::fw::SceneComponent>());
   SetSetting(FrameworkRegistry::Get<vk::fw::SettingComponent>());
   SetSound(FrameworkRegistry::Get<vk::fw::SoundComponent>());
+  SetUI(FrameworkRegistry::Get<vk::fw::UIComponent>());
   SetWebRequest(FrameworkRegistry::Get<vk::fw::WebRequestComponent>());
   SetBuiltinData(FrameworkRegistry::Get<BuiltinDataComponent>());
 }

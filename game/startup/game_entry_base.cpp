@@ -8,15 +8,18 @@ void GameEntryBase::Init() {
   SetDataTable(nullptr);
   SetDebugger(nullptr);
   SetDownload(nullptr);
+  SetEntity(nullptr);
   SetEvent(nullptr);
   SetFsm(nullptr);
   SetLocalization(nullptr);
   SetNetwork(nullptr);
+  SetObjectPool(nullptr);
   SetProcedure(nullptr);
   SetResource(nullptr);
   SetScene(nullptr);
   SetSetting(nullptr);
   SetSound(nullptr);
+  SetUI(nullptr);
   SetWebRequest(nullptr);
   SetPlatform(nullptr);
 }

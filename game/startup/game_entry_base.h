@@ -12,15 +12,18 @@ class DataNodeComponent;
 class DataTableComponent;
 class DebuggerComponent;
 class DownloadComponent;
+class EntityComponent;
 class EventComponent;
 class FsmComponent;
 class LocalizationComponent;
 class NetworkComponent;
+class ObjectPoolComponent;
 class ProcedureComponent;
 class ResourceComponent;
 class SceneComponent;
 class SettingComponent;
 class SoundComponent;
+class UIComponent;
 class WebRequestComponent;
 }  // namespace vk::fw
 
@@ -48,15 +51,18 @@ class GameEntryBase : public vk::engine::Component {
   VASKEL_REGISTRY_PROPERTY(vk::fw::DataTableComponent, DataTable)
   VASKEL_REGISTRY_PROPERTY(vk::fw::DebuggerComponent, Debugger)
   VASKEL_REGISTRY_PROPERTY(vk::fw::DownloadComponent, Download)
+  VASKEL_REGISTRY_PROPERTY(vk::fw::EntityComponent, Entity)
   VASKEL_REGISTRY_PROPERTY(vk::fw::EventComponent, Event)
   VASKEL_REGISTRY_PROPERTY(vk::fw::FsmComponent, Fsm)
   VASKEL_REGISTRY_PROPERTY(vk::fw::LocalizationComponent, Localization)
   VASKEL_REGISTRY_PROPERTY(vk::fw::NetworkComponent, Network)
+  VASKEL_REGISTRY_PROPERTY(vk::fw::ObjectPoolComponent, ObjectPool)
   VASKEL_REGISTRY_PROPERTY(vk::fw::ProcedureComponent, Procedure)
   VASKEL_REGISTRY_PROPERTY(vk::fw::ResourceComponent, Resource)
   VASKEL_REGISTRY_PROPERTY(vk::fw::SceneComponent, Scene)
   VASKEL_REGISTRY_PROPERTY(vk::fw::SettingComponent, Setting)
   VASKEL_REGISTRY_PROPERTY(vk::fw::SoundComponent, Sound)
+  VASKEL_REGISTRY_PROPERTY(vk::fw::UIComponent, UI)
   VASKEL_REGISTRY_PROPERTY(vk::fw::WebRequestComponent, WebRequest)
   VASKEL_REGISTRY_PROPERTY(BuiltinDataComponent, BuiltinData)
   VASKEL_REGISTRY_PROPERTY(PlatformComponentBase, Platform)

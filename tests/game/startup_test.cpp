@@ -70,6 +70,10 @@ TEST(StartUp, WalksToPreloadOneStepPerFrameAndFillsTheRegistry) {
   EXPECT_NE(GameEntry::Base(), nullptr);
   EXPECT_NE(GameEntry::Setting(), nullptr);
   EXPECT_NE(GameEntry::WebRequest(), nullptr);
+  EXPECT_NE(GameEntry::Entity(), nullptr);
+  EXPECT_NE(GameEntry::UI(), nullptr);
+  EXPECT_NE(GameEntry::ObjectPool(), nullptr);
+  EXPECT_NE(GameEntry::Event(), nullptr);
   EXPECT_NE(GameEntry::BuiltinData(), nullptr);
   ASSERT_NE(GameEntry::GmConfig(), nullptr);
   EXPECT_EQ(static_cast<GMConfigComponentBase*>(GameEntry::GmConfig()), GameEntryBase::GmConfig());
