@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/layers.h"
+
 namespace Vaskel {
 
 // The game's named keys and values.
@@ -103,6 +105,22 @@ struct Constant {
     static constexpr const char* DeadLayerName = "Dead";
     static constexpr const char* DiamondLayerName = "Diamond";
     static constexpr int MaxSortingOrder = 20000;
+    // Ids from the engine's layer table, looked up on first use (-1 for an undefined name).
+    static int DefaultLayerId() { return Id(DefaultLayerName); }
+    static int UILayerId() { return Id(UILayerName); }
+    static int OrthographicLayerId() { return Id(OrthographicLayerName); }
+    static int ObstacleLayerId() { return Id(ObstacleLayerName); }
+    static int LevelLayerId() { return Id(LevelLayerName); }
+    static int PlayerLayerId() { return Id(PlayerLayerName); }
+    static int AILayerId() { return Id(AILayerName); }
+    static int RoleRendererLayerId() { return Id(RoleRendererLayerName); }
+    static int HPLayerId() { return Id(HPLayerName); }
+    static int EffectTopLayerId() { return Id(EffectTopLayerName); }
+    static int EndLineLayerId() { return Id(EndLineLayerName); }
+    static int DeadLayerId() { return Id(DeadLayerName); }
+
+   private:
+    static int Id(const char* name) { return vk::engine::LayerTable::NameToLayer(name); }
   };
   struct Order {
     static constexpr int Board = 90;

@@ -1,6 +1,7 @@
 #include "startup/gm_config_component.h"
 
 #include "engine/log.h"
+#include "framework/localization.h"
 #include "startup/config_reader.h"
 #include "util/gm_time_utils.h"
 
@@ -11,6 +12,16 @@ bool GMConfigComponent::InfinitePowerEnable() const { return GMTimeUtils::IsNetT
 void GMConfigComponent::InitBuildInfo() {
   if (!m_BuildInfoTextAsset || m_BuildInfoTextAsset->empty())
     vk::engine::Log::Info("Build info can not be found or empty.");
+}
+
+void GMConfigComponent::InitDefaultDictionary() {
+  if (!m_DefaultDictionaryTextAsset || m_DefaultDictionaryTextAsset->empty()) {
+    vk::engine::Log::Info("Default dictionary can not be found or empty.");
+    return;
+  }
+  auto* localization = vk::fw::FrameworkRegistry::Get<vk::fw::LocalizationComponent>();
+  if (!localization || !localization->ParseDictionary(*m_DefaultDictionaryTextAsset))
+    vk::engine::Log::Warning("Parse default dictionary failure.");
 }
 
 bool GMConfigComponent::ReadConfig(const nlohmann::json& config, std::string& error) {

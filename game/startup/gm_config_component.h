@@ -27,6 +27,8 @@ class GMConfigComponent : public GMConfigComponentBase {
   // Never set by a build; the property always answers false.
   bool LoaclSongList() const { return false; }
   void InitBuildInfo();
+  // As BuiltinDataComponent::InitDefaultDictionary, with the same messages.
+  void InitDefaultDictionary();
 
   bool ReadConfig(const nlohmann::json& config, std::string& error) override;
 };
