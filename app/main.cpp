@@ -7,15 +7,30 @@
 #include <string_view>
 
 #include "engine/preference_store.h"
+#include "framework/framework_component.h"
+#include "framework/sound.h"
+#include "headless/engine_script_sink.h"
 #include "headless/headless_frontend.h"
+#include "headless/input_script.h"
 #include "startup/game_bootstrap.h"
 #include "util/string_utils.h"
+#ifdef PINYINRUN_HAS_SDL
+#include <filesystem>
+
+#include "entity/asset_utility.h"
+#include "sdl/mixer_audio_backend.h"
+#include "sdl/sdl_frontend.h"
+#endif
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pinyinrun [--headless] [--frames N] [--trace] [--data-dir DIR] [--package DIR] [--debug-cheat]\n"
+    "usage: pinyinrun [--headless] [--window WxH] [--frames N] [--trace] [--data-dir DIR] [--package DIR]\n"
+    "                 [--input FILE] [--screenshot FILE] [--debug-cheat]\n"
     "  --headless     run without a window on the virtual clock at 60 frames per second\n"
+    "  --window WxH   the window's size in pixels (default 540x960; F11 toggles full screen)\n"
+    "  --input FILE   drive the game from a script of taps, keys, screenshots and quit\n"
+    "  --screenshot F write the last frame as PNG when --frames ends the run\n"
     "  --frames N     stop after N frames with a clean shut-down\n"
     "  --trace        print \"procedure: <Name>\" each time the current procedure changes\n"
     "  --data-dir DIR keep the preference store and the log in DIR\n"
@@ -32,6 +47,10 @@ struct Flags {
   std::string dataDir;
   std::string packageDir = PINYINRUN_DEFAULT_PACKAGE;
   bool debugCheat = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::string inputFile;
+  std::string screenshotFile;
 };
 
 // Answers nullopt after printing what was wrong and the usage.
@@ -68,6 +87,22 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
       auto v = value(a);
       if (!v || v->empty()) return fail("--package needs a directory");
       f.packageDir = *v;
+    } else if (a == "--window") {
+      auto v = value(a);
+      int w = 0, h = 0;
+      char x = 0;
+      if (!v || std::sscanf(v->c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 64 || h < 64)
+        return fail("--window needs a size such as 540x960");
+      f.windowWidth = w;
+      f.windowHeight = h;
+    } else if (a == "--input") {
+      auto v = value(a);
+      if (!v || v->empty()) return fail("--input needs a script file");
+      f.inputFile = *v;
+    } else if (a == "--screenshot") {
+      auto v = value(a);
+      if (!v || v->empty()) return fail("--screenshot needs a PNG file name");
+      f.screenshotFile = *v;
     } else {
       return fail("unknown flag \"" + std::string(a) + "\"");
     }
@@ -78,9 +113,34 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
 
 }  // namespace
 
+#ifdef PINYINRUN_HAS_SDL
+// Sprites are PNG files of the package: a name is tried as an interface sprite, then
+// as an interface picture, then as a path of its own.
+vk::frontend::SpriteCache::Resolver PackageSprites(const std::string& packageDir) {
+  return [packageDir](const std::string& name) -> std::optional<std::string> {
+    for (const std::string& rel : {Vaskel::AssetUtility::GetUISpriteAsset(name), Vaskel::AssetUtility::GetUIAsset(name), name}) {
+      std::filesystem::path p = std::filesystem::path(packageDir) / rel;
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    }
+    return std::nullopt;
+  };
+}
+#endif
+
 int main(int argc, char** argv) {
   auto flags = ParseFlags(argc, argv);
   if (!flags) return 2;
+  std::optional<vk::frontend::InputScriptPlayer> script;
+  if (!flags->inputFile.empty()) {
+    std::string error;
+    auto parsed = vk::frontend::LoadInputScript(flags->inputFile, error);
+    if (!parsed) {
+      std::cerr << "pinyinrun: " << error << "\n";
+      return 2;
+    }
+    script.emplace(std::move(*parsed));
+  }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -97,16 +157,67 @@ int main(int argc, char** argv) {
     game.Shutdown();
     return 1;
   }
-  // Only the headless front end exists, so every run is headless.
-  vk::frontend::HeadlessFrontend frontend(game.GetEngine());
+  auto& engine = game.GetEngine();
+
+#ifdef PINYINRUN_HAS_SDL
+  vk::frontend::SdlFrontend window;
+  if (!flags->headless) {
+    vk::frontend::SdlFrontendOptions wo;
+    wo.window.width = flags->windowWidth;
+    wo.window.height = flags->windowHeight;
+    wo.window.title = "拼音快跑 Pinyin Run";
+    wo.sprites = PackageSprites(flags->packageDir);
+    std::string error;
+    if (!window.Open(engine, wo, error)) {
+      std::cout << "pinyinrun: " << error << "; running headless instead." << std::endl;
+    } else if (auto* sound = vk::fw::FrameworkRegistry::Get<vk::fw::SoundComponent>()) {
+      std::string audioError;
+      auto audio = std::make_unique<vk::frontend::MixerAudioBackend>();
+      if (audio->Open(audioError))
+        sound->SetBackend(std::move(audio));
+      else
+        std::cout << "pinyinrun: " << audioError << "; the game stays silent." << std::endl;
+    }
+  }
+#endif
+
+  vk::frontend::HeadlessFrontend headless(engine);
+  vk::frontend::EngineScriptSink headlessSink(engine);
+  vk::frontend::InputScriptSink* sink = &headlessSink;
+#ifdef PINYINRUN_HAS_SDL
+  if (window.IsOpen()) sink = &window.ScriptSink();
+#endif
+  int exitCode = 0;
   long long ran = 0;
   while (!gStop && (!flags->frames || ran < *flags->frames)) {
-    if (!frontend.Step()) break;
+    if (script) {
+      std::string error;
+      if (!script->RunFrame(ran, *sink, error)) {
+        std::cerr << "pinyinrun: " << error << "\n";
+        exitCode = 1;
+        break;
+      }
+    }
+#ifdef PINYINRUN_HAS_SDL
+    if (window.IsOpen()) {
+      if (!window.Frame()) break;
+      ++ran;
+      continue;
+    }
+#endif
+    if (!headless.Step()) break;
     ++ran;
+  }
+  if (!flags->screenshotFile.empty() && exitCode == 0) {
+    std::string error;
+    if (!sink->Screenshot(flags->screenshotFile, error)) {
+      std::cerr << "pinyinrun: " << error << "\n";
+      exitCode = 1;
+    }
   }
   if (!game.Shutdown()) {
     std::cerr << "pinyinrun: the preference store could not be written\n";
     return 1;
   }
-  return 0;
+  return exitCode;
 }

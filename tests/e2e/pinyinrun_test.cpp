@@ -1,51 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/preference_store.h"
 #include "harness/game_harness.h"
+#include "harness/run_game.h"
 
+using Vaskel::test::RunGame;
 using Vaskel::test::TempDir;
 
 namespace {
-
-struct RunResult {
-  int exitCode = -1;
-  std::vector<std::string> lines;  // stdout
-};
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Runs the built executable; stderr (the log) is dropped.
-RunResult RunGame(const std::vector<std::string>& args) {
-  std::string cmd = Quote(std::string(PINYINRUN_BINARY_DIR) + "/app/pinyinrun");
-  for (const auto& a : args) cmd += " " + Quote(a);
-  cmd += " 2>/dev/null";
-  RunResult r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  std::string out;
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  size_t start = 0;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    r.lines.push_back(out.substr(start, end - start));
-    start = end + 1;
-  }
-  return r;
-}
 
 TEST(Executable, HeadlessRunWalksTheStartUpAndStoresTheSoundSettings) {
   TempDir dir;

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace Vaskel::test {
+
+struct RunResult {
+  int exitCode = -1;
+  std::vector<std::string> lines;  // stdout, and stderr too when asked for
+};
+
+// Runs the built executable with `args` and an optional environment prefix
+// ("env -u DISPLAY"); stderr (the log) is dropped unless `withStderr`.
+RunResult RunGame(const std::vector<std::string>& args, bool withStderr = false, const std::string& envPrefix = "");
+
+// True when some line contains `text`.
+bool AnyLineHas(const RunResult& r, const std::string& text);
+
+}  // namespace Vaskel::test
