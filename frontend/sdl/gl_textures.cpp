@@ -88,10 +88,10 @@ TTF_Font* TextCache::Font(int pixelSize) {
   return f;
 }
 
-const GlTexture* TextCache::Get(const std::string& utf8, int pixelSize, int wrapWidth) {
+const GlTexture* TextCache::Get(const std::string& utf8, int pixelSize, int wrapWidth, int lineAlign) {
   if (utf8.empty() || fontFile_.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
-  auto key = std::make_tuple(utf8, pixelSize, wrapWidth);
+  auto key = std::make_tuple(utf8, pixelSize, wrapWidth, lineAlign);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     it->second.used = true;
@@ -100,6 +100,7 @@ const GlTexture* TextCache::Get(const std::string& utf8, int pixelSize, int wrap
   Entry e;
   if (TTF_Font* f = Font(pixelSize)) {
     SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(f, lineAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER : lineAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(wrapWidth))
                                    : TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
     if (s) {

@@ -41,8 +41,9 @@ class TextCache {
   bool Open(const std::string& fontFile, std::string& error);
   void Close();
   bool IsOpen() const { return !fonts_.empty() || !fontFile_.empty(); }
-  // White text (tinted when drawn); wrapWidth 0 means one line.
-  const GlTexture* Get(const std::string& utf8, int pixelSize, int wrapWidth);
+  // White text (tinted when drawn); wrapWidth 0 means one line. Wrapped lines line up
+  // left (0), centred (1) or right (2).
+  const GlTexture* Get(const std::string& utf8, int pixelSize, int wrapWidth, int lineAlign = 0);
   // Drops textures not asked for since the last call, so changing counters do not grow the cache.
   void EndFrame();
 
@@ -54,7 +55,7 @@ class TextCache {
   };
   std::string fontFile_;
   std::map<int, TTF_Font*> fonts_;
-  std::map<std::tuple<std::string, int, int>, Entry> entries_;
+  std::map<std::tuple<std::string, int, int, int>, Entry> entries_;
 };
 
 }  // namespace vk::frontend

@@ -294,7 +294,7 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
       if (!txt || txt->text.empty()) continue;
       int px = std::max(1, static_cast<int>(std::lround(txt->fontSize * item.pixelScale.y)));
       int wrap = txt->horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(item.screenRect.width)) : 0;
-      const GlTexture* tex = texts_.Get(txt->text, px, wrap);
+      const GlTexture* tex = texts_.Get(txt->text, px, wrap, static_cast<int>(txt->alignment) % 3);
       if (!tex) continue;
       DrawQuad2D(Place(item.screenRect, static_cast<float>(tex->width), static_cast<float>(tex->height), txt->alignment), c, tex);
     }
