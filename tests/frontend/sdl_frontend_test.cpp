@@ -16,6 +16,7 @@
 #include "engine/ui_rect_transform.h"
 #include "engine/ui_selectable.h"
 #include "engine/world_shapes.h"
+#include "framework/sound.h"
 #include "sdl/mixer_audio_backend.h"
 #include "sdl/sdl_frontend.h"
 
@@ -247,6 +248,37 @@ TEST(MixerAudioBackend, PlaysMutesAndStops) {
   EXPECT_FALSE(audio.IsPlaying(v));
   EXPECT_EQ(audio.LoadClip("junk", {1, 2, 3, 4}, error), 0);
   EXPECT_NE(error.find("junk"), std::string::npos);
+}
+
+// The sound manager drives the mixer: a muted group silences its playing sound at
+// once, and stopping it frees the mixer channel.
+TEST(MixerAudioBackend, SoundGroupsMuteAndStopThroughTheMixer) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  Engine engine;
+  auto* sound = engine.GetScene().CreateObject("Sound")->AddComponent<vk::fw::SoundComponent>();
+  auto mixer = std::make_unique<MixerAudioBackend>();
+  MixerAudioBackend* backend = mixer.get();
+  std::string error;
+  ASSERT_TRUE(mixer->Open(error)) << error;
+  sound->SetBackend(std::move(mixer));
+  ASSERT_TRUE(sound->AddSoundGroup("Sound"));
+  sound->SetAssetLoader([](const std::string&, auto onBytes, auto) { onBytes(Tone(1000)); });
+  vk::fw::PlaySoundParams params;
+  params.loop = true;
+  int serial = sound->PlaySound("Sounds/tone.wav", "Sound", 0, params);
+  ASSERT_GT(serial, 0);
+  for (int i = 0; i < 3 && !sound->IsPlayingSound(serial); ++i) engine.Tick(1.0 / 60);
+  ASSERT_TRUE(sound->IsPlayingSound(serial));
+  VoiceId voice = sound->VoiceOf(serial);
+  EXPECT_EQ(backend->ChannelVolume(voice), 128);
+  sound->GetSoundGroup("Sound")->SetMute(true);
+  EXPECT_EQ(backend->ChannelVolume(voice), 0);
+  sound->GetSoundGroup("Sound")->SetMute(false);
+  sound->GetSoundGroup("Sound")->SetVolume(0.5f);
+  EXPECT_EQ(backend->ChannelVolume(voice), 64);
+  EXPECT_TRUE(sound->StopSound(serial));
+  engine.Tick(1.0 / 60);
+  EXPECT_FALSE(backend->IsPlaying(voice));
 }
 
 }  // namespace
