@@ -25,12 +25,14 @@ TEST(BattleEventsTest, EveryEventTypeHasItsOwnIdSharedByItsInstances) {
 }
 
 TEST(BattleEventsTest, CreateFillsThePayload) {
-  auto rank = GameUIChangeEventArgs::Create(GameUIChangeType::Rank, GameRankData{.PlayerId = 2, .Name = "2"});
+  auto rank = GameUIChangeEventArgs::Create(GameUIChangeType::Rank, GameRankData{.PlayerId = 2, .Name = "2", .Score = 0, .distance = 0, .StepIndex = 0, .TotalSteps = 0, .Rank = 0, .HeroId = 0});
   EXPECT_EQ(rank.RankData.PlayerId, 2);
   auto key = GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, "ü");
   EXPECT_EQ(key.KeyboardOutValue, "ü");
-  EXPECT_EQ(PlayerPosData{.MoveNum = 0}.Steps(), 1);
-  EXPECT_EQ(PlayerPosData{.MoveNum = 3}.Steps(), 3);
+  PlayerPosData move;
+  EXPECT_EQ(move.Steps(), 1);
+  move.MoveNum = 3;
+  EXPECT_EQ(move.Steps(), 3);
 }
 
 }  // namespace
