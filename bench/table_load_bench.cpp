@@ -32,8 +32,19 @@ std::vector<TableFile> ReadAll(LoadType type) {
   return files;
 }
 
+// An empty or missing file would make every figure meaningless: refuse to run on one.
+bool CheckFiles(benchmark::State& state, const std::vector<TableFile>& files) {
+  for (const auto& f : files)
+    if (f.bytes.empty()) {
+      state.SkipWithError((f.assetName + " is missing or empty in the package; build the package first").c_str());
+      return false;
+    }
+  return true;
+}
+
 void LoadAllTables(benchmark::State& state, LoadType type) {
   const auto files = ReadAll(type);
+  if (!CheckFiles(state, files)) return;
   int64_t rows = 0;
   for (auto _ : state) {
     size_t index = 0;
@@ -57,6 +68,7 @@ void BM_LoadAllTextTables(benchmark::State& state) { LoadAllTables(state, LoadTy
 void BM_LoadAllTablesIntoManagerTables(benchmark::State& state) {
   const auto type = static_cast<LoadType>(state.range(0));
   const auto files = ReadAll(type);
+  if (!CheckFiles(state, files)) return;
   GMDataTableHelper helper;
   int64_t rows = 0;
   for (auto _ : state) {
