@@ -40,6 +40,7 @@
 #include "startup/procedure_splash.h"
 #include "ui/sound_extension.h"
 #include "ui/u_gui_form.h"
+#include "ui/u_gui_group_helper.h"
 #include "util/instance_lifetime.h"
 
 namespace Vaskel {
@@ -132,6 +133,7 @@ void GameBootstrap::BuildScene() {
   canvas->renderMode = vk::engine::CanvasRenderMode::ScreenSpaceCamera;
   canvas->SetCamera(uiCamera);
   uiManager->SetInstanceRoot(forms);
+  AddGameUIGroups(*uiManager);
   auto* entities = scene.CreateObject("Entity Instances", entry);
   entity->SetInstanceRoot(entities);
   auto* mainCamera = scene.CreateObject("Main Camera");

@@ -87,6 +87,12 @@ ProcedurePreload::Counts ProcedurePreload::CountItems() const {
   return counts;
 }
 
+std::string ProcedurePreload::SummaryLine() const {
+  const Counts c = CountItems();
+  return "preload: " + std::to_string(c.tables) + " tables, " + std::to_string(c.fonts) + " fonts, " +
+         std::to_string(c.entities) + " entity assets, " + std::to_string(c.forms) + " forms";
+}
+
 bool ProcedurePreload::AllLoaded() const {
   for (auto& [name, loaded] : m_LoadedFlag)
     if (!loaded) return false;
