@@ -15,6 +15,7 @@
 #include "framework/resource.h"
 #include "framework/setting.h"
 #include "framework/ui.h"
+#include "profile/gm_hero_manager.h"
 #include "profile/player_service.h"
 #include "startup/constant.h"
 #include "startup/game_entry.h"
@@ -168,6 +169,9 @@ void ProcedurePreload::LoadProfileWhenTablesLoaded() {
   if (profileStarted_ || !AllTablesLoaded()) return;
   profileStarted_ = true;
   PlayerService::Instance().InitData();
+  // The hero list belongs to the profile: loading it here stores a first player's list
+  // (the default hero owned) before any screen asks for it.
+  GMHeroManager::Instance();
   m_LoadedFlag[ProfileItem] = PlayerService::Instance().HasUserData();
   if (!m_LoadedFlag[ProfileItem]) {
     Log::Error("Can not load the player's profile.");
