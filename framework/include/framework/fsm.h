@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "engine/log.h"
+
+#include "engine/log.h"
 #include "framework/framework_component.h"
 #include "framework/type_name.h"
 
