@@ -1,0 +1,160 @@
+#include "startup/game_bootstrap.h"
+
+#include <filesystem>
+
+#include "engine/camera.h"
+#include "engine/time_components.h"
+#include "engine/ui_components.h"
+#include "engine/log.h"
+#include "engine/preference_store.h"
+#include "engine/ui_canvas.h"
+#include "framework/base.h"
+#include "framework/data_node.h"
+#include "framework/data_table.h"
+#include "framework/debugger.h"
+#include "framework/download.h"
+#include "framework/entity.h"
+#include "framework/event_pool.h"
+#include "framework/fsm.h"
+#include "framework/localization.h"
+#include "framework/network.h"
+#include "framework/object_pool.h"
+#include "framework/procedure.h"
+#include "framework/resource.h"
+#include "framework/scene_manager.h"
+#include "framework/setting.h"
+#include "framework/sound.h"
+#include "framework/ui.h"
+#include "framework/web_request.h"
+#include "platform/platform_component.h"
+#include "startup/builtin_data_component.h"
+#include "startup/game_entry.h"
+#include "startup/gm_config_component.h"
+#include "startup/procedure_check_version.h"
+#include "startup/procedure_launch.h"
+#include "startup/procedure_preload.h"
+#include "startup/procedure_splash.h"
+#include "ui/sound_extension.h"
+#include "util/instance_lifetime.h"
+
+namespace Vaskel {
+
+namespace fs = std::filesystem;
+using vk::engine::Log;
+
+GameBootstrap::GameBootstrap(GameOptions options) : options_(std::move(options)) {
+  // Instances left by an earlier run in this process would carry its state over.
+  InstanceLifetime::TearDownAll();
+  engine_ = std::make_unique<vk::engine::Engine>(vk::engine::EngineConfig{.seed = options_.seed});
+  std::string why;
+  if (!vk::engine::EnsureDirectory(options_.dataDir, why)) {
+    error_ = "data directory '" + options_.dataDir + "' can not be created: " + why;
+    Log::Error(error_);
+  } else if (!Log::SetFile((fs::path(options_.dataDir) / kLogFileName).string())) {
+    Log::Warning("log file in '" + options_.dataDir + "' can not be opened; logging to the console only");
+  }
+  BuildScene();
+  if (options_.beforeFirstFrame) options_.beforeFirstFrame(*engine_);
+}
+
+GameBootstrap::~GameBootstrap() { Shutdown(); }
+
+std::string GameBootstrap::SettingFilePath() const { return (fs::path(options_.dataDir) / kSettingFileName).string(); }
+
+void GameBootstrap::BuildScene() {
+  // Object templates name these component types; registering twice replaces alike.
+  vk::engine::RegisterUiComponents();
+  vk::engine::RegisterTimeComponents();
+  vk::fw::RegisterUIFormComponents();
+  auto& scene = engine_->GetScene();
+  auto* entry = scene.CreateObject(kEntryObjectName);
+  entry->AddComponent<vk::fw::BaseComponent>();
+  entry->AddComponent<vk::fw::DataNodeComponent>();
+  entry->AddComponent<vk::fw::DataTableComponent>();
+  entry->AddComponent<vk::fw::DebuggerComponent>();
+  entry->AddComponent<vk::fw::DownloadComponent>();
+  auto* entity = entry->AddComponent<vk::fw::EntityComponent>();
+  entry->AddComponent<vk::fw::EventComponent>();
+  entry->AddComponent<vk::fw::FsmComponent>();
+  entry->AddComponent<vk::fw::LocalizationComponent>();
+  entry->AddComponent<vk::fw::NetworkComponent>();
+  entry->AddComponent<vk::fw::ObjectPoolComponent>();
+  auto* procedure = entry->AddComponent<vk::fw::ProcedureComponent>();
+  auto* resource = entry->AddComponent<vk::fw::ResourceComponent>();
+  entry->AddComponent<vk::fw::SceneComponent>();
+  auto* setting = entry->AddComponent<vk::fw::SettingComponent>();
+  auto* sound = entry->AddComponent<vk::fw::SoundComponent>();
+  auto* uiManager = entry->AddComponent<vk::fw::UIComponent>();
+  entry->AddComponent<vk::fw::WebRequestComponent>();
+  entry->AddComponent<BuiltinDataComponent>();
+  auto* config = entry->AddComponent<GMConfigComponent>();
+  entry->AddComponent<PlatformComponent>();
+
+  resource->SetResourceMode(vk::fw::ResourceMode::Package);
+  resource->SetReadOnlyPath(options_.packageDir);
+  resource->SetReadWritePath(options_.dataDir);
+  sound->SetAssetRoot(options_.packageDir);
+  for (const char* group :
+       {SoundExtension::MusicGroupName, SoundExtension::SoundGroupName, SoundExtension::UISoundGroupName})
+    sound->AddSoundGroup(group);
+
+  if (error_.empty() && !setting->Open(SettingFilePath())) {
+    error_ = "preference store '" + SettingFilePath() + "' can not be read; it is left untouched";
+    Log::Error(error_);
+  }
+
+  std::string configPath = (fs::path(options_.packageDir) / GMConfigComponentBase::ConfigAssetName).string();
+  std::string why;
+  if (!config->LoadConfigFile(configPath, why)) {
+    // Without the build's own switches, the developer defaults would unlock every mode
+    // and silence analytics for a player: fall back to a player's build instead.
+    Log::Error("GameBootstrap: " + why + "; debug switches stay off");
+    config->IsDebugCheat = false;
+    config->ShowNetDataLog = false;
+  }
+  if (options_.debugCheat) config->IsDebugCheat = true;
+
+  auto* ui = scene.CreateObject("UI", entry);
+  auto* forms = scene.CreateObject("UI Form Instances", ui);
+  auto* canvas = forms->AddComponent<vk::engine::Canvas>();
+  forms->AddComponent<vk::engine::CanvasScaler>();
+  auto* uiCameraObject = scene.CreateObject("UICamera", ui);
+  auto* uiCamera = uiCameraObject->AddComponent<vk::engine::Camera>();
+  uiCamera->orthographic = true;
+  uiCamera->clearFlags = vk::engine::CameraClearFlags::Depth;
+  uiCamera->depth = 10;
+  canvas->renderMode = vk::engine::CanvasRenderMode::ScreenSpaceCamera;
+  canvas->SetCamera(uiCamera);
+  uiManager->SetInstanceRoot(forms);
+  auto* entities = scene.CreateObject("Entity Instances", entry);
+  entity->SetInstanceRoot(entities);
+  auto* mainCamera = scene.CreateObject("Main Camera");
+  mainCamera->SetTag("MainCamera");
+  mainCamera->AddComponent<vk::engine::Camera>();
+
+  procedure->AddProcedure(std::make_unique<ProcedureLaunch>());
+  procedure->AddProcedure(std::make_unique<ProcedureSplash>());
+  procedure->AddProcedure(std::make_unique<ProcedureCheckVersion>());
+  procedure->AddProcedure(std::make_unique<ProcedurePreload>());
+  procedure->SetEntranceProcedure<ProcedureLaunch>();
+  if (options_.onProcedureChanged) procedure->SetOnProcedureChanged(options_.onProcedureChanged);
+
+  // Added last so that every framework component is awake when it starts.
+  entry->AddComponent<GameEntry>();
+}
+
+bool GameBootstrap::Shutdown() {
+  if (shutDown_) return true;
+  shutDown_ = true;
+  engine_->NotifyQuit();
+  auto* setting = GameEntry::Setting();
+  bool saved = setting ? setting->Save() : false;
+  // Destroying the engine destroys the scene: procedures leave with isShutdown and the
+  // entry object empties the registry.
+  engine_.reset();
+  InstanceLifetime::TearDownAll();
+  Log::CloseFile();
+  return saved;
+}
+
+}  // namespace Vaskel

@@ -1,0 +1,89 @@
+#include "harness/game_harness.h"
+
+#include <atomic>
+#include <random>
+
+#include "engine/input_system.h"
+#include "engine/ui_rect_transform.h"
+#include "framework/procedure.h"
+#include "startup/game_entry.h"
+#include "harness/utf8_split.h"
+
+namespace Vaskel::test {
+
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  std::random_device rd;
+  path_ = fs::temp_directory_path() /
+          ("pinyinrun_test_" + std::to_string(rd()) + "_" + std::to_string(counter++));
+  fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+GameHarness::GameHarness(HarnessOptions options) {
+  if (options.dataDir.empty()) {
+    ownDir_ = std::make_unique<TempDir>();
+    dataDir_ = ownDir_->Str();
+  } else {
+    dataDir_ = options.dataDir;
+  }
+  GameOptions game;
+  game.dataDir = dataDir_;
+  game.packageDir = options.packageDir;
+  game.debugCheat = options.debugCheat;
+  game.onProcedureChanged = [this](const std::string& name) { history_.push_back(name); };
+  game.beforeFirstFrame = std::move(options.beforeFirstFrame);
+  game_ = std::make_unique<GameBootstrap>(std::move(game));
+}
+
+GameHarness::~GameHarness() { Shutdown(); }
+
+void GameHarness::Step(int frames) {
+  for (int i = 0; i < frames; ++i) GetEngine().Tick(1.0 / 60.0);
+}
+
+bool GameHarness::StepUntilProcedure(const std::string& name, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (CurrentProcedureName() == name) return true;
+    Step();
+  }
+  return CurrentProcedureName() == name;
+}
+
+std::string GameHarness::CurrentProcedureName() const {
+  auto* procedure = GameEntry::Procedure();
+  return procedure ? procedure->CurrentProcedureName() : std::string();
+}
+
+bool GameHarness::Tap(const std::string& path) {
+  auto* object = GetEngine().GetScene().Find(path);
+  if (!object || !object->ActiveInHierarchy()) return false;
+  auto* rect = object->GetComponent<vk::engine::RectTransform>();
+  if (!rect) return false;
+  auto r = rect->GetScreenRect();
+  float x = r.x + r.width / 2, y = r.y + r.height / 2;
+  auto& input = GetEngine().Service<vk::engine::InputSystem>();
+  input.PointerDown(0, x, y);
+  input.PointerUp(0, x, y);
+  return true;
+}
+
+void GameHarness::TypeKeys(const std::string& keys) {
+  auto& input = GetEngine().Service<vk::engine::InputSystem>();
+  for (const auto& c : SplitKeys(keys)) input.KeyPress(c);
+}
+
+bool GameHarness::Shutdown() {
+  if (!game_) return false;
+  bool ok = game_->Shutdown();
+  game_.reset();
+  return ok;
+}
+
+}  // namespace Vaskel::test

@@ -1,0 +1,69 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "startup/game_bootstrap.h"
+
+namespace Vaskel::test {
+
+// A fresh temporary directory, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct HarnessOptions {
+  std::string dataDir;                       // empty: a fresh temporary directory
+  std::string packageDir = PINYINRUN_PACKAGE_DIR;
+  bool debugCheat = false;
+  // Runs after the scene is built, before the first frame.
+  std::function<void(vk::engine::Engine&)> beforeFirstFrame;
+};
+
+// The whole game, headless on the virtual clock, as a test drives it.
+class GameHarness {
+ public:
+  explicit GameHarness(HarnessOptions options = {});
+  ~GameHarness();
+
+  bool Ok() const { return game_->Ok(); }
+  vk::engine::Engine& GetEngine() { return game_->GetEngine(); }
+  GameBootstrap& Game() { return *game_; }
+  const std::string& DataDir() const { return dataDir_; }
+
+  // One frame of 1/60 s.
+  void Step(int frames = 1);
+  // Steps until the named procedure is current; false when `maxFrames` pass first.
+  bool StepUntilProcedure(const std::string& name, int maxFrames = 600);
+  std::string CurrentProcedureName() const;
+  // Every procedure that became current, in order.
+  const std::vector<std::string>& ProcedureHistory() const { return history_; }
+
+  // Presses and releases at the centre of the UI control at `path`; false when there
+  // is no such active object with a rectangle. Takes effect in the next frame.
+  bool Tap(const std::string& path);
+  void TypeKeys(const std::string& keys);
+
+  // Clean shut-down (quit notification, final write); the harness is spent afterwards.
+  bool Shutdown();
+
+ private:
+  std::unique_ptr<TempDir> ownDir_;
+  std::string dataDir_;
+  std::vector<std::string> history_;
+  std::unique_ptr<GameBootstrap> game_;
+};
+
+}  // namespace Vaskel::test
