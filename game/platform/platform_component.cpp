@@ -299,14 +299,14 @@ void PlatformComponentBase::PaymentReturnData(const std::string& text) {
   CallAndRemove("ToPay", payment->first, static_cast<CallBackStatus>(payment->second));
 }
 
-void PlatformComponentBase::DoCustomCallBack(const std::string& text) {
+void PlatformComponentBase::CustomCallBackMessage(const char* operation, const std::string& text) {
   auto json = nlohmann::json::parse(text, nullptr, false);
   std::string name;
   if (!json.is_discarded() && json.is_object() && json.contains("callBackName") && json["callBackName"].is_string())
     name = json["callBackName"].get<std::string>();
   GMDebug::Log("DoCustomCallBack callBackName: " + name + ", data: " + text);
   if (name.empty()) {
-    vk::engine::Log::Error("PlatformComponent.DoCustomCallBack: no text \"callBackName\" in \"" + text +
+    vk::engine::Log::Error(std::string("PlatformComponent.") + operation + ": no text \"callBackName\" in \"" + text +
                            "\"; nothing called");
     return;
   }

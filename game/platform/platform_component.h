@@ -93,8 +93,8 @@ class PlatformComponentBase : public vk::fw::FrameworkComponent {
   void OnVideoAdReward(const std::string& text);
   void LoginData(const std::string& text);
   void PaymentReturnData(const std::string& text);
-  void PlatformCallBack(const std::string& text) { DoCustomCallBack(text); }
-  void DoCustomCallBack(const std::string& text);
+  void PlatformCallBack(const std::string& text) { CustomCallBackMessage("PlatformCallBack", text); }
+  void DoCustomCallBack(const std::string& text) { CustomCallBackMessage("DoCustomCallBack", text); }
   void RefreshSubscribeData(const std::string&) {}
   virtual void RealName(const std::string&) {}
   virtual void AgeLimitTips(const std::string&) {}
@@ -127,6 +127,7 @@ class PlatformComponentBase : public vk::fw::FrameworkComponent {
  private:
   void OnAdTimeout(uint64_t request, AdsType type, const std::string& placeId);
   float AdAnswerTimeout() const;
+  void CustomCallBackMessage(const char* operation, const std::string& text);
   // Takes the callback out of the map before calling it, so a callback that asks for a
   // new advert of the same placement registers afresh.
   bool CallAndRemove(const std::string& key, const std::any& data, CallBackStatus status);
