@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "entity/asset_utility.h"
-#include "framework/setting.h"
 #include "framework/sound.h"
 #include "framework/ui.h"
+#include "profile/gm_dictionary_data.h"
+#include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
 
@@ -15,14 +16,17 @@ namespace Vaskel {
 PlatformGameLinks DefaultPlatformGameLinks() {
   PlatformGameLinks links;
   links.getDictionary = [](const std::string& key, const std::string& def) {
-    auto* setting = GameEntry::Setting();
-    return setting ? setting->GetString(key, def) : def;
+    return GMDictionaryData::Instance().GetValue(key, def);
   };
   links.setDictionary = [](const std::string& key, const std::string& value) {
-    if (auto* setting = GameEntry::Setting()) setting->SetString(key, value);
+    GMDictionaryData::Instance().SetValue(key, std::string_view(value));
   };
-  links.serverCondition = [](int) { return 0; };
-  links.playerLevel = [] { return 0; };
+  links.serverCondition = [](int id) { return PlayerService::Instance().GetCondition(id); };
+  // Before the profile is loaded there is no level, and no interstitial is due.
+  links.playerLevel = [] {
+    auto* profile = PlayerService::Instance().UserData();
+    return profile ? profile->PlayerLevel() : 0;
+  };
   // The music paused for an advert is the music resumed after it, from where it was.
   auto paused = std::make_shared<std::vector<int>>();
   links.stopMusic = [paused] {

@@ -6,7 +6,10 @@
 
 #include "data/gm_zj_statistics_info.h"
 #include "framework/data_table.h"
+#include "engine/random.h"
 #include "platform/platform_component.h"
+#include "profile/gm_dictionary_data.h"
+#include "startup/constant.h"
 #include "startup/game_entry.h"
 #include "startup/gm_config_component.h"
 #include "util/gm_debug.h"
@@ -31,6 +34,14 @@ void Record(const std::string& eventId, const std::vector<std::pair<std::string,
 }
 
 }  // namespace
+
+void StatisticsService::Login() {
+  auto& dictionary = GMDictionaryData::Instance();
+  if (dictionary.GetDictionary(Constant::Notification::TD_UserID)) return;
+  std::string id = "User_" + std::to_string(GMTimeUtils::CurrentTimeMillis()) +
+                   std::to_string(vk::engine::Random::Range(10000, 99999));
+  dictionary.SetValue(Constant::Notification::TD_UserID, std::string_view(id));
+}
 
 bool StatisticsService::DebugCheat() {
   auto* config = GameEntry::GmConfig();

@@ -17,10 +17,9 @@ class GMZJStatisticsInfo;
 class StatisticsService : public VKInstance<StatisticsService> {
  public:
   void InitData() override {}
-  // Gives the device its analytics user id once it has a local store to keep it in;
-  // until then there is nothing to identify and nothing is sent.
-  void Login() { ++loginCount_; }
-  int LoginCount() const { return loginCount_; }
+  // Gives the device its analytics user id ("TD_UserID" in the persisted dictionary)
+  // the first time; later launches keep the one stored.
+  void Login();
 
   static void Event(StatisticsConstants id, bool useStatisticsInfo = false);
   static void Event(StatisticsConstants id, const std::string& kValue, bool useStatisticsInfo = false);
@@ -69,7 +68,6 @@ class StatisticsService : public VKInstance<StatisticsService> {
  private:
   static bool DebugCheat();
   static void LevelEvent(int status, const std::string& level, int64_t duration);
-  int loginCount_ = 0;
 };
 
 }  // namespace Vaskel
