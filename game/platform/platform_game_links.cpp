@@ -1,10 +1,6 @@
 #include "platform/platform_game_links.h"
 
-#include <memory>
-#include <vector>
-
 #include "entity/asset_utility.h"
-#include "framework/sound.h"
 #include "framework/ui.h"
 #include "profile/gm_dictionary_data.h"
 #include "profile/player_service.h"
@@ -27,21 +23,8 @@ PlatformGameLinks DefaultPlatformGameLinks() {
     auto* profile = PlayerService::Instance().UserData();
     return profile ? profile->PlayerLevel() : 0;
   };
-  // The music paused for an advert is the music resumed after it, from where it was.
-  auto paused = std::make_shared<std::vector<int>>();
-  links.stopMusic = [paused] {
-    auto* sound = GameEntry::Sound();
-    auto* group = sound ? sound->GetSoundGroup(SoundExtension::MusicGroupName) : nullptr;
-    if (!group) return;
-    for (int id : group->PlayingSerialIds())
-      if (sound->IsPlayingSound(id) && sound->PauseSound(id)) paused->push_back(id);
-  };
-  links.resumeMusic = [paused] {
-    auto* sound = GameEntry::Sound();
-    if (sound)
-      for (int id : *paused) sound->ResumeSound(id);
-    paused->clear();
-  };
+  links.stopMusic = [] { SoundExtension::StopMusic(); };
+  links.resumeMusic = [] { SoundExtension::PlayMusic(SoundExtension::LastMusicID); };
   links.closeLoadingForm = [] {
     auto* ui = GameEntry::UI();
     if (!ui) return;

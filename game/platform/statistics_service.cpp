@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/common_info_service.h"
 #include "data/gm_zj_statistics_info.h"
-#include "framework/data_table.h"
 #include "engine/random.h"
 #include "platform/platform_component.h"
 #include "profile/gm_dictionary_data.h"
@@ -81,15 +81,7 @@ std::string StatisticsService::FormatPlaceholders(const std::string& format, con
 }
 
 const GMZJStatisticsInfo* StatisticsService::FindStatisticsInfo(int eventId, int idx) {
-  auto* tables = GameEntry::DataTable();
-  if (!tables) return nullptr;
-  for (auto* base : tables->GetAllDataTables()) {
-    auto* table = dynamic_cast<vk::fw::DataTable<GMZJStatisticsInfo>*>(base);
-    if (!table) continue;
-    for (const auto* row : table->GetAllDataRows())
-      if (row->EventId == eventId && row->Idx == idx) return row;
-  }
-  return nullptr;
+  return CommonInfoService::Instance().FindStatisticsInfo(eventId, idx);
 }
 
 void StatisticsService::Event(StatisticsConstants id, bool useStatisticsInfo) {

@@ -49,9 +49,20 @@ std::vector<uint8_t> Wave(double seconds) {
 }
 
 TEST(PlatformEndToEnd, RewardedVideoInTheShippedConfiguration) {
-  GameHarness game;
+  HarnessOptions options;
+  // The package holds no recorded music: every sound asset reads as a long silent clip.
+  options.beforeFirstFrame = [](vk::engine::Engine& engine) {
+    auto* entry = engine.GetScene().Find("Builtin");
+    ASSERT_NE(entry, nullptr);
+    entry->GetComponent<vk::fw::SoundComponent>()->SetAssetLoader(
+        [](const std::string&, vk::fw::SoundComponent::BytesFn onBytes, vk::fw::SoundComponent::ErrorFn) {
+          onBytes(Wave(600));
+        });
+  };
+  GameHarness game(options);
   ASSERT_TRUE(game.Ok());
-  game.Step(10);
+  ASSERT_TRUE(game.StepUntilProcedure("ProcedureMain"));
+  game.Step(5);
   ASSERT_NE(GameEntry::GmConfig(), nullptr);
   ASSERT_FALSE(GameEntry::GmConfig()->IsDebugCheat);
   auto* platform = GameEntry::Platform();
@@ -59,11 +70,10 @@ TEST(PlatformEndToEnd, RewardedVideoInTheShippedConfiguration) {
 
   auto* sound = GameEntry::Sound();
   ASSERT_NE(sound, nullptr);
-  sound->SetAssetLoader([](const std::string&, vk::fw::SoundComponent::BytesFn onBytes,
-                           vk::fw::SoundComponent::ErrorFn) { onBytes(Wave(600)); });
-  int music = sound->PlaySound("Assets/GameMain/Music/home.wav", SoundExtension::MusicGroupName);
-  game.Step(3);
+  ASSERT_TRUE(SoundExtension::MusicSerialId().has_value());
+  int music = *SoundExtension::MusicSerialId();
   ASSERT_TRUE(sound->IsPlayingSound(music));
+  int lastMusic = SoundExtension::LastMusicID;
 
   std::vector<std::pair<CallBackStatus, int64_t>> answers;
   auto& clock = game.GetEngine().GetClock();
@@ -73,6 +83,7 @@ TEST(PlatformEndToEnd, RewardedVideoInTheShippedConfiguration) {
   });
   game.Step(30);
   EXPECT_FALSE(sound->IsPlayingSound(music));
+  EXPECT_FALSE(SoundExtension::MusicSerialId().has_value());
   EXPECT_NE(game.GetEngine().GetScene().Find("RewardPause"), nullptr);
   EXPECT_TRUE(answers.empty());
 
@@ -80,7 +91,10 @@ TEST(PlatformEndToEnd, RewardedVideoInTheShippedConfiguration) {
   ASSERT_FALSE(answers.empty());
   EXPECT_EQ(answers.back().first, CallBackStatus::CALL_SUCCESS);
   EXPECT_GT(answers.back().second, requested);
-  EXPECT_TRUE(sound->IsPlayingSound(music));
+  // The same music row plays again.
+  ASSERT_TRUE(SoundExtension::MusicSerialId().has_value());
+  EXPECT_TRUE(sound->IsPlayingSound(*SoundExtension::MusicSerialId()));
+  EXPECT_EQ(SoundExtension::LastMusicID, lastMusic);
   EXPECT_FALSE(platform->IsShowingAd());
 
   std::ifstream in(std::filesystem::path(game.DataDir()) / "analytics.jsonl");
