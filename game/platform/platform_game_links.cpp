@@ -1,11 +1,12 @@
 #include "platform/platform_game_links.h"
 
-#include "entity/asset_utility.h"
 #include "framework/ui.h"
 #include "profile/gm_dictionary_data.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
+#include "ui/ui_extension.h"
+#include "ui/ui_form_id.h"
 
 namespace Vaskel {
 
@@ -26,9 +27,7 @@ PlatformGameLinks DefaultPlatformGameLinks() {
   links.stopMusic = [] { SoundExtension::StopMusic(); };
   links.resumeMusic = [] { SoundExtension::PlayMusic(SoundExtension::LastMusicID); };
   links.closeLoadingForm = [] {
-    auto* ui = GameEntry::UI();
-    if (!ui) return;
-    if (auto* form = ui->GetUIForm(AssetUtility::GetUIFormAsset("LoadingForm"))) ui->CloseUIForm(form);
+    if (auto* ui = GameEntry::UI()) UIExtension::CloseUIForm(*ui, UIFormId::LoadingForm);
   };
   return links;
 }
