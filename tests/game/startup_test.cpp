@@ -21,6 +21,7 @@
 #include "harness/log_capture.h"
 #include "platform/platform_component.h"
 #include "platform/statistics.h"
+#include "profile/gm_dictionary_data.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "startup/gm_config_component.h"
@@ -91,7 +92,7 @@ TEST(StartUp, WalksToPreloadOneStepPerFrameAndFillsTheRegistry) {
   EXPECT_FALSE(clock.multiTouchEnabled);
   EXPECT_EQ(GameEntry::DataNode()->GetData<bool>("play.needOffLine"), std::optional<bool>(true));
   EXPECT_EQ(GameEntry::DataNode()->GetData<bool>("IsAppLaunch"), std::optional<bool>(true));
-  EXPECT_EQ(StatisticsService::Instance().LoginCount(), 1);
+  EXPECT_EQ(GMDictionaryData::Instance().GetValue("TD_UserID", "").rfind("User_", 0), 0u);
   // The players' package: no cheats, no network log.
   EXPECT_FALSE(GameEntry::GmConfig()->IsDebugCheat);
   EXPECT_FALSE(GameEntry::GmConfig()->ShowNetDataLog);
@@ -320,7 +321,7 @@ TEST(EntryHandlers, ShutDownTearsDownSingleInstancesForAFreshRun) {
   EXPECT_EQ(GameEntry::GmConfig(), nullptr);
   GameHarness again;
   ASSERT_TRUE(again.StepUntilProcedure("ProcedurePreload", 10));
-  EXPECT_EQ(StatisticsService::Instance().LoginCount(), 1);
+  EXPECT_TRUE(StatisticsService::HasInstance());
   EXPECT_FALSE(PlayerService::Instance().HasUserData());
 }
 

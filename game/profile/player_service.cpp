@@ -1,0 +1,267 @@
+#include "profile/player_service.h"
+
+#include <algorithm>
+
+#include "framework/event_pool.h"
+#include "profile/profile_tables.h"
+#include "profile/stored_record.h"
+#include "startup/game_entry_base.h"
+#include "ui/ui_change_event_args.h"
+#include "util/gm_debug.h"
+
+namespace Vaskel {
+
+namespace {
+constexpr const char* kDefaultNickName = "Player";
+}
+
+GMUserData* PlayerService::Profile(const char* operation) {
+  if (!userData) GMDebug::LogError(std::string("PlayerService.") + operation + ": there is no profile yet (InitData has not run)");
+  return userData.get();
+}
+
+const GMUserData* PlayerService::Profile(const char* operation) const {
+  return const_cast<PlayerService*>(this)->Profile(operation);
+}
+
+void PlayerService::FireChange(int type) {
+  if (auto* events = GameEntryBase::Event())
+    events->Fire(this, UIChangeEventArgs(static_cast<UiChangeType>(type)));
+}
+
+void PlayerService::InitData() {
+  // A new profile's values are the base a stored one is read over, so a field the
+  // stored text lacks keeps its new-profile value.
+  auto fresh = std::make_unique<GMUserData>();
+  auto diamonds = ProfileTables::InitInt("Diamond");
+  if (diamonds) fresh->mDiamond = *diamonds;
+
+  auto loaded = std::make_unique<GMUserData>(*fresh);
+  auto state = LoadStoredRecord(SaveDataKey, *loaded);
+  loadedDamaged_ = state == StoredRecordState::Damaged;
+  if (state == StoredRecordState::Loaded) {
+    userData = std::move(loaded);
+    if (userData->mName.empty()) {
+      userData->mName = kDefaultNickName;
+      SaveUserData();
+    }
+  } else {
+    if (!diamonds) GMDebug::LogError("PlayerService.InitData: a new profile starts with 0 diamonds");
+    userData = std::move(fresh);
+    SaveUserData();
+  }
+}
+
+bool PlayerService::SaveUserData() {
+  auto* profile = Profile("SaveUserData");
+  return profile && SaveStoredRecord(SaveDataKey, *profile);
+}
+
+void PlayerService::ChangeGameMusic() {
+  if (auto* p = Profile("ChangeGameMusic")) {
+    p->mGameMusic = !p->mGameMusic;
+    SaveUserData();
+  }
+}
+
+void PlayerService::ChangeGameSound() {
+  if (auto* p = Profile("ChangeGameSound")) {
+    p->mGameSoundEffect = !p->mGameSoundEffect;
+    SaveUserData();
+  }
+}
+
+void PlayerService::ChangeGameShake() {
+  if (auto* p = Profile("ChangeGameShake")) {
+    p->mGameShakeEffect = !p->mGameShakeEffect;
+    SaveUserData();
+  }
+}
+
+void PlayerService::AddGold(int32_t amount, bool refresh) {
+  auto* p = Profile("AddGold");
+  if (!p) return;
+  // Every reward and price moves both balances, so they differ by the starting diamonds.
+  p->mGold += amount;
+  p->mDiamond += amount;
+  if (refresh) FireChange(static_cast<int>(UiChangeType::Currency));
+  SaveUserData();
+}
+
+void PlayerService::AddDiamond(int32_t amount, bool refresh) {
+  auto* p = Profile("AddDiamond");
+  if (!p) return;
+  p->mDiamond += amount;
+  if (refresh) FireChange(static_cast<int>(UiChangeType::Currency));
+  SaveUserData();
+}
+
+void PlayerService::AddKeys(int32_t amount, bool refresh) {
+  auto* p = Profile("AddKeys");
+  if (!p) return;
+  p->mKeys += amount;
+  if (refresh) FireChange(static_cast<int>(UiChangeType::Keys));
+  SaveUserData();
+}
+
+bool PlayerService::IsMoreDiamond(int64_t amount) const {
+  auto* p = Profile("IsMoreDiamond");
+  return p && p->mDiamond >= amount;
+}
+
+bool PlayerService::IsMoreGold(int64_t amount) const {
+  auto* p = Profile("IsMoreGold");
+  return p && p->mGold > amount;
+}
+
+int32_t PlayerService::GetCurrentLevel() const {
+  auto* p = Profile("GetCurrentLevel");
+  return p ? p->currentLevel : 0;
+}
+
+void PlayerService::SetLevel(int32_t level) {
+  if (auto* p = Profile("SetLevel")) {
+    p->currentLevel = level;
+    SaveUserData();
+  }
+}
+
+void PlayerService::AddPassLevelNum() {
+  if (auto* p = Profile("AddPassLevelNum")) {
+    p->passLevelNum += 1;
+    SaveUserData();
+  }
+}
+
+bool PlayerService::SetHistoryMaxScore(int32_t score) {
+  auto* p = Profile("SetHistoryMaxScore");
+  if (!p || p->mHistoryMaxScore >= score) return false;
+  p->mHistoryMaxScore = score;
+  SaveUserData();
+  return true;
+}
+
+int32_t PlayerService::GetCurHeroId() const {
+  auto* p = Profile("GetCurHeroId");
+  return p ? p->mCurHeroId : 0;
+}
+
+void PlayerService::SetCurHeroId(int32_t heroId, bool force) {
+  auto* p = Profile("SetCurHeroId");
+  if (!p) return;
+  if (heroId != p->mTryHeroId)
+    p->mOriginHeroId = heroId;
+  else if (force)
+    p->mTryHeroId = 0;
+  p->mCurHeroId = heroId;
+  SaveUserData();
+}
+
+CheckinData PlayerService::GetCheckInData() const {
+  auto* p = Profile("GetCheckInData");
+  return p ? p->mCheckinData : CheckinData();
+}
+
+void PlayerService::SetCheckInData(const CheckinData& data) {
+  if (auto* p = Profile("SetCheckInData")) {
+    p->mCheckinData = data;
+    SaveUserData();
+  }
+}
+
+void PlayerService::SetExp(int32_t gained) {
+  auto* p = Profile("SetExp");
+  if (!p) return;
+  if (!expRowsRead_) {
+    if (auto rows = ProfileTables::PlayerExpRows()) {
+      ConfigDataArr = std::move(*rows);
+      expRowsRead_ = true;
+    }
+  }
+  isUp = false;
+  p->mExp += gained;
+  int32_t need = 0;
+  int32_t highestId = 0;
+  bool haveRows = !ConfigDataArr.empty();
+  bool found = false;
+  for (const auto& row : ConfigDataArr) {
+    highestId = std::max(highestId, row.Id());
+    if (!found && row.Id() == p->mPlayerLevel) {
+      need = row.Exp;
+      found = true;
+    }
+  }
+  // A level with no row needs nothing, which would raise the level by one on every
+  // call past the table's end; the table's highest id is the last level there is.
+  bool belowTop = haveRows && p->mPlayerLevel < highestId;
+  if (belowTop && p->mExp >= need) {
+    isUp = true;
+    p->mPlayerLevel += 1;
+    p->mExp -= need;
+  }
+  FireChange(static_cast<int>(UiChangeType::ExpChange));
+  SaveUserData();
+}
+
+void PlayerService::SetGrowStage(GrowStage stage) {
+  if (auto* p = Profile("SetGrowStage")) {
+    p->mGrowStage = stage;
+    SaveUserData();
+  }
+}
+
+void PlayerService::AddLearningPoint(int32_t amount) {
+  if (auto* p = Profile("AddLearningPoint")) {
+    p->mLearningPoint += amount;
+    SaveUserData();
+  }
+}
+
+void PlayerService::SetLearningPoint(int32_t value) {
+  if (auto* p = Profile("SetLearningPoint")) {
+    p->mLearningPoint = value;
+    SaveUserData();
+  }
+}
+
+void PlayerService::AddNurseLevel(int32_t amount) {
+  if (auto* p = Profile("AddNurseLevel")) {
+    p->mNurseLevel += amount;
+    SaveUserData();
+  }
+}
+
+void PlayerService::AddFeedingLevel(int32_t amount) {
+  if (auto* p = Profile("AddFeedingLevel")) {
+    p->mFeedingLevel += amount;
+    SaveUserData();
+  }
+}
+
+void PlayerService::AddIntelligenceLevel(int32_t amount) {
+  if (auto* p = Profile("AddIntelligenceLevel")) {
+    p->mIntelligenceLevel += amount;
+    SaveUserData();
+  }
+}
+
+void PlayerService::AddEnergyLevel(int32_t amount) {
+  if (auto* p = Profile("AddEnergyLevel")) {
+    p->mEnergyLevel += amount;
+    SaveUserData();
+  }
+}
+
+void PlayerService::AddMoralityLevel(int32_t amount) {
+  if (auto* p = Profile("AddMoralityLevel")) {
+    p->mMoralityLevel += amount;
+    SaveUserData();
+  }
+}
+
+int32_t PlayerService::GetCondition(int32_t id) const {
+  auto it = mConditionList.find(id);
+  return it == mConditionList.end() ? 0 : it->second;
+}
+
+}  // namespace Vaskel

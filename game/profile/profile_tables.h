@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/gm_hero_info.h"
+#include "data/gm_player_exp_info.h"
+
+namespace Vaskel {
+
+// The profile's reads of the loaded data tables. Each answers nothing (and logs what
+// is missing) when the table has not been loaded, so a caller can tell a missing table
+// from a zero in it.
+namespace ProfileTables {
+std::optional<std::string> InitValue(std::string_view key);
+std::optional<int> InitInt(std::string_view key);
+// Every row in id order; nullopt when the table is not loaded.
+std::optional<std::vector<GMPlayerExpInfo>> PlayerExpRows();
+std::optional<std::vector<GMHeroInfo>> HeroRows();
+const GMHeroInfo* HeroRow(int id);
+}  // namespace ProfileTables
+
+}  // namespace Vaskel
