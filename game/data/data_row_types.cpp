@@ -14,11 +14,21 @@ bool CompileTable(std::string_view assetName, std::span<const uint8_t> data, std
   return true;
 }
 
+template <class Row>
+vk::fw::DataTableBase* CreateTable(vk::fw::DataTableComponent& manager, const std::string& tableName) {
+  return manager.CreateDataTable<Row>(tableName);
+}
+
+template <class Row>
+vk::fw::DataTableBase* FindTable(const vk::fw::DataTableComponent& manager, std::string_view tableName) {
+  return manager.GetDataTable<Row>(tableName);
+}
+
 std::vector<DataRowType> BuildTypes() {
   std::vector<DataRowType> types;
   auto add = [&]<class Row>() {
     static const std::string className = std::string(DataTableExtension::DataRowClassPrefixName) + std::string(Row::TableName);
-    types.push_back({className, Row::TableName, &CompileTable<Row>});
+    types.push_back({className, Row::TableName, &CompileTable<Row>, &CreateTable<Row>, &FindTable<Row>});
   };
   ForEachDataRowClass([&]<class Row>() { add.template operator()<Row>(); });
   add.template operator()<GMMusicInfo>();

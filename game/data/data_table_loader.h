@@ -9,6 +9,7 @@
 
 #include "data/data_columns.h"
 #include "data/data_table_extension.h"
+#include "framework/data_table.h"
 
 namespace Vaskel {
 
@@ -87,6 +88,10 @@ struct DataRowType {
   // Parses a table asset of this row class and writes its binary form.
   bool (*compileTable)(std::string_view assetName, std::span<const uint8_t> data, std::vector<uint8_t>& binary,
                        int& rowCount, std::string& error);
+  // The table of this row class in a data table manager: made (nullptr when one of that
+  // name exists already) or found (nullptr when there is none).
+  vk::fw::DataTableBase* (*createTable)(vk::fw::DataTableComponent& manager, const std::string& tableName);
+  vk::fw::DataTableBase* (*findTable)(const vk::fw::DataTableComponent& manager, std::string_view tableName);
 };
 
 const std::vector<DataRowType>& DataRowTypes();

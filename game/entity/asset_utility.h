@@ -18,6 +18,7 @@ inline constexpr std::string_view TemplateExtension = ".json";   // object templ
 inline constexpr std::string_view UIFormFolder = "UIForms";      // folder of saved form templates
 inline constexpr std::string_view MaterialExtension = ".mat.json";
 inline constexpr std::string_view AtlasExtension = ".atlas.json";
+inline constexpr std::string_view FontSettingsExtension = ".font.json";  // font assets naming a system font
 
 std::string GetDataTableAsset(std::string_view name, LoadType loadType);
 std::string GetFontAsset2(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "data/gm_data_table_helper.h"
 #include "engine/camera.h"
 #include "engine/time_components.h"
 #include "engine/ui_components.h"
@@ -70,7 +71,7 @@ void GameBootstrap::BuildScene() {
   auto* entry = scene.CreateObject(kEntryObjectName);
   entry->AddComponent<vk::fw::BaseComponent>();
   entry->AddComponent<vk::fw::DataNodeComponent>();
-  entry->AddComponent<vk::fw::DataTableComponent>();
+  entry->AddComponent<vk::fw::DataTableComponent>()->SetDataTableHelper(std::make_unique<GMDataTableHelper>());
   entry->AddComponent<vk::fw::DebuggerComponent>();
   entry->AddComponent<vk::fw::DownloadComponent>();
   auto* entity = entry->AddComponent<vk::fw::EntityComponent>();

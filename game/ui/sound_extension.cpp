@@ -1,6 +1,10 @@
 #include "ui/sound_extension.h"
 
+#include "data/gm_sound_info.h"
+#include "data/gm_ui_sound_info.h"
 #include "engine/log.h"
+#include "entity/asset_utility.h"
+#include "framework/data_table.h"
 #include "framework/setting.h"
 #include "framework/sound.h"
 #include "startup/constant.h"
@@ -15,7 +19,115 @@ vk::fw::SoundGroup* FindGroup(const std::string& name, const char* operation) {
   if (!group) vk::engine::Log::Error(std::string("SoundExtension.") + operation + ": no sound group '" + name + "'");
   return group;
 }
+
+template <class TRow>
+vk::fw::DataTable<TRow>* TableOf() {
+  auto* dataTables = GameEntry::DataTable();
+  return dataTables ? dataTables->GetDataTable<TRow>() : nullptr;
+}
+
+constexpr int kMusicLoadPriority = 20;
+constexpr int kSoundLoadPriority = 30;
+constexpr int kMusicPriority = 64;
+
+std::optional<int> PlayRow(const std::string& assetName, const char* groupName, int loadPriority,
+                           const vk::fw::PlaySoundParams& params, vk::engine::UserData userData) {
+  auto* sound = GameEntry::Sound();
+  if (!sound) return std::nullopt;
+  return sound->PlaySound(assetName, groupName, loadPriority, params, std::move(userData));
+}
+
+std::optional<int> PlayTableSound(int soundId, bool isLoop, float spatialBlend, vk::engine::UserData userData) {
+  auto* table = TableOf<GMSoundInfo>();
+  const GMSoundInfo* row = table ? table->GetDataRow(soundId) : nullptr;
+  if (!row) {
+    vk::engine::Log::Warning("Can not load UI sound '" + std::to_string(soundId) + "' from data table.");
+    return std::nullopt;
+  }
+  vk::fw::PlaySoundParams params;
+  params.priority = row->Priority;
+  params.loop = isLoop;
+  params.volumeInSoundGroup = row->Volume;
+  params.spatialBlend = spatialBlend;
+  return PlayRow(AssetUtility::GetSoundAsset(row->AssetName), SoundExtension::SoundGroupName, kSoundLoadPriority,
+                 params, std::move(userData));
+}
 }  // namespace
+
+std::optional<int> SoundExtension::PlayMusic(int musicId, vk::engine::UserData userData) {
+  StopMusic();
+  auto* table = TableOf<GMSoundInfo>();
+  if (!table) return 0;
+  const GMSoundInfo* row = table->GetDataRow(musicId);
+  if (!row) {
+    vk::engine::Log::Warning("Can not load music '" + std::to_string(musicId) + "' from data table.");
+    return std::nullopt;
+  }
+  vk::fw::PlaySoundParams params;
+  params.priority = kMusicPriority;
+  params.loop = true;
+  params.volumeInSoundGroup = row->Volume;
+  params.fadeInSeconds = FadeVolumeDuration;
+  params.spatialBlend = 0;
+  LastMusicID = musicId;
+  s_MusicSerialId = PlayRow(AssetUtility::GetMusicAsset(row->AssetName), MusicGroupName, kMusicLoadPriority, params,
+                            std::move(userData));
+  return s_MusicSerialId;
+}
+
+void SoundExtension::StopMusic() {
+  if (!s_MusicSerialId) return;
+  if (auto* sound = GameEntry::Sound()) sound->StopSound(*s_MusicSerialId, 0);
+  s_MusicSerialId.reset();
+}
+
+std::optional<int> SoundExtension::PlaySoundById(int soundId, bool isLoop, vk::engine::UserData userData) {
+  return PlayTableSound(soundId, isLoop, 0, std::move(userData));
+}
+
+std::optional<int> SoundExtension::PlaySoundById(int soundId, vk::engine::Vec3 /*worldPosition*/, bool isLoop) {
+  // The sound manager mixes without positions; the blend still marks the sound as
+  // spatial for a backend that places it.
+  return PlayTableSound(soundId, isLoop, 1, {});
+}
+
+std::optional<int> SoundExtension::PlayUISound(int soundId, bool isLoop, vk::engine::UserData userData) {
+  auto* table = TableOf<GMUISoundInfo>();
+  const GMUISoundInfo* row = table ? table->GetDataRow(soundId) : nullptr;
+  if (!row) {
+    vk::engine::Log::Warning("Can not load UI sound '" + std::to_string(soundId) + "' from data table.");
+    return std::nullopt;
+  }
+  vk::fw::PlaySoundParams params;
+  params.priority = row->Priority;
+  params.loop = isLoop;
+  params.volumeInSoundGroup = row->Volume;
+  return PlayRow(AssetUtility::GetUISoundAsset(row->AssetName), UISoundGroupName, kSoundLoadPriority, params,
+                 std::move(userData));
+}
+
+bool SoundExtension::StopSound(std::optional<int>& serialId) {
+  if (!serialId) return false;
+  auto* sound = GameEntry::Sound();
+  const bool stopped = sound && sound->StopSound(*serialId);
+  serialId.reset();
+  return stopped;
+}
+
+bool SoundExtension::StopSoundById(int serialId) {
+  auto* sound = GameEntry::Sound();
+  return sound && sound->StopSound(serialId);
+}
+
+bool SoundExtension::PauseSoundById(int serialId) {
+  auto* sound = GameEntry::Sound();
+  return sound && sound->PauseSound(serialId);
+}
+
+bool SoundExtension::ResumeSoundById(int serialId) {
+  auto* sound = GameEntry::Sound();
+  return sound && sound->ResumeSound(serialId);
+}
 
 bool SoundExtension::IsMuted(const std::string& soundGroupName) {
   auto* group = FindGroup(soundGroupName, "IsMuted");
