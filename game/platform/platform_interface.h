@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Vaskel {
@@ -10,9 +11,13 @@ namespace Vaskel {
 class PlatformInterface {
  public:
   using MessageSink = std::function<void(const std::string& operation, const std::string& text)>;
+  static constexpr double kDefaultAdAnswerDelay = 0.5;
+
   PlatformInterface(std::string channelName, MessageSink deliver)
       : channelName_(std::move(channelName)), deliver_(std::move(deliver)) {}
   virtual ~PlatformInterface() = default;
+  PlatformInterface(const PlatformInterface&) = delete;
+  PlatformInterface& operator=(const PlatformInterface&) = delete;
 
   virtual void InitSdk(int /*type*/) {}
   virtual void HideLogo() {}
@@ -23,6 +28,9 @@ class PlatformInterface {
   // Answers at once with the desktop login record.
   virtual void Login(int type);
   virtual bool IsVisitor() { return false; }
+  // After half a second of game time: the status and then the reward message, both
+  // "type#1#placement###".
+  virtual void ShowAd(int type, const std::string& placeId, int px, int py);
   virtual void CloseAd(int /*type*/) {}
   // Pays at once: "{payId}#1".
   virtual void ToPay(int payId, int payType);
@@ -45,10 +53,15 @@ class PlatformInterface {
   void Deliver(const std::string& operation, const std::string& text) {
     if (deliver_) deliver_(operation, text);
   }
+  const std::string& ChannelName() const { return channelName_; }
+  const MessageSink& Sink() const { return deliver_; }
+  // Timers that answer later hold this weakly: the bridge may go before they fire.
+  std::weak_ptr<char> AliveToken() const { return alive_; }
 
  private:
   std::string channelName_;
   MessageSink deliver_;
+  std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
 
 }  // namespace Vaskel

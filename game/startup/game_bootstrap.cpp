@@ -89,7 +89,7 @@ void GameBootstrap::BuildScene() {
   entry->AddComponent<vk::fw::WebRequestComponent>();
   entry->AddComponent<BuiltinDataComponent>();
   auto* config = entry->AddComponent<GMConfigComponent>();
-  entry->AddComponent<PlatformComponent>();
+  entry->AddComponent<PlatformComponent>()->SetDataDirectory(options_.dataDir);
 
   resource->SetResourceMode(vk::fw::ResourceMode::Package);
   resource->SetReadOnlyPath(options_.packageDir);
