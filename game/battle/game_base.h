@@ -27,6 +27,8 @@ class ModeEntity {
   virtual bool ModeIsHero() const { return false; }
   // Grounds outside the stack mode are told the road's length (letters + words).
   virtual void ResetGround(int /*length*/) {}
+  // Hit-brick smashing: true when this cube takes the hit at x.
+  virtual bool CheckBeAtt(float /*x*/) { return false; }
 };
 
 // The life every battle mode shares: a reset that loads the level's text and counts
@@ -37,7 +39,8 @@ class GameBase {
   static constexpr std::array<const char*, 4> countDownStr{"3", "2", "1", "GO"};
   static constexpr int CountDownSteps = 4;
 
-  GameBase();
+  // Registers the object with the game service under its mode.
+  explicit GameBase(Vaskel::GameMode mode);
   virtual ~GameBase();
   GameBase(const GameBase&) = delete;
   GameBase& operator=(const GameBase&) = delete;

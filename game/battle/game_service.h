@@ -11,10 +11,21 @@
 #include "engine/timer.h"
 #include "framework/event_pool.h"
 #include "util/singleton.h"
+#include "framework/entity.h"
 
 namespace Vaskel {
 
 class GameBase;
+class ModeEntity;
+
+// What the settlement form is opened with.
+struct SettlementData {
+  int rank = 0;
+  int exp = 0;
+  int rewardAmount = 0;
+  float standard = 0;  // shown accuracy in percent
+  std::function<void()> back;
+};
 
 // What a settled battle paid; handed to the result listener and to the settlement.
 struct GameResult {
@@ -88,7 +99,8 @@ class GameService : public VKInstance<GameService> {
 
   // Lookups into the current mode object (nullptr / "" when out of range).
   GameBase* CurrentGame() const;
-  class CubeBaseEntity* GetCube(int roadIdx, int cubeIdx) const;
+  // The cube at position cubeIdx of the road's cube list (show order, not cube index).
+  ModeEntity* GetCube(int roadIdx, int cubeIdx) const;
   void AttackCube(int roadIdx, float x);
   std::string GetWordList(int wordIndex) const;
   // Sound 1011 when key and val agree, else 1012.
