@@ -11,8 +11,11 @@
 #include "framework/sound.h"
 #include "headless/engine_script_sink.h"
 #include "headless/headless_frontend.h"
+#include "framework/procedure.h"
 #include "headless/input_script.h"
 #include "startup/game_bootstrap.h"
+#include "startup/game_entry.h"
+#include "startup/procedure_preload.h"
 #include "util/string_utils.h"
 #ifdef PINYINRUN_HAS_SDL
 #include <filesystem>
@@ -149,7 +152,15 @@ int main(int argc, char** argv) {
   options.packageDir = flags->packageDir;
   options.debugCheat = flags->debugCheat;
   if (flags->trace)
-    options.onProcedureChanged = [](const std::string& name) { std::cout << "procedure: " << name << std::endl; };
+    options.onProcedureChanged = [previous = std::string()](const std::string& name) mutable {
+      // The preload's summary is printed once it has finished, before the home procedure.
+      if (previous == "ProcedurePreload")
+        if (auto* procedures = Vaskel::GameEntry::Procedure())
+          if (auto* preload = procedures->GetProcedure<Vaskel::ProcedurePreload>())
+            std::cout << preload->SummaryLine() << std::endl;
+      std::cout << "procedure: " << name << std::endl;
+      previous = name;
+    };
 
   Vaskel::GameBootstrap game(std::move(options));
   if (!game.Ok()) {
