@@ -121,6 +121,8 @@ void GameService::ResetData() {
 
 void GameService::StartGame() {
   SubscribeEvents();
+  // The profile's load fills the levels; a battle started without it still has them.
+  if (GameLevel.empty()) InitLevelData();
   ResetData();
   RankDataList.clear();
   SoundExtension::PlaySoundById(1010);
