@@ -1,6 +1,8 @@
 #include "battle/game_service.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <numeric>
 
@@ -284,7 +286,8 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
 
 int GameService::PlaceForOutcome(GameState outcome) const {
   if (outcome == GameState::CompleteSuccess) return 1;
-  if (GameMode == GameMode::MatchMode) return 1 + FinishedRobotCount();
+  // A loss is never place 1, even when no robot's finish was seen.
+  if (GameMode == GameMode::MatchMode) return std::max(2, 1 + FinishedRobotCount());
   return 2;
 }
 
@@ -312,8 +315,12 @@ bool GameService::SettleRace(GameState outcome, float standard) {
 }
 
 float GameService::RoundShownAccuracy(float standard) {
-  // Half to even at two decimals, on the decimal value the player would read.
-  double v = static_cast<double>(standard) * 100.0 * 100.0;
+  // Half to even at two decimals of the decimal the float stands for (0.00375f is
+  // 0.00375, not 0.0037499999), so ties are ties as the player reads them.
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, standard);
+  double decimal = ec == std::errc() ? std::strtod(std::string(text, end).c_str(), nullptr) : standard;
+  double v = decimal * 100.0 * 100.0;
   double rounded = std::nearbyint(std::round(v * 1e6) / 1e6);  // default mode rounds half to even
   return static_cast<float>(rounded / 100.0);
 }
