@@ -8,6 +8,7 @@
 #include "battle/stack_game.h"
 #include "data/param_service.h"
 #include <cmath>
+#include <optional>
 #include "engine/random.h"
 #include "framework/setting.h"
 #include "harness/game_harness.h"
@@ -245,6 +246,47 @@ TEST_F(GameServiceTest, LevelTextGivesWordsAndLastIndex) {
   stack.InitLevelData();
   EXPECT_EQ(stack.wordList, (std::vector<std::string>{"ni", "hao"}));
   EXPECT_EQ(stack.MaxMoveIndex, 4);
+}
+
+}  // namespace
+}  // namespace Vaskel
+
+namespace Vaskel {
+namespace {
+
+// StartGame with a mode enters the battle; BackToMain leaves it for the home screen
+// (flag true, or no flag from the debug exit button) or the replay procedure (false).
+TEST(ProcedureBattleFlow, EntersOnStartGameAndLeavesByTheFlag) {
+  struct Case {
+    std::optional<bool> flag;
+    const char* next;
+  };
+  const Case cases[] = {{true, "ProcedureMain"}, {false, "ProcedureOnceAgain"}, {std::nullopt, "ProcedureMain"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.next);
+    test::GameHarness game;
+    ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain", 1200));
+    GameService::Instance().GameMode = GameMode::PursuiMode;
+    GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::StartGame, vk::engine::UserData(2)));
+    ASSERT_TRUE(game.StepUntilProcedure("ProcedureBattle", 10));
+    game.Step(5);
+    EXPECT_EQ(GameService::Instance().RankDataList.size(), 2u) << "pursuit: the player and one robot";
+    auto* pursuit = GameService::Instance().CurrentGame();
+    ASSERT_NE(pursuit, nullptr);
+    EXPECT_EQ(pursuit->GameMode(), GameMode::PursuiMode);
+    game.Step(static_cast<int>(4.2 * 60));
+    EXPECT_TRUE(pursuit->PlayStarted());
+    EXPECT_EQ(GameService::Instance().gameState, GameState::Resume);
+    GameStateChangeEventArgs back(GameState::BackToMain);
+    if (c.flag) back.UserData = *c.flag;
+    GameEntry::Event()->Fire(nullptr, std::move(back));
+    game.Step(3);
+    const auto& history = game.ProcedureHistory();
+    auto battle = std::find(history.begin(), history.end(), "ProcedureBattle");
+    ASSERT_NE(battle, history.end());
+    ASSERT_NE(battle + 1, history.end());
+    EXPECT_EQ(*(battle + 1), c.next);
+  }
 }
 
 }  // namespace
