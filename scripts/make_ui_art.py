@@ -255,9 +255,11 @@ def heroes():
         code = f"{i:02d}"
         # Head for the ranking line: a coloured ring so heads stay apart on the line.
         svg(f"GameForm/UI_touxiang_0{code}", 120, 120,
-            f'<circle cx="60" cy="60" r="55" fill="{bg}" stroke="{RING[i - 1]}" stroke-width="8"/>'
-            f'<circle cx="60" cy="60" r="59" fill="none" stroke="{INK}" stroke-width="2"/>'
-            f'<g transform="translate(12,8) scale(0.96)">{face()}</g>')
+            f'<circle cx="60" cy="60" r="55" fill="{bg}"/>'
+            f'<g clip-path="url(#round)"><g transform="translate(14,14) scale(0.92)">{face()}</g></g>'
+            f'<circle cx="60" cy="60" r="55" fill="none" stroke="{RING[i - 1]}" stroke-width="8"/>'
+            f'<circle cx="60" cy="60" r="59" fill="none" stroke="{INK}" stroke-width="2"/>',
+            '<clipPath id="round"><circle cx="60" cy="60" r="52"/></clipPath>')
         # Pointer under the player's head (robots' pointers are turned over by the form).
         svg(f"GameForm/UI_sanjiaoxing_0{code}", 48, 36,
             f'<path d="M6,5 H42 L24,31 Z" fill="{RING[i - 1]}" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>')
@@ -266,7 +268,7 @@ def heroes():
             f'<rect x="6" y="6" width="244" height="244" rx="52" fill="{bg}" stroke="{INK}" stroke-width="8"/>'
             f'<rect x="24" y="20" width="208" height="46" rx="23" fill="{WHITE}" opacity="0.35"/>'
             f'<ellipse cx="128" cy="222" rx="70" ry="12" fill="{INK}" opacity="0.18"/>'
-            f'<g transform="translate(18,10) scale(2.2)">{face()}</g>')
+            f'<g transform="translate(23,26) scale(2.1)">{face()}</g>')
 
 
 # --------------------------------------------------------------------------- common
@@ -362,13 +364,17 @@ def mode_picture(mode):
                 '<path d="M184,66 H300 L276,106 L300,146 H184 Z" fill="#EF5350" stroke="#2B3A67" stroke-width="6" stroke-linejoin="round"/>'
                 + label(240, 106, "a", 56, fill="#FFFFFF", sw=6)
                 + star(80, 110, 36, 16, "#FFD23F") + star(300, 220, 26, 12, "#FFD23F", sw=5))
-    if mode == 2:  # chase: a police light and running footprints
-        steps = "".join(f'<ellipse cx="{x}" cy="{y}" rx="20" ry="28" fill="#2B3A67" opacity="0.8" transform="rotate(-30 {x} {y})"/>'
-                        for x, y in [(70, 300), (130, 250), (190, 280), (250, 230)])
-        return (steps + '<rect x="200" y="90" width="120" height="90" rx="30" fill="#42A5F5" stroke="#2B3A67" stroke-width="6"/>'
-                '<path d="M230,90 a30,30 0 0 1 60,0 z" fill="#EF5350" stroke="#2B3A67" stroke-width="6"/>'
-                '<circle cx="235" cy="150" r="10" fill="#FFFFFF"/><circle cx="285" cy="150" r="10" fill="#FFFFFF"/>'
-                '<path d="M60,120 l40,-30 M70,160 h50 M60,200 l40,30" stroke="#FFFFFF" stroke-width="12" stroke-linecap="round"/>')
+    if mode == 2:  # chase: a police car racing with speed lines
+        return ('<path d="M20,150 h70 M10,200 h80 M30,250 h60" stroke="#FFFFFF" stroke-width="16" stroke-linecap="round"/>'
+                '<rect x="170" y="100" width="40" height="30" rx="10" fill="#EF5350" stroke="#2B3A67" stroke-width="6"/>'
+                '<rect x="210" y="100" width="40" height="30" rx="10" fill="#42A5F5" stroke="#2B3A67" stroke-width="6"/>'
+                '<path d="M130,200 q10,-70 80,-70 q70,0 90,70 z" fill="#E3F2FD" stroke="#2B3A67" stroke-width="6" stroke-linejoin="round"/>'
+                '<path d="M165,195 q8,-45 45,-48 v48 z M225,147 q42,3 55,48 h-55 z" fill="#90CAF9" stroke="#2B3A67" stroke-width="4" stroke-linejoin="round"/>'
+                '<rect x="100" y="190" width="240" height="80" rx="32" fill="#1E88E5" stroke="#2B3A67" stroke-width="6"/>'
+                '<rect x="120" y="222" width="200" height="18" rx="9" fill="#FFFFFF"/>'
+                '<circle cx="160" cy="275" r="32" fill="#2B3A67"/><circle cx="160" cy="275" r="13" fill="#CFD8DC"/>'
+                '<circle cx="285" cy="275" r="32" fill="#2B3A67"/><circle cx="285" cy="275" r="13" fill="#CFD8DC"/>'
+                '<circle cx="330" cy="215" r="9" fill="#FFEB3B" stroke="#2B3A67" stroke-width="3"/>')
     if mode == 3:  # bricks and a ball
         bricks = ""
         colours = ["#EF5350", "#FFA62B", "#FFD54F", "#5CCB5F", "#42A5F5", "#9575CD"]
@@ -512,7 +518,7 @@ def counting_form():
 def gift_form():
     for opened in (False, True):
         k = "02" if opened else "01"
-        lid = ('<path d="M30,96 Q110,40 190,96 Z" fill="#D9791A" stroke="#2B3A67" stroke-width="7" stroke-linejoin="round" transform="rotate(-24 40 96) translate(-4,-30)"/>'
+        lid = ('<path d="M26,100 Q26,46 110,46 Q194,46 194,100 Z" fill="#D9791A" stroke="#2B3A67" stroke-width="7" stroke-linejoin="round" transform="translate(0,-26) scale(1,0.55) translate(0,30)"/>'
                if opened else
                '<path d="M26,100 Q26,46 110,46 Q194,46 194,100 Z" fill="#FFA62B" stroke="#2B3A67" stroke-width="7" stroke-linejoin="round"/>')
         glow = (f'<circle cx="110" cy="100" r="60" fill="#FFF59D" opacity="0.9"/>' + diamond(110, 92, 70)) if opened else ""
