@@ -29,6 +29,13 @@ namespace fs = std::filesystem;
 
 const fs::path kPackage(PINYINRUN_PACKAGE_DIR);
 
+bool Missing(const fs::path& path, std::string& error) {
+  std::error_code ec;
+  if (fs::is_regular_file(path, ec)) return false;
+  error = path.string() + ": missing from the package";
+  return true;
+}
+
 std::vector<uint8_t> ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -50,6 +57,7 @@ struct PngInfo {
 // PNG signature, an IHDR first chunk with a non-zero size, and an IEND at the end
 // (a render cut short leaves no IEND).
 std::optional<PngInfo> ReadPng(const fs::path& path, std::string& error) {
+  if (Missing(path, error)) return std::nullopt;
   const auto b = ReadBytes(path);
   static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   if (b.size() < 8 + 25 + 12 || !std::equal(sig, sig + 8, b.begin())) {
@@ -79,6 +87,7 @@ struct WavInfo {
 };
 
 std::optional<WavInfo> ReadWav(const fs::path& path, std::string& error) {
+  if (Missing(path, error)) return std::nullopt;
   const auto b = ReadBytes(path);
   if (b.size() < 12 || std::string(b.begin(), b.begin() + 4) != "RIFF" || std::string(b.begin() + 8, b.begin() + 12) != "WAVE") {
     error = path.string() + ": not a RIFF/WAVE file";
@@ -130,6 +139,7 @@ struct OggInfo {
 // An Ogg stream whose first page carries a Vorbis identification header; the
 // length comes from the granule position of the last page.
 std::optional<OggInfo> ReadOgg(const fs::path& path, std::string& error) {
+  if (Missing(path, error)) return std::nullopt;
   const auto b = ReadBytes(path);
   if (b.size() < 58 || std::string(b.begin(), b.begin() + 4) != "OggS") {
     error = path.string() + ": not an Ogg stream";
@@ -332,6 +342,8 @@ TEST(PackagedAssets, DamagedFilesAreRejectedWithTheirName) {
   EXPECT_FALSE(ReadPng(write("cut.png", cut(goodPng, pngSize - 20)), error));
   EXPECT_NE(error.find("cut.png"), std::string::npos) << error;
   EXPECT_FALSE(ReadPng(write("text.png", {'h', 'e', 'l', 'l', 'o'}), error));
+  EXPECT_FALSE(ReadPng(dir / "absent.png", error));
+  EXPECT_NE(error.find("missing"), std::string::npos) << error;
 
   auto wav = ReadBytes(goodWav);
   EXPECT_FALSE(ReadWav(write("cut.wav", cut(goodWav, wav.size() / 2)), error));
