@@ -31,11 +31,15 @@
 #include "startup/builtin_data_component.h"
 #include "startup/game_entry.h"
 #include "startup/gm_config_component.h"
+#include "startup/procedure_change_scene.h"
 #include "startup/procedure_check_version.h"
 #include "startup/procedure_launch.h"
+#include "startup/procedure_main.h"
+#include "startup/procedure_once_again.h"
 #include "startup/procedure_preload.h"
 #include "startup/procedure_splash.h"
 #include "ui/sound_extension.h"
+#include "ui/u_gui_form.h"
 #include "util/instance_lifetime.h"
 
 namespace Vaskel {
@@ -67,6 +71,7 @@ void GameBootstrap::BuildScene() {
   vk::engine::RegisterUiComponents();
   vk::engine::RegisterTimeComponents();
   vk::fw::RegisterUIFormComponents();
+  RegisterGameUIComponents();
   auto& scene = engine_->GetScene();
   auto* entry = scene.CreateObject(kEntryObjectName);
   entry->AddComponent<vk::fw::BaseComponent>();
@@ -137,6 +142,9 @@ void GameBootstrap::BuildScene() {
   procedure->AddProcedure(std::make_unique<ProcedureSplash>());
   procedure->AddProcedure(std::make_unique<ProcedureCheckVersion>());
   procedure->AddProcedure(std::make_unique<ProcedurePreload>());
+  procedure->AddProcedure(std::make_unique<ProcedureMain>());
+  procedure->AddProcedure(std::make_unique<ProcedureOnceAgain>());
+  procedure->AddProcedure(std::make_unique<ProcedureChangeScene>());
   procedure->SetEntranceProcedure<ProcedureLaunch>();
   if (options_.onProcedureChanged) procedure->SetOnProcedureChanged(options_.onProcedureChanged);
 
