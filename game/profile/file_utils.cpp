@@ -13,7 +13,7 @@ namespace {
 std::string Ensure(std::string path, std::string_view operation) {
   std::string error;
   if (!vk::engine::EnsureDirectory(path, error))
-    GMDebug::LogError("FileUtils." + std::string(operation) + ": folder " + path + " could not be made: " + error);
+    GMDebug::Error("FileUtils." + std::string(operation) + ": folder " + path + " could not be made: " + error);
   return path;
 }
 
@@ -37,7 +37,7 @@ std::string JoinPath(std::string_view root, std::string_view path) {
 std::string GetReadWritePath(std::string_view path) {
   auto* resources = GameEntryBase::Resource();
   std::string root = resources ? resources->ReadWritePath().string() : std::string();
-  if (root.empty()) GMDebug::LogError("FileUtils.GetReadWritePath: the resource manager has no read-write folder");
+  if (root.empty()) GMDebug::Error("FileUtils.GetReadWritePath: the resource manager has no read-write folder");
   return Ensure(JoinPath(root, path), "GetReadWritePath");
 }
 

@@ -21,7 +21,7 @@ bool ParseNumber(std::string_view text, T& out) {
 }
 
 void LogBadValue(std::string_view key, std::string_view text, std::string_view type) {
-  GMDebug::LogError("GMDictionaryData: \"" + std::string(key) + "\" holds \"" + std::string(text) + "\", not " +
+  GMDebug::Error("GMDictionaryData: \"" + std::string(key) + "\" holds \"" + std::string(text) + "\", not " +
                     std::string(type) + "; the default is used");
 }
 

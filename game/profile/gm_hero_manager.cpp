@@ -37,7 +37,7 @@ bool GMHeroManager::HasInstance() { return gInstance != nullptr; }
 
 void GMHeroManager::Load() {
   auto rows = ProfileTables::HeroRows();
-  if (!rows) GMDebug::LogError("GMHeroManager: the hero table is not loaded; the hero list has no table rows");
+  if (!rows) GMDebug::Error("GMHeroManager: the hero table is not loaded; the hero list has no table rows");
   GMHeroManager stored;
   if (LoadStoredRecord(SaveDataKey, stored) == StoredRecordState::Loaded) {
     mList = std::move(stored.mList);
@@ -110,7 +110,7 @@ const GMHeroInfo* GMHeroManager::GetHeroInfo(int32_t heroId) { return ProfileTab
 void GMHeroManager::InitPlayerServiceHeroId() {
   auto& players = PlayerService::Instance();
   if (!players.HasUserData()) {
-    GMDebug::LogError("GMHeroManager.InitPlayerServiceHeroId: there is no profile yet");
+    GMDebug::Error("GMHeroManager.InitPlayerServiceHeroId: there is no profile yet");
     return;
   }
   if (GetHeroInfo(players.GetCurHeroId())) return;

@@ -16,7 +16,7 @@ constexpr const char* kDefaultNickName = "Player";
 }
 
 GMUserData* PlayerService::Profile(const char* operation) {
-  if (!userData) GMDebug::LogError(std::string("PlayerService.") + operation + ": there is no profile yet (InitData has not run)");
+  if (!userData) GMDebug::Error(std::string("PlayerService.") + operation + ": there is no profile yet (InitData has not run)");
   return userData.get();
 }
 
@@ -46,7 +46,7 @@ void PlayerService::InitData() {
       SaveUserData();
     }
   } else {
-    if (!diamonds) GMDebug::LogError("PlayerService.InitData: a new profile starts with 0 diamonds");
+    if (!diamonds) GMDebug::Error("PlayerService.InitData: a new profile starts with 0 diamonds");
     userData = std::move(fresh);
     SaveUserData();
   }

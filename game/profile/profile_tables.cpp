@@ -15,7 +15,7 @@ template <class Row>
 vk::fw::DataTable<Row>* Table() {
   auto* tables = GameEntryBase::DataTable();
   auto* table = tables ? tables->GetDataTable<Row>() : nullptr;
-  if (!table) GMDebug::LogError("data table \"" + std::string(Row::TableName) + "\" is not loaded");
+  if (!table) GMDebug::Error("data table \"" + std::string(Row::TableName) + "\" is not loaded");
   return table;
 }
 
@@ -35,7 +35,7 @@ std::optional<std::string> InitValue(std::string_view key) {
   if (!table) return std::nullopt;
   for (const GMInitInfo* row : table->GetAllDataRows())
     if (row->Key == key) return row->Value;
-  GMDebug::LogError("InitInfo has no row with the key \"" + std::string(key) + "\"");
+  GMDebug::Error("InitInfo has no row with the key \"" + std::string(key) + "\"");
   return std::nullopt;
 }
 
@@ -45,7 +45,7 @@ std::optional<int> InitInt(std::string_view key) {
   int v = 0;
   auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
   if (text->empty() || ec != std::errc() || ptr != text->data() + text->size()) {
-    GMDebug::LogError("InitInfo \"" + std::string(key) + "\" is \"" + *text + "\", not an integer");
+    GMDebug::Error("InitInfo \"" + std::string(key) + "\" is \"" + *text + "\", not an integer");
     return std::nullopt;
   }
   return v;

@@ -12,13 +12,13 @@ std::string KeepDamagedEntry(std::string_view key, const std::string& text, cons
   auto* store = RecordStore();
   std::string side = std::string(key) + ".damaged";
   if (!store) {
-    GMDebug::LogError("stored entry \"" + std::string(key) + "\" does not read (" + reason +
+    GMDebug::Error("stored entry \"" + std::string(key) + "\" does not read (" + reason +
                       ") and there is no setting store to keep it in");
     return {};
   }
   for (int n = 2; store->HasSetting(side); ++n) side = std::string(key) + ".damaged." + std::to_string(n);
   store->SetString(side, text);
-  GMDebug::LogError("stored entry \"" + std::string(key) + "\" does not read (" + reason + "); its text is kept under \"" +
+  GMDebug::Error("stored entry \"" + std::string(key) + "\" does not read (" + reason + "); its text is kept under \"" +
                     side + "\" and a new record is started");
   return side;
 }
@@ -33,7 +33,7 @@ bool ReadStoredText(std::string_view key, std::string& text) {
 bool WriteStoredText(std::string_view key, const std::string& jsonText) {
   auto* store = RecordStore();
   if (!store) {
-    GMDebug::LogError("\"" + std::string(key) + "\" not saved: there is no setting store");
+    GMDebug::Error("\"" + std::string(key) + "\" not saved: there is no setting store");
     return false;
   }
   store->SetString(key, jsonText);

@@ -37,10 +37,12 @@
 #include "startup/procedure_launch.h"
 #include "startup/procedure_main.h"
 #include "startup/procedure_once_again.h"
+#include "startup/procedure_battle.h"
 #include "startup/procedure_preload.h"
 #include "startup/procedure_splash.h"
 #include "ui/sound_extension.h"
 #include "ui/u_gui_form.h"
+#include "ui/u_gui_group_helper.h"
 #include "util/instance_lifetime.h"
 
 namespace Vaskel {
@@ -134,6 +136,7 @@ void GameBootstrap::BuildScene() {
   canvas->renderMode = vk::engine::CanvasRenderMode::ScreenSpaceCamera;
   canvas->SetCamera(uiCamera);
   uiManager->SetInstanceRoot(forms);
+  AddGameUIGroups(*uiManager);
   auto* entities = scene.CreateObject("Entity Instances", entry);
   entity->SetInstanceRoot(entities);
   auto* mainCamera = scene.CreateObject("Main Camera");
@@ -145,7 +148,10 @@ void GameBootstrap::BuildScene() {
   procedure->AddProcedure(std::make_unique<ProcedureCheckVersion>());
   procedure->AddProcedure(std::make_unique<ProcedurePreload>());
   procedure->AddProcedure(std::make_unique<ProcedureMain>());
-  procedure->AddProcedure(std::make_unique<ProcedureOnceAgain>());
+  auto onceAgain = std::make_unique<ProcedureOnceAgain>();
+  onceAgain->onStartBattle = [](ProcedureOwner& owner, int) { owner.ChangeState<ProcedureBattle>(); };
+  procedure->AddProcedure(std::move(onceAgain));
+  procedure->AddProcedure(std::make_unique<ProcedureBattle>());
   procedure->AddProcedure(std::make_unique<ProcedureChangeScene>());
   procedure->SetEntranceProcedure<ProcedureLaunch>();
   if (options_.onProcedureChanged) procedure->SetOnProcedureChanged(options_.onProcedureChanged);

@@ -1,6 +1,8 @@
 #include "startup/procedure_main.h"
 
+#include "battle/battle_events.h"
 #include "framework/entity.h"
+#include "profile/gm_hero_manager.h"
 #include "framework/ui.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_once_again.h"
@@ -18,8 +20,11 @@ void ProcedureMain::OnEnter(ProcedureOwner& owner) {
     subscriptions_ = {
         events->Subscribe<vk::fw::ShowEntitySuccessEventArgs>([](const void*, const auto&) {}),
         events->Subscribe<vk::fw::OpenUIFormSuccessEventArgs>([](const void*, const auto&) {}),
+        events->Subscribe<GameStateChangeEventArgs>(
+            [this](const void*, const GameStateChangeEventArgs& e) { OnGameStateChange(e); }),
     };
   }
+  GMHeroManager::InitPlayerServiceHeroId();
   if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::HomeForm, false);
   SoundExtension::PlayMusic(HomeMusicId);
 }

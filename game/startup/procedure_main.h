@@ -7,6 +7,8 @@
 
 namespace Vaskel {
 
+class GameStateChangeEventArgs;
+
 // The home procedure: opens the home form, starts the home music and hands over to
 // the replay procedure on its first update. The home form stays open across that
 // change.
@@ -16,6 +18,9 @@ class ProcedureMain : public ProcedureBase {
 
   bool UseNativeDialog() const override { return false; }
   ProcedureOwner* m_ProcedureOwner = nullptr;
+
+ // Battles are started from the replay procedure; the home procedure lasts one frame.
+  void OnGameStateChange(const GameStateChangeEventArgs&) {}
 
  protected:
   void OnEnter(ProcedureOwner& owner) override;

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "battle/battle_events.h"
 #include "framework/entity.h"
+#include "profile/gm_hero_manager.h"
 #include "framework/ui.h"
 #include "startup/constant.h"
 #include "startup/game_entry.h"
@@ -36,8 +38,11 @@ void ProcedureOnceAgain::OnEnter(ProcedureOwner& owner) {
     subscriptions_ = {
         events->Subscribe<vk::fw::ShowEntitySuccessEventArgs>([](const void*, const auto&) {}),
         events->Subscribe<vk::fw::OpenUIFormSuccessEventArgs>([](const void*, const auto&) {}),
+        events->Subscribe<GameStateChangeEventArgs>(
+            [this](const void*, const GameStateChangeEventArgs& e) { OnGameStateChange(e); }),
     };
   }
+  GMHeroManager::InitPlayerServiceHeroId();
 }
 
 void ProcedureOnceAgain::OnLeave(ProcedureOwner& owner, bool isShutdown) {
@@ -48,9 +53,9 @@ void ProcedureOnceAgain::OnLeave(ProcedureOwner& owner, bool isShutdown) {
   m_ProcedureOwner = nullptr;
 }
 
-void ProcedureOnceAgain::OnGameStateChange(int gameState, const std::any& userData) {
-  if (gameState != StartGameState || !userData.has_value() || !m_ProcedureOwner) return;
-  std::optional<int> mode = ReadGameMode(userData);
+void ProcedureOnceAgain::OnGameStateChange(const GameStateChangeEventArgs& e) {
+  if (e.gameState != GameState::StartGame || !e.UserData.has_value() || !m_ProcedureOwner) return;
+  std::optional<int> mode = ReadGameMode(e.UserData);
   if (!mode) {
     // The sender's fault; the player stays on the home screen rather than the game
     // stopping on a bad tap.

@@ -9,13 +9,12 @@
 
 namespace Vaskel {
 
+class GameStateChangeEventArgs;
+
 // Waits, on the home screen or between battles, for a battle to be started, stores the
 // chosen mode as the procedure data "GameMode" and asks for the battle procedure.
 class ProcedureOnceAgain : public ProcedureBase {
  public:
-  // The number of the game state that starts a battle.
-  static constexpr int StartGameState = 1;
-
   bool UseNativeDialog() const override { return false; }
   ProcedureOwner* m_ProcedureOwner = nullptr;
 
@@ -23,12 +22,13 @@ class ProcedureOnceAgain : public ProcedureBase {
   // blanks allowed). None for anything else, which the sender got wrong.
   static std::optional<int> ReadGameMode(const std::any& userData);
 
-  // Where the battle procedure is asked for; the battle procedure is registered by the
-  // battle code, so until it exists the change is reported to this hook alone.
+  // Asks for the battle procedure once the mode is stored. The battle procedure comes
+  // with the battle code, which sets this; until then the request ends here.
   std::function<void(ProcedureOwner&, int gameMode)> onStartBattle;
 
-  // A game-state event: only StartGame with a readable mode is acted on.
-  void OnGameStateChange(int gameState, const std::any& userData);
+  // Only StartGame with a readable mode is acted on; anything else leaves the
+  // procedure as it is.
+  void OnGameStateChange(const GameStateChangeEventArgs& e);
 
  protected:
   void OnEnter(ProcedureOwner& owner) override;

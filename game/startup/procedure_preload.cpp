@@ -51,18 +51,6 @@ const char* const kEntityPrefixes[] = {kCube.itemPrefix, kRoadLetter.itemPrefix,
 
 bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
-// The profile store arrives with the player service's InitData; until it is built the
-// preload still owns a profile object so the forms that read it can open.
-template <class TPlayerService>
-void InitProfile(TPlayerService& players) {
-  if constexpr (requires { players.InitData(); }) {
-    players.InitData();
-  } else if (!players.HasUserData()) {
-    Log::Warning("The player service cannot load a stored profile yet; starting with a new one.");
-    players.SetUserData(std::make_unique<GMUserData>());
-  }
-}
-
 std::string FontFailure(const std::string& fontName, const std::string& assetName, const std::string& error) {
   return "Can not load font '" + fontName + "' from '" + assetName + "' with error message '" + error + "'.";
 }
@@ -85,6 +73,12 @@ ProcedurePreload::Counts ProcedurePreload::CountItems() const {
         }
   }
   return counts;
+}
+
+std::string ProcedurePreload::SummaryLine() const {
+  const Counts c = CountItems();
+  return "preload: " + std::to_string(c.tables) + " tables, " + std::to_string(c.fonts) + " fonts, " +
+         std::to_string(c.entities) + " entity assets, " + std::to_string(c.forms) + " forms";
 }
 
 bool ProcedurePreload::AllLoaded() const {
@@ -173,7 +167,7 @@ void ProcedurePreload::OnLoadDataTableFailure(const void*, const vk::fw::LoadDat
 void ProcedurePreload::LoadProfileWhenTablesLoaded() {
   if (profileStarted_ || !AllTablesLoaded()) return;
   profileStarted_ = true;
-  InitProfile(PlayerService::Instance());
+  PlayerService::Instance().InitData();
   m_LoadedFlag[ProfileItem] = PlayerService::Instance().HasUserData();
   if (!m_LoadedFlag[ProfileItem]) {
     Log::Error("Can not load the player's profile.");

@@ -46,6 +46,8 @@ class ProcedurePreload : public ProcedureBase {
   };
   Counts CountItems() const;
   bool AllLoaded() const;
+  // "preload: 35 tables, 2 fonts, 308 entity assets, 2 forms", for the trace.
+  std::string SummaryLine() const;
 
   void OnLoadDataTableSuccess(const void* sender, const vk::fw::LoadDataTableSuccessEventArgs& e);
   void OnLoadDataTableFailure(const void* sender, const vk::fw::LoadDataTableFailureEventArgs& e);

@@ -158,7 +158,7 @@ void GMTimeUtils::CheckNowTime() {
 bool GMTimeUtils::SetNetTime(int64_t seconds) {
   EnsureStarted();
   if (seconds < MinNetSeconds || seconds > MaxNetSeconds) {
-    GMDebug::LogError("GMTimeUtils.SetNetTime: server time " + std::to_string(seconds) +
+    GMDebug::Error("GMTimeUtils.SetNetTime: server time " + std::to_string(seconds) +
                       " s is outside the accepted range; the device clock stays the base");
     return false;
   }
@@ -193,7 +193,7 @@ DateTime GMTimeUtils::GetDateTime(int64_t seconds) { return BeiJingEpoch().AddSe
 DateTime GMTimeUtils::GetDateTime(std::string_view seconds) {
   auto v = ParseInt64(seconds);
   if (!v) {
-    GMDebug::LogError("GMTimeUtils.GetDateTime: \"" + std::string(seconds) + "\" is not a number of seconds");
+    GMDebug::Error("GMTimeUtils.GetDateTime: \"" + std::string(seconds) + "\" is not a number of seconds");
     return BeiJingEpoch();
   }
   return GetDateTime(*v);
@@ -204,7 +204,7 @@ DateTime GMTimeUtils::GetDateTimeM(int64_t millis) { return GetDateTime(millis /
 DateTime GMTimeUtils::GetDateTimeM(std::string_view millis) {
   auto v = ParseInt64(millis);
   if (!v) {
-    GMDebug::LogError("GMTimeUtils.GetDateTimeM: \"" + std::string(millis) + "\" is not a number of milliseconds");
+    GMDebug::Error("GMTimeUtils.GetDateTimeM: \"" + std::string(millis) + "\" is not a number of milliseconds");
     return BeiJingEpoch();
   }
   return GetDateTimeM(*v);
@@ -241,7 +241,7 @@ int64_t GMTimeUtils::GetTimeSpan(int64_t millis) { return CurrentTimeMillis() - 
 std::optional<double> GMTimeUtils::GetTimeSpan(std::string_view text) {
   auto parsed = DateTime::Parse(text, true);
   if (!parsed) {
-    GMDebug::LogError("GMTimeUtils.GetTimeSpan: \"" + std::string(text) + "\" is not \"yyyy-MM-dd HH:mm:ss fff\"");
+    GMDebug::Error("GMTimeUtils.GetTimeSpan: \"" + std::string(text) + "\" is not \"yyyy-MM-dd HH:mm:ss fff\"");
     return std::nullopt;
   }
   return static_cast<double>(CurrentNetTime().ticks - parsed->ticks) / static_cast<double>(DateTime::TicksPerMillisecond);
@@ -274,7 +274,7 @@ std::string GMTimeUtils::FormatTimeSpan(int64_t ticks) {
 std::string GMTimeUtils::GetDataTimeSpan(std::string_view text) {
   auto parsed = DateTime::Parse(text, true);
   if (!parsed) {
-    GMDebug::LogError("GMTimeUtils.GetDataTimeSpan: \"" + std::string(text) + "\" is not \"yyyy-MM-dd HH:mm:ss fff\"");
+    GMDebug::Error("GMTimeUtils.GetDataTimeSpan: \"" + std::string(text) + "\" is not \"yyyy-MM-dd HH:mm:ss fff\"");
     return {};
   }
   return FormatTimeSpan(CurrentNetTime().ticks - parsed->ticks);

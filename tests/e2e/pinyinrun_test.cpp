@@ -16,7 +16,9 @@ TEST(Executable, HeadlessRunWalksTheStartUpAndStoresTheSoundSettings) {
   auto r = RunGame({"--headless", "--trace", "--frames", "10", "--data-dir", dir.Str()});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.lines, (std::vector<std::string>{"procedure: ProcedureLaunch", "procedure: ProcedureSplash",
-                                               "procedure: ProcedureCheckVersion", "procedure: ProcedurePreload"}));
+                                               "procedure: ProcedureCheckVersion", "procedure: ProcedurePreload",
+                                               "preload: 35 tables, 2 fonts, 308 entity assets, 2 forms",
+                                               "procedure: ProcedureMain", "procedure: ProcedureOnceAgain"}));
   vk::engine::PreferenceStore store(dir.Str() + "/settings.json");
   auto report = store.Load();
   ASSERT_TRUE(report.ok && !report.damaged) << report.message;

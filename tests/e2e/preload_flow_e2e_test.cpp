@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/preference_store.h"
+#include "harness/game_harness.h"
+
+using Vaskel::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+  int exitCode = -1;
+  std::string out;  // stdout
+  std::string log;  // stderr
+};
+
+// Runs the built executable with stdout and stderr kept apart.
+Run RunGame(const std::string& args, const fs::path& scratch) {
+  const fs::path err = scratch / "stderr.txt";
+  std::string cmd = std::string(PINYINRUN_BINARY_DIR) + "/app/pinyinrun " + args + " 2>'" + err.string() + "'";
+  Run r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err);
+  r.log.assign(std::istreambuf_iterator<char>(in), {});
+  return r;
+}
+
+TEST(PreloadFlow, AFreshRunReachesTheReplayProcedureAndStoresANewProfile) {
+  TempDir scratch;
+  fs::create_directories(scratch.Path() / "data");
+  auto r = RunGame("--headless --trace --frames 300 --data-dir '" + (scratch.Path() / "data").string() + "'",
+                   scratch.Path());
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  const std::string expected =
+      "procedure: ProcedureLaunch\nprocedure: ProcedureSplash\nprocedure: ProcedureCheckVersion\n"
+      "procedure: ProcedurePreload\npreload: 35 tables, 2 fonts, 308 entity assets, 2 forms\n"
+      "procedure: ProcedureMain\nprocedure: ProcedureOnceAgain\n";
+  EXPECT_EQ(r.out, expected);
+  vk::engine::PreferenceStore store((scratch.Path() / "data" / "settings.json").string());
+  auto report = store.Load();
+  ASSERT_TRUE(report.ok && !report.damaged) << report.message;
+  EXPECT_NE(store.GetString("UsetData", "").find("\"mName\":\"Player\""), std::string::npos);
+}
+
+TEST(PreloadFlow, AMalformedTableKeepsTheGameInPreloadAndStillShutsDownCleanly) {
+  TempDir scratch;
+  const fs::path package = scratch.Path() / "package";
+  fs::copy(PINYINRUN_PACKAGE_DIR, package, fs::copy_options::recursive);
+  const std::string asset = "Assets/GameMain/GMResources/DataTables/Bytes/LevelInfo.bytes";
+  std::ofstream(package / asset, std::ios::binary | std::ios::trunc) << "\x05\x01";
+  auto r = RunGame("--headless --trace --frames 300 --package '" + package.string() + "' --data-dir '" +
+                       (scratch.Path() / "data").string() + "'",
+                   scratch.Path());
+  EXPECT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_NE(r.out.find("procedure: ProcedurePreload\n"), std::string::npos);
+  EXPECT_EQ(r.out.find("procedure: ProcedureMain"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("preload:"), std::string::npos);
+  EXPECT_NE(r.log.find("Can not load data table '" + asset + "' from '" + asset + "'"), std::string::npos) << r.log;
+}
+
+}  // namespace

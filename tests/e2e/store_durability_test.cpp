@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/preference_store.h"
+#include "harness/game_harness.h"
+
+using Vaskel::test::TempDir;
+
+namespace {
+
+int RunGameQuietly(const std::string& dataDir, int frames) {
+  std::string cmd = std::string("'") + PINYINRUN_BINARY_DIR + "/app/pinyinrun' --headless --frames " +
+                    std::to_string(frames) + " --data-dir '" + dataDir + "' >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string DictionaryText(const std::string& dir) {
+  vk::engine::PreferenceStore store(dir + "/settings.json");
+  store.Load();
+  return store.GetString("GMDictionaryData", "");
+}
+
+TEST(StoreDurability, ATruncatedStoreIsKeptAsideAndTheGameRunsOn) {
+  TempDir dir;
+  const std::string store = dir.Str() + "/settings.json";
+  ASSERT_EQ(RunGameQuietly(dir.Str(), 5), 0);
+  std::string whole;
+  {
+    std::ifstream in(store, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_GT(whole.size(), 20u);
+  const std::string truncated = whole.substr(0, whole.size() / 2);
+  {
+    std::ofstream out(store, std::ios::binary | std::ios::trunc);
+    out << truncated;
+  }
+  EXPECT_EQ(RunGameQuietly(dir.Str(), 5), 0);
+  // The damaged file is kept byte for byte beside the new store.
+  bool kept = false;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    if (entry.path().filename() == "settings.json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    kept = kept || text == truncated;
+  }
+  EXPECT_TRUE(kept);
+  // The game went on and wrote a readable store again.
+  vk::engine::PreferenceStore reread(store);
+  EXPECT_FALSE(reread.Load().damaged);
+  EXPECT_NE(DictionaryText(dir.Str()).find("TD_UserID"), std::string::npos);
+}
+
+TEST(StoreDurability, WhatAFinishedRunStoredIsReadUnchangedByTheNext) {
+  TempDir dir;
+  ASSERT_EQ(RunGameQuietly(dir.Str(), 5), 0);
+  const std::string first = DictionaryText(dir.Str());
+  ASSERT_NE(first.find("TD_UserID"), std::string::npos);
+  ASSERT_EQ(RunGameQuietly(dir.Str(), 5), 0);
+  EXPECT_EQ(DictionaryText(dir.Str()), first);
+}
+
+}  // namespace
