@@ -40,6 +40,8 @@ execute_process(
 if(NOT soundListResult EQUAL 0)
   message(FATAL_ERROR "The sound tables cannot be synthesised: ${soundListError}")
 endif()
+# Two rows may share one recording (music played under two ids).
+list(REMOVE_DUPLICATES SOUND_OUTPUTS_REL)
 set(SOUND_OUTPUTS)
 foreach(rel ${SOUND_OUTPUTS_REL})
   list(APPEND SOUND_OUTPUTS ${PINYINRUN_PACKAGE_DIR}/${rel})

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "battle/battle_look_components.h"
+#include "battle/camera_script.h"
 #include "data/gm_data_table_helper.h"
 #include "engine/camera.h"
 #include "engine/time_components.h"
@@ -74,6 +76,7 @@ void GameBootstrap::BuildScene() {
   vk::engine::RegisterTimeComponents();
   vk::fw::RegisterUIFormComponents();
   RegisterGameUIComponents();
+  RegisterBattleLookComponents();
   auto& scene = engine_->GetScene();
   auto* entry = scene.CreateObject(kEntryObjectName);
   entry->AddComponent<vk::fw::BaseComponent>();
@@ -139,7 +142,12 @@ void GameBootstrap::BuildScene() {
   entity->SetInstanceRoot(entities);
   auto* mainCamera = scene.CreateObject("Main Camera");
   mainCamera->SetTag("MainCamera");
+  // The home pose, which the game service records and every road race starts from:
+  // behind and above the first lane, so all five lanes and the letters ahead show.
+  mainCamera->GetTransform().SetPosition({2.5f, 4.2f, -7.5f});
+  mainCamera->GetTransform().SetEulerAngles({22, 0, 0});
   mainCamera->AddComponent<vk::engine::Camera>();
+  mainCamera->AddComponent<CameraScript>();
 
   procedure->AddProcedure(std::make_unique<ProcedureLaunch>());
   procedure->AddProcedure(std::make_unique<ProcedureSplash>());

@@ -257,8 +257,14 @@ TEST(TableContent, ValuesTheGameDependsOn) {
   for (const auto& r : LoadAuthored<GMEntityInfo>()) entities.insert(r.Id());
   for (const auto& r : LoadAuthored<GMZJStatisticsInfo>()) events.insert(r.EventId);
   for (int id : {1000, 1001, 1002, 1003, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1015, 1016, 1017, 1018,
-                 1019, 1020})
+                 1019, 1020, 1021})
     EXPECT_TRUE(sounds.contains(id)) << "sound " << id;
+  // The home screen starts 1017 and a battle 1018 as music: both must loop.
+  for (const auto& r : LoadAuthored<GMSoundInfo>()) {
+    if (r.Id() == 1000 || r.Id() == 1017 || r.Id() == 1018) {
+      EXPECT_EQ(r.IsLoop, 1) << "music " << r.Id();
+    }
+  }
   EXPECT_TRUE(uiSounds.contains(1009));
   for (int id : {100, 101, 102, 103, 105, 106, 108, 111, 112, 132, 133, 134, 135, 136, 1000})
     EXPECT_TRUE(forms.contains(id)) << "form " << id;
