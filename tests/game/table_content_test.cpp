@@ -205,7 +205,9 @@ TEST(TableContent, ValuesTheGameDependsOn) {
     EXPECT_FALSE(h.Name.empty());
     EXPECT_FALSE(h.Icon.empty());
     EXPECT_FALSE(h.HeadCode.empty());
-    EXPECT_GE(h.HeroType, 1);
+    // Types 2 and 3 show the police and thief models: a hero of those types would
+    // never look like the hero the child picked in the shop.
+    EXPECT_EQ(h.HeroType, 1) << "hero " << h.Id();
   }
   for (int id = 1; id <= 9; ++id) EXPECT_TRUE(heroIds.contains(id)) << "hero " << id;
   EXPECT_EQ(heroes[0].Id(), 1);
