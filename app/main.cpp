@@ -16,6 +16,17 @@
 #include "startup/game_bootstrap.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_preload.h"
+#include "battle/battle_events.h"
+#include "battle/game_service.h"
+#include "engine/timer.h"
+#include "startup/procedure_battle.h"
+#include "startup/procedure_once_again.h"
+#if __has_include("battle/map_entity.h")
+#include "battle/map_entity.h"
+#include "entity/entity_extension.h"
+#define PINYINRUN_HAS_MAP_ENTITY 1
+#endif
+#include <chrono>
 #include "util/string_utils.h"
 #ifdef PINYINRUN_HAS_SDL
 #include <filesystem>
@@ -29,13 +40,16 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pinyinrun [--headless] [--window WxH] [--frames N] [--trace] [--data-dir DIR] [--package DIR]\n"
-    "                 [--input FILE] [--screenshot FILE] [--debug-cheat]\n"
+    "                 [--input FILE] [--screenshot FILE] [--debug-cheat] [--seed N] [--battle MODE]\n"
     "  --headless     run without a window on the virtual clock at 60 frames per second\n"
     "  --window WxH   the window's size in pixels (default 540x960; F11 toggles full screen)\n"
     "  --input FILE   drive the game from a script of taps, keys, screenshots and quit\n"
     "  --screenshot F write the last frame as PNG when --frames ends the run\n"
     "  --frames N     stop after N frames with a clean shut-down\n"
-    "  --trace        print \"procedure: <Name>\" each time the current procedure changes\n"
+    "  --trace        print \"procedure: <Name>\" on each procedure change, \"state: <GameState>\" for each\n"
+    "                 battle state and \"result: ...\" for each settled battle\n"
+    "  --seed N       seed the random generator, so a run replays identically (default: the clock)\n"
+    "  --battle MODE  start a battle of MODE (1 match, 2 pursuit, 3 hit-brick, 4 stack) from the home screen\n"
     "  --data-dir DIR keep the preference store and the log in DIR\n"
     "  --package DIR  read the asset package from DIR\n"
     "  --debug-cheat  open every mode and show the debug controls for this run\n";
@@ -54,7 +68,66 @@ struct Flags {
   int windowHeight = 960;
   std::string inputFile;
   std::string screenshotFile;
+  std::optional<uint64_t> seed;
+  int battleMode = 0;
 };
+
+const char* GameStateName(Vaskel::GameState s) {
+  using Vaskel::GameState;
+  switch (s) {
+    case GameState::None: return "None";
+    case GameState::StartGame: return "StartGame";
+    case GameState::Pause: return "Pause";
+    case GameState::Resume: return "Resume";
+    case GameState::Reborn: return "Reborn";
+    case GameState::CompleteSuccess: return "CompleteSuccess";
+    case GameState::CompleteFail: return "CompleteFail";
+    case GameState::NextLevel: return "NextLevel";
+    case GameState::BackToMain: return "BackToMain";
+    case GameState::RestartGame: return "RestartGame";
+  }
+  return "Unknown";
+}
+
+// Until the HUD's keyboard exists, typed letters reach a running battle as the HUD
+// would send them; outside a battle they go to the input system as before.
+class BattleKeySink : public vk::frontend::InputScriptSink {
+ public:
+  explicit BattleKeySink(vk::frontend::InputScriptSink& inner) : inner_(inner) {}
+  bool TapPath(const std::string& path, std::string& error) override { return inner_.TapPath(path, error); }
+  void TapPoint(float x, float y) override { inner_.TapPoint(x, y); }
+  void KeyPress(char letter) override {
+    auto* procedures = Vaskel::GameEntry::Procedure();
+    auto* events = Vaskel::GameEntry::Event();
+    if (procedures && events && procedures->CurrentProcedure() == procedures->GetProcedure<Vaskel::ProcedureBattle>()) {
+      events->Fire(nullptr, Vaskel::GameKeyboardChangeEventArgs::Create(Vaskel::GameKeyboardChangeType::KeyboardInput,
+                                                                        std::string(1, letter)));
+      return;
+    }
+    inner_.KeyPress(letter);
+  }
+  bool Screenshot(const std::string& file, std::string& error) override { return inner_.Screenshot(file, error); }
+  void Quit() override { inner_.Quit(); }
+
+ private:
+  vk::frontend::InputScriptSink& inner_;
+};
+
+// What the home screen's mode card does: choose the mode, lay out the map for the road
+// races and ask for the battle a tenth of a second later.
+void StartBattleFromHome(vk::engine::Engine& engine, int mode) {
+  auto& service = Vaskel::GameService::Instance();
+  service.GameMode = static_cast<Vaskel::GameMode>(mode);
+#ifdef PINYINRUN_HAS_MAP_ENTITY
+  if (mode == 1 || mode == 2)
+    if (auto* em = Vaskel::GameEntry::Entity())
+      Vaskel::EntityExtension::ShowMapEntity<Vaskel::MapEntity>(*em, std::make_shared<Vaskel::MapEntityData>(901));
+#endif
+  engine.Service<vk::engine::TimerQueue>().AddTimer(0.1, [mode] {
+    if (auto* events = Vaskel::GameEntry::Event())
+      events->Fire(nullptr, Vaskel::GameStateChangeEventArgs(Vaskel::GameState::StartGame, vk::engine::UserData(mode)));
+  });
+}
 
 // Answers nullopt after printing what was wrong and the usage.
 std::optional<Flags> ParseFlags(int argc, char** argv) {
@@ -98,6 +171,16 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
         return fail("--window needs a size such as 540x960");
       f.windowWidth = w;
       f.windowHeight = h;
+    } else if (a == "--seed") {
+      auto v = value(a);
+      auto n = v ? Vaskel::StringUtils::ParseInt64(*v) : std::nullopt;
+      if (!n || *n < 0) return fail("--seed needs a whole number of 0 or more");
+      f.seed = static_cast<uint64_t>(*n);
+    } else if (a == "--battle") {
+      auto v = value(a);
+      auto n = v ? Vaskel::StringUtils::ParseInt64(*v) : std::nullopt;
+      if (!n || *n < 1 || *n > 4) return fail("--battle needs a mode from 1 to 4");
+      f.battleMode = static_cast<int>(*n);
     } else if (a == "--input") {
       auto v = value(a);
       if (!v || v->empty()) return fail("--input needs a script file");
@@ -151,6 +234,18 @@ int main(int argc, char** argv) {
   options.dataDir = flags->dataDir;
   options.packageDir = flags->packageDir;
   options.debugCheat = flags->debugCheat;
+  options.seed = flags->seed ? *flags->seed
+                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  if (flags->trace) {
+    std::cout << "seed: " << options.seed << std::endl;
+    Vaskel::GameService::StateListener = [](Vaskel::GameState s) {
+      std::cout << "state: " << GameStateName(s) << std::endl;
+    };
+    Vaskel::GameService::ResultListener = [](const Vaskel::GameResult& r) {
+      std::cout << "result: mode " << static_cast<int>(r.mode) << " level " << r.level << " place " << r.place
+                << " accuracy " << r.accuracy << " exp " << r.exp << " reward " << r.reward << std::endl;
+    };
+  }
   if (flags->trace)
     options.onProcedureChanged = [previous = std::string()](const std::string& name) mutable {
       // The preload's summary is printed once it has finished, before the home procedure.
@@ -194,13 +289,23 @@ int main(int argc, char** argv) {
 
   vk::frontend::HeadlessFrontend headless(engine);
   vk::frontend::EngineScriptSink headlessSink(engine);
-  vk::frontend::InputScriptSink* sink = &headlessSink;
+  vk::frontend::InputScriptSink* frontSink = &headlessSink;
 #ifdef PINYINRUN_HAS_SDL
-  if (window.IsOpen()) sink = &window.ScriptSink();
+  if (window.IsOpen()) frontSink = &window.ScriptSink();
 #endif
+  BattleKeySink battleSink(*frontSink);
+  vk::frontend::InputScriptSink* sink = &battleSink;
+  bool battleAsked = flags->battleMode == 0;
   int exitCode = 0;
   long long ran = 0;
   while (!gStop && (!flags->frames || ran < *flags->frames)) {
+    if (!battleAsked)
+      if (auto* procedures = Vaskel::GameEntry::Procedure())
+        if (procedures->CurrentProcedure() &&
+            procedures->CurrentProcedure() == procedures->GetProcedure<Vaskel::ProcedureOnceAgain>()) {
+          battleAsked = true;
+          StartBattleFromHome(engine, flags->battleMode);
+        }
     if (script) {
       std::string error;
       if (!script->RunFrame(ran, *sink, error)) {

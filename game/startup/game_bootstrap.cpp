@@ -36,6 +36,7 @@
 #include "startup/procedure_launch.h"
 #include "startup/procedure_main.h"
 #include "startup/procedure_once_again.h"
+#include "startup/procedure_battle.h"
 #include "startup/procedure_preload.h"
 #include "startup/procedure_splash.h"
 #include "ui/sound_extension.h"
@@ -145,7 +146,10 @@ void GameBootstrap::BuildScene() {
   procedure->AddProcedure(std::make_unique<ProcedureCheckVersion>());
   procedure->AddProcedure(std::make_unique<ProcedurePreload>());
   procedure->AddProcedure(std::make_unique<ProcedureMain>());
-  procedure->AddProcedure(std::make_unique<ProcedureOnceAgain>());
+  auto onceAgain = std::make_unique<ProcedureOnceAgain>();
+  onceAgain->onStartBattle = [](ProcedureOwner& owner, int) { owner.ChangeState<ProcedureBattle>(); };
+  procedure->AddProcedure(std::move(onceAgain));
+  procedure->AddProcedure(std::make_unique<ProcedureBattle>());
   procedure->AddProcedure(std::make_unique<ProcedureChangeScene>());
   procedure->SetEntranceProcedure<ProcedureLaunch>();
   if (options_.onProcedureChanged) procedure->SetOnProcedureChanged(options_.onProcedureChanged);

@@ -1,0 +1,109 @@
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "battle/battle_event_data.h"
+#include "battle/battle_events.h"
+#include "engine/math.h"
+#include "engine/timer.h"
+#include "framework/entity.h"
+#include "framework/event_pool.h"
+
+namespace Vaskel {
+
+// What a mode object keeps of the entities shown during its battle, so that it can
+// hide them when it clears up. Entity logics that a mode must track (cubes, block
+// runners, grounds, finish lines) implement this beside their entity base.
+enum class ModeEntityKind { Cube, Runner, Ground, Arrival };
+class ModeEntity {
+ public:
+  virtual ~ModeEntity() = default;
+  virtual ModeEntityKind GetModeEntityKind() const = 0;
+  virtual int ModeRoadIndex() const { return 0; }
+  virtual bool ModeIsHero() const { return false; }
+  // Grounds outside the stack mode are told the road's length (letters + words).
+  virtual void ResetGround(int /*length*/) {}
+  // Hit-brick smashing: true when this cube takes the hit at x.
+  virtual bool CheckBeAtt(float /*x*/) { return false; }
+};
+
+// The life every battle mode shares: a reset that loads the level's text and counts
+// down "3", "2", "1", "GO", the registry of the entities the mode shows, the clearing
+// that hides them, the restart, the letter check and the victory camera.
+class GameBase {
+ public:
+  static constexpr std::array<const char*, 4> countDownStr{"3", "2", "1", "GO"};
+  static constexpr int CountDownSteps = 4;
+
+  // Registers the object with the game service under its mode.
+  explicit GameBase(Vaskel::GameMode mode);
+  virtual ~GameBase();
+  GameBase(const GameBase&) = delete;
+  GameBase& operator=(const GameBase&) = delete;
+
+  virtual Vaskel::GameMode GameMode() const = 0;
+  virtual void Initialize();
+  virtual void ResetData();
+  virtual void InitLevelData();
+  virtual void Shutdown();
+  virtual void Update(float elapseSeconds, float realElapseSeconds);
+  virtual void OnShowEntitySuccess(const void* sender, const vk::fw::GameEventArgs& e);
+  virtual void OnGameEvent(const void* sender, const vk::fw::GameEventArgs& e);
+  virtual void EndGame(const PlayerPosData& data);
+  virtual void InputWord(const std::string& word);
+  virtual void ShowSuccessMainCamera(float realElapseSeconds);
+  virtual void SuccessMainCameraMoveEnd();
+  virtual void GameStart() {}
+
+  void RestartGame();
+  void InitMainCamera();
+  void ClearEntitys();
+  void ShowCountDown(float time);
+
+  // Play runs once the countdown has passed "GO" and fired Resume.
+  bool PlayStarted() const { return countDownIdx > CountDownSteps; }
+
+  std::map<int, std::string> CubeWords;
+  int playerMoveIndex = 0;
+  int MaxMoveIndex = 0;
+  std::vector<std::string> wordList;
+  std::string contentSpell;
+  std::string contentText;
+  int heroEntity = 0;                       // entity id; 0 when none
+  std::vector<int> PlayerEntitys;           // entity ids
+  std::map<int, std::vector<int>> RoadCubes;  // entity ids per road, in show order
+  std::vector<int> mGroundEntitys;
+  std::vector<int> mArrivalEntitys;
+  vk::engine::TimerId cutDown{};
+  int countDownIdx = 0;
+  int TotalPressCount = 0;
+  int CorrectPressCount = 0;
+  bool mSuccess = false;
+  bool mSuccessMoveEnd = false;
+  vk::engine::Vec3 mSuccessPos{};
+  vk::engine::Quat mSuccessRotation;
+  int mCalcHeroWordIdx = 0;
+  bool mGameOver = false;
+
+  // Where the victory camera takes the player's runner from when the mode shows no
+  // runner of its own (the road races' level entity sets it).
+  static inline std::function<std::optional<vk::engine::Vec3>()> RoadRunnerPosition;
+  // The battle background switch of the main camera (set by the camera's script).
+  static inline std::function<void(bool)> ShowBattleBg;
+
+ protected:
+  // Whether the mode listens to the block-mode events.
+  virtual bool UsesStackEvents() const { return false; }
+  std::optional<vk::engine::Vec3> HeroPosition() const;
+
+ private:
+  void OnCountDown();
+  vk::fw::SubscriptionId showSubscription_ = 0;
+  vk::fw::SubscriptionId stackSubscription_ = 0;
+};
+
+}  // namespace Vaskel

@@ -1,0 +1,159 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/battle_event_data.h"
+#include "battle/game_rank_data.h"
+#include "engine/math.h"
+#include "engine/timer.h"
+#include "framework/event_pool.h"
+#include "util/singleton.h"
+#include "framework/entity.h"
+
+namespace Vaskel {
+
+class GameBase;
+class ModeEntity;
+
+// What the settlement form is opened with.
+struct SettlementData {
+  int rank = 0;
+  int exp = 0;
+  int rewardAmount = 0;
+  float standard = 0;  // shown accuracy in percent
+  std::function<void()> back;
+};
+
+// What a settled battle paid; handed to the result listener and to the settlement.
+struct GameResult {
+  GameMode mode = GameMode::Null;
+  int level = 0;  // the level just played
+  int place = 0;
+  float accuracy = 0;  // shown accuracy in percent, two decimals, half to even
+  int exp = 0;
+  int reward = 0;
+};
+
+// The one shared object of a battle: the chosen mode, the ranking of the player and the
+// robots, the level reached in each mode, the robots' accuracy and the result.
+class GameService : public VKInstance<GameService> {
+ public:
+  static constexpr const char* WinTimesKey = "GameWinTimes";
+  static std::string GameLevelKey(GameMode mode);  // "GameModeLevel" + mode number
+
+  void InitData() override;
+
+  // Levels per mode, stored under GameLevelKey. A first run stores 1 for every mode.
+  void InitLevelData();
+  int GetGameLevel(GameMode mode) const;
+  void SetGameLevel(GameMode mode, int level);
+
+  // A battle starts: fresh ranking with the player (runner 1) and the robots (2 …).
+  void StartGame();
+  // Per-battle choices: robots' rate, places, skins, the settled flag.
+  void ResetData();
+  void AddRandomRobot(int type);
+  // count distinct indexes of 0 … total − 1 by a partial shuffle. A count above total is
+  // cut to total (logged), so the pool is never read past its end.
+  static std::vector<int> GetRandomSequence(int total, int count);
+
+  // A runner's progress report. Places go out in the order runners first report their
+  // last step; an unknown player id is logged and ignored.
+  void GameChangeScore(int playerId, int score, float distance, int StepIndex, int TotalSteps, int HeroId);
+  // A runner reached its last step (called by the runner itself, on the frame it
+  // arrives): gives it its place now, whatever its progress reports said.
+  void RunnerFinished(int playerId);
+  // Robots (runners 2 …) that have a place, i.e. have finished.
+  int FinishedRobotCount() const;
+  // The ranking record of a runner; nullptr when there is none.
+  const GameRankData* FindRankData(int playerId) const;
+
+  // One draw against the battle's robot accuracy (chosen once per battle).
+  bool GetAiIsCorrect(GameMode mode);
+  float CurLevelRate() const { return mCurLevelRate; }
+
+  // The place the race's end gives: 1 on CompleteSuccess; on CompleteFail 1 + the
+  // robots already finished in the match mode and 2 otherwise.
+  int PlaceForOutcome(GameState outcome) const;
+  // The match and pursuit settlement (the map's result): settles once per level.
+  // Place 1 starts the victory camera and settles 5 seconds later; any other place
+  // settles at once. False when this level was settled already.
+  bool SettleRace(GameState outcome, float standard);
+  // The result arithmetic; standard is clamped to [0, 1]. Opens the settlement and
+  // keeps the win streak. Settles at most once per level (false when it did already).
+  bool CalcGameEnd(float standard, int Rank);
+  // The arithmetic alone, for the settlement and for tests.
+  static GameResult ComputeResult(float standard, int rank, int playerLevel);
+  static float RoundShownAccuracy(float standard);
+  void OpenSettlementForm(int rank, int exp, int rewardAmount, float standard, std::function<void()> back);
+  void SetGameWinTimes(int Rank);
+  int GetGameWinTimes() const;
+  bool Settled() const { return mSettled; }
+  const GameResult& LastResult() const { return mLastResult; }
+
+  // A hero id for a runner, never one already worn in this battle (nor the player's).
+  int RangeSkin();
+
+  // Lookups into the current mode object (nullptr / "" when out of range).
+  GameBase* CurrentGame() const;
+  // The cube at position cubeIdx of the road's cube list (show order, not cube index).
+  ModeEntity* GetCube(int roadIdx, int cubeIdx) const;
+  void AttackCube(int roadIdx, float x);
+  std::string GetWordList(int wordIndex) const;
+  // Sound 1011 when key and val agree, else 1012.
+  void PlaySound(const std::string& key, const std::string& val);
+  void SetGameSuccess();
+  std::string GameModeType() const { return std::to_string(static_cast<int>(GameMode)); }
+  // "mode_level", the analytics level text.
+  std::string LevelText() const;
+
+  // Registration of mode objects by their constructors (and removal by destructors).
+  void RegisterGame(GameBase* game);
+  void UnregisterGame(GameBase* game);
+
+  // Called with every settled result (the executable's trace prints it).
+  static inline std::function<void(const GameResult&)> ResultListener;
+  // Called with every battle state the event pool delivers.
+  static inline std::function<void(GameState)> StateListener;
+
+  std::vector<GameRankData> RankDataList;
+  Vaskel::GameMode GameMode = Vaskel::GameMode::MatchMode;
+  int64_t StartTime = 0;
+  int64_t EndTime = 0;
+  int32_t OpenSettlementCount = 0;
+  vk::engine::Vec3 cameraPos{};
+  vk::engine::Quat cameraRotation{};
+  GameState gameState = GameState::None;
+  std::map<Vaskel::GameMode, GameBase*> GameObjs;
+  std::map<Vaskel::GameMode, int32_t> GameLevel;
+  std::vector<float> mMinAaccuracyRateArr;
+  std::vector<float> mMaxAaccuracyRateArr;
+  float mCurLevelRate = 0;
+  bool mRateChosen = false;  // a chosen rate of 0 stays chosen
+  int32_t mRank = 1;
+  std::vector<int32_t> SkinArr;
+
+  ~GameService() override;
+
+ private:
+  friend class VKInstance<GameService>;
+  GameService() = default;
+  void OnGameStateChangeEventArgs(const void* sender, const vk::fw::GameEventArgs& e);
+  void OnRankEvent(const void* sender, const vk::fw::GameEventArgs& e);
+  void ReadAccuracyBands();
+  void ResetRankRecords();
+  void SortRanking();
+  void SubscribeEvents();
+
+  bool mSettled = false;
+  GameResult mLastResult;
+  vk::fw::SubscriptionId stateSubscription_{};
+  vk::fw::SubscriptionId rankSubscription_{};
+  vk::fw::EventComponent* subscribedPool_ = nullptr;
+  vk::engine::TimerId settleTimer_{};
+};
+
+}  // namespace Vaskel
