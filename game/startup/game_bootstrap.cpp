@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "battle/battle_look_components.h"
 #include "data/gm_data_table_helper.h"
 #include "engine/camera.h"
 #include "engine/time_components.h"
@@ -74,6 +75,7 @@ void GameBootstrap::BuildScene() {
   vk::engine::RegisterTimeComponents();
   vk::fw::RegisterUIFormComponents();
   RegisterGameUIComponents();
+  RegisterBattleLookComponents();
   auto& scene = engine_->GetScene();
   auto* entry = scene.CreateObject(kEntryObjectName);
   entry->AddComponent<vk::fw::BaseComponent>();
