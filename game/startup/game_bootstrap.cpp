@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "battle/battle_look_components.h"
+#include "battle/level_road_data.h"
 #include "data/gm_data_table_helper.h"
 #include "engine/camera.h"
 #include "engine/time_components.h"
@@ -76,6 +77,7 @@ void GameBootstrap::BuildScene() {
   vk::fw::RegisterUIFormComponents();
   RegisterGameUIComponents();
   RegisterBattleLookComponents();
+  RegisterBattleRoadComponents();
   auto& scene = engine_->GetScene();
   auto* entry = scene.CreateObject(kEntryObjectName);
   entry->AddComponent<vk::fw::BaseComponent>();
