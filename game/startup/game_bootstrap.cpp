@@ -4,6 +4,7 @@
 
 #include "battle/battle_look_components.h"
 #include "battle/level_road_data.h"
+#include "entity/entity_extension.h"
 #include "data/gm_data_table_helper.h"
 #include "engine/camera.h"
 #include "engine/time_components.h"
@@ -141,6 +142,8 @@ void GameBootstrap::BuildScene() {
   AddGameUIGroups(*uiManager);
   auto* entities = scene.CreateObject("Entity Instances", entry);
   entity->SetInstanceRoot(entities);
+  // Every kind of entity the game shows has its group from the start.
+  EntityExtension::AddEntityGroups(*entity);
   auto* mainCamera = scene.CreateObject("Main Camera");
   mainCamera->SetTag("MainCamera");
   mainCamera->AddComponent<vk::engine::Camera>();
