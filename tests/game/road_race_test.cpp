@@ -166,8 +166,9 @@ TEST_F(RoadRaceTest, KeysWhilePausedAreIgnoredAndAWrongLetterCountsOnce) {
 TEST_F(RoadRaceTest, TwoMarksInARowFillOneCubeEachAndTheShareStaysWithinOne) {
   std::string error;
   auto* table = GameEntry::DataTable()->GetDataTable<GMLevelInfo1>();
-  ASSERT_TRUE(table->AddDataRow("\t900\t\t你，，好\tni，，|hao", error)) << error;
-  StartBattle(GameMode::MatchMode, 900);
+  const int id = table->Count() + 1;  // a new last row, so it is taken, not drawn
+  ASSERT_TRUE(table->AddDataRow("\t" + std::to_string(id) + "\t\t你，，好\tni，，|hao", error)) << error;
+  StartBattle(GameMode::MatchMode, id);
   SetRobotRate(0);
   ASSERT_EQ(Level().TargetIndex(1), 7);
   for (const char* k : {"n", "i", "h", "a", "o"}) Key(k, 20);
@@ -294,7 +295,7 @@ TEST_F(RoadRaceTest, PursuitCatchesAPlayerWhoStopsAndNotASteadyOne) {
   states.clear();
   results.clear();
   TypeRoad(15);
-  Step(60 * 8);
+  Step(60 * 15);  // the runner walks slower than the child types, then the camera flies in
   EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
   EXPECT_EQ(Count(GameState::CompleteFail), 0);
   ASSERT_EQ(results.size(), 1u);
