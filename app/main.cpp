@@ -232,7 +232,9 @@ int main(int argc, char** argv) {
   options.seed = flags->seed ? *flags->seed
                              : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   if (flags->trace) {
-    std::cout << "seed: " << options.seed << std::endl;
+    // On the error stream, so the procedure trace on the output keeps its first line; a
+    // run replays with --seed and this number.
+    if (!flags->seed) std::cerr << "seed: " << options.seed << std::endl;
     Vaskel::GameService::StateListener = [](Vaskel::GameState s) {
       std::cout << "state: " << GameStateName(s) << std::endl;
     };
