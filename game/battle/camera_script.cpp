@@ -3,6 +3,8 @@
 #include <string>
 
 #include "battle/battle_event_data.h"
+#include "battle/game_base.h"
+#include "battle/game_service.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
 #include "startup/game_entry.h"
@@ -41,6 +43,13 @@ CameraScript* CameraScript::Main() {
 Camera* CameraScript::selfCamera() const { return Owner().GetComponent<Camera>(); }
 
 void CameraScript::Awake() {
+  // The battle's reset and the settlement switch the background through the mode
+  // base, which knows no camera; the main camera's script answers for it.
+  if (Owner().CompareTag("MainCamera"))
+    GameBase::ShowBattleBg = [](bool isShow) {
+      if (auto* script = CameraScript::Main())
+        script->ShowBattleBg(isShow, GameService::Instance().GameMode == GameMode::StackMode);
+    };
   if (auto* existing = Owner().FindChild(BgCameraName))
     bgCamera_.Reset(existing);
   else

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "battle/battle_look_components.h"
+#include "battle/camera_script.h"
 #include "battle/level_road_data.h"
 #include "entity/entity_extension.h"
 #include "data/gm_data_table_helper.h"
@@ -146,7 +147,12 @@ void GameBootstrap::BuildScene() {
   EntityExtension::AddEntityGroups(*entity);
   auto* mainCamera = scene.CreateObject("Main Camera");
   mainCamera->SetTag("MainCamera");
+  // The home pose, which the game service records and every road race starts from:
+  // behind and above the first lane, so all five lanes and the letters ahead show.
+  mainCamera->GetTransform().SetPosition({2.5f, 4.2f, -7.5f});
+  mainCamera->GetTransform().SetEulerAngles({22, 0, 0});
   mainCamera->AddComponent<vk::engine::Camera>();
+  mainCamera->AddComponent<CameraScript>();
 
   procedure->AddProcedure(std::make_unique<ProcedureLaunch>());
   procedure->AddProcedure(std::make_unique<ProcedureSplash>());
