@@ -41,44 +41,61 @@
 
 namespace Vaskel {
 
+// The row classes a table of the start-up uses, once; GMMusicInfo (read by nothing at
+// start-up) is kept apart.
+#define VASKEL_DATA_ROW_CLASSES(X) \
+  X(GMAEnergyInfo) \
+  X(GMAIntelligenceInfo) \
+  X(GMAMoralityInfo) \
+  X(GMAwardInfo) \
+  X(GMBattlePatternInfo) \
+  X(GMBlockInfo) \
+  X(GMCharacterInfo) \
+  X(GMCheckinInfo) \
+  X(GMEntityInfo) \
+  X(GMFashionInfo) \
+  X(GMGiftInfo) \
+  X(GMHeroInfo) \
+  X(GMInitInfo) \
+  X(GMLearningPointInfo) \
+  X(GMLevelInfo) \
+  X(GMLevelInfo1) \
+  X(GMLevelInfo2) \
+  X(GMLevelInfo3) \
+  X(GMLevelInfo4) \
+  X(GMMatchInfo) \
+  X(GMNameInfo) \
+  X(GMOnLineRewardInfo) \
+  X(GMParamInfo) \
+  X(GMPlayerExpInfo) \
+  X(GMRankInfo) \
+  X(GMRewardInfo) \
+  X(GMSkillInfo) \
+  X(GMSoundInfo) \
+  X(GMUIFormInfo) \
+  X(GMUISoundInfo) \
+  X(GMWeaponInfo) \
+  X(GMZJAdvertisingInfo) \
+  X(GMZJDictionaryInfo) \
+  X(GMZJEffectInfo) \
+  X(GMZJStatisticsInfo)
+
 // Calls fn.template operator()<Row>() for every row class a table of the start-up uses.
 template <class Fn>
 void ForEachDataRowClass(Fn&& fn) {
-  fn.template operator()<GMAEnergyInfo>();
-  fn.template operator()<GMAIntelligenceInfo>();
-  fn.template operator()<GMAMoralityInfo>();
-  fn.template operator()<GMAwardInfo>();
-  fn.template operator()<GMBattlePatternInfo>();
-  fn.template operator()<GMBlockInfo>();
-  fn.template operator()<GMCharacterInfo>();
-  fn.template operator()<GMCheckinInfo>();
-  fn.template operator()<GMEntityInfo>();
-  fn.template operator()<GMFashionInfo>();
-  fn.template operator()<GMGiftInfo>();
-  fn.template operator()<GMHeroInfo>();
-  fn.template operator()<GMInitInfo>();
-  fn.template operator()<GMLearningPointInfo>();
-  fn.template operator()<GMLevelInfo>();
-  fn.template operator()<GMLevelInfo1>();
-  fn.template operator()<GMLevelInfo2>();
-  fn.template operator()<GMLevelInfo3>();
-  fn.template operator()<GMLevelInfo4>();
-  fn.template operator()<GMMatchInfo>();
-  fn.template operator()<GMNameInfo>();
-  fn.template operator()<GMOnLineRewardInfo>();
-  fn.template operator()<GMParamInfo>();
-  fn.template operator()<GMPlayerExpInfo>();
-  fn.template operator()<GMRankInfo>();
-  fn.template operator()<GMRewardInfo>();
-  fn.template operator()<GMSkillInfo>();
-  fn.template operator()<GMSoundInfo>();
-  fn.template operator()<GMUIFormInfo>();
-  fn.template operator()<GMUISoundInfo>();
-  fn.template operator()<GMWeaponInfo>();
-  fn.template operator()<GMZJAdvertisingInfo>();
-  fn.template operator()<GMZJDictionaryInfo>();
-  fn.template operator()<GMZJEffectInfo>();
-  fn.template operator()<GMZJStatisticsInfo>();
+#define VASKEL_VISIT_ROW(Row) fn.template operator()<Row>();
+  VASKEL_DATA_ROW_CLASSES(VASKEL_VISIT_ROW)
+#undef VASKEL_VISIT_ROW
 }
+
+// Each row class's column walks are compiled once, in data_row_instances_*.cpp: the
+// tools and tests that visit every class would otherwise each expand all of them.
+#define VASKEL_EXTERN_ROW(Row)                                                          \
+  extern template bool ParseTextRow<Row>(Row&, std::string_view, std::string&);        \
+  extern template bool ParseBinaryRow<Row>(Row&, std::span<const uint8_t>, std::string&); \
+  extern template void WriteBinaryRecord<Row>(const Row&, BinaryWriter&);
+VASKEL_DATA_ROW_CLASSES(VASKEL_EXTERN_ROW)
+VASKEL_EXTERN_ROW(GMMusicInfo)
+#undef VASKEL_EXTERN_ROW
 
 }  // namespace Vaskel
