@@ -41,6 +41,7 @@
 #include "startup/procedure_battle.h"
 #include "startup/procedure_preload.h"
 #include "startup/procedure_splash.h"
+#include "ui/loading_form.h"
 #include "ui/sound_extension.h"
 #include "ui/u_gui_form.h"
 #include "ui/u_gui_group_helper.h"
@@ -138,6 +139,8 @@ void GameBootstrap::BuildScene() {
   canvas->SetCamera(uiCamera);
   uiManager->SetInstanceRoot(forms);
   AddGameUIGroups(*uiManager);
+  // The loading screen covers the start-up until the home screen is ready under it.
+  LoadingForm::CreateStartupScreen(scene, forms, options_.packageDir);
   auto* entities = scene.CreateObject("Entity Instances", entry);
   entity->SetInstanceRoot(entities);
   auto* mainCamera = scene.CreateObject("Main Camera");

@@ -316,7 +316,12 @@ bool UGuiForm::BindButton(const std::string& path, std::function<void()> onClick
 
 void PlainForm::OnInit(const vk::engine::UserData& userData) {
   UGuiForm::OnInit(userData);
-  if (Owner().FindChild("Content/BtnClose")) BindButton("Content/BtnClose", [this] { Close(true); });
+  if (!Owner().FindChild("Content/BtnClose")) return;
+  BindButton("Content/BtnClose", [this] {
+    Close(true);
+    if (reopenHome)
+      if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::HomeForm, false);
+  });
 }
 
 }  // namespace Vaskel

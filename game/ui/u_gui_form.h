@@ -126,10 +126,12 @@ class UGuiForm : public vk::fw::UIFormLogic {
   inline static std::shared_ptr<const GameFont> s_MainFont;
 };
 
-// A plain form of a screen that is not built yet: its "BtnClose" closes it.
+// A plain form of a screen that is not built yet: its "Content/BtnClose" closes it,
+// and with reopenHome the home screen comes back (the shop closes the home form).
 class PlainForm : public UGuiForm {
  public:
   const char* TypeName() const override { return "PlainForm"; }
+  bool reopenHome = false;
 
  protected:
   void OnInit(const vk::engine::UserData& userData) override;
