@@ -138,7 +138,8 @@ def home_form():
     list_view = node("mList", rect((0, 0.5), (1, 0.5), pos=(0, 60), size=(0, 900)), [
         {"type": "ScrollRect", "content": "Content", "horizontal": True, "vertical": False},
         {"type": "ScrollList", "arrangement": "Horizontal", "maxPerLine": 1, "columuSpace": 40,
-         "marginLeft": 60, "marginRight": 60, "verticalAlign": "Middle", "item": level_item()},
+         "marginLeft": 60, "marginRight": 60, "verticalAlign": "Middle", "viewPort": [1080, 900],
+         "item": level_item()},
     ], [node("Content", rect((0, 1), pos=(0, 0), size=(1080, 900), pivot=(0, 1)))])
     bottom = [
         sprite_button("BtnStart", "HomeForm/btn_start", "开始游戏",

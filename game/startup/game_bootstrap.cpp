@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/ui_canvas.h"
+#include "engine/ui_rect_transform.h"
 #include "framework/base.h"
 #include "framework/data_node.h"
 #include "framework/data_table.h"
@@ -128,6 +129,9 @@ void GameBootstrap::BuildScene() {
 
   auto* ui = scene.CreateObject("UI", entry);
   auto* forms = scene.CreateObject("UI Form Instances", ui);
+  // The root canvas's own rectangle: without it every form measures its children
+  // against nothing (zero sizes in layout code and in taps by path).
+  forms->AddComponent<vk::engine::RectTransform>();
   auto* canvas = forms->AddComponent<vk::engine::Canvas>();
   forms->AddComponent<vk::engine::CanvasScaler>();
   auto* uiCameraObject = scene.CreateObject("UICamera", ui);
@@ -140,7 +144,8 @@ void GameBootstrap::BuildScene() {
   uiManager->SetInstanceRoot(forms);
   AddGameUIGroups(*uiManager);
   // The loading screen covers the start-up until the home screen is ready under it.
-  LoadingForm::CreateStartupScreen(scene, forms, options_.packageDir);
+  auto* topGroup = uiManager->GetUIGroup("Third");
+  LoadingForm::CreateStartupScreen(scene, topGroup ? topGroup->Root() : forms, options_.packageDir);
   auto* entities = scene.CreateObject("Entity Instances", entry);
   entity->SetInstanceRoot(entities);
   auto* mainCamera = scene.CreateObject("Main Camera");

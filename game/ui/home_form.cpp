@@ -25,8 +25,9 @@ ScrollList* HomeForm::List() const {
   return list ? list->GetComponent<ScrollList>() : nullptr;
 }
 
-void HomeForm::Awake() {
-  UGuiForm::Awake();
+void HomeForm::Awake() { UGuiForm::Awake(); }
+
+void HomeForm::BindList() {
   if (auto* list = List()) {
     vk::engine::Ref<HomeForm> self(this);
     list->onItemRender = [self](int index, vk::engine::SceneObject& node) {
@@ -37,6 +38,8 @@ void HomeForm::Awake() {
 
 void HomeForm::OnInit(const vk::engine::UserData& userData) {
   UGuiForm::OnInit(userData);
+  // Not in Awake: the form's root gets its components before its children do.
+  BindList();
   BindButton("Content/BtnStart", [this] { OnBtnStartGameClick(); });
   BindButton("Content/BtnShop", [this] { OnBtnShopClick(); });
   BindButton("Content/BtnCheckin", [this] { OnBtnCheckinClick(); });

@@ -37,6 +37,7 @@ class HomeForm : public UGuiForm {
 
  private:
   void OnUIChange(const UIChangeEventArgs& e);
+  void BindList();
 
   std::vector<GMBattlePatternInfo> configData_;
   bool configRead_ = false;

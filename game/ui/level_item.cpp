@@ -1,5 +1,6 @@
 #include "ui/level_item.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "battle/battle_events.h"
@@ -86,7 +87,8 @@ void LevelItem::Setparma(const GMBattlePatternInfo* data) {
   if (IsOpen()) {
     SetActive("mLockBox", false);
     SetActive("mLevelBox", true);
-    const int passed = GameService::Instance().GetGameLevel(static_cast<GameMode>(data->Id())) - 1;
+    // A mode never played answers level 0; nothing passed is 0, not -1.
+    const int passed = std::max(0, GameService::Instance().GetGameLevel(static_cast<GameMode>(data->Id())) - 1);
     SetText("mPoint", std::to_string(passed) + "关");
     SetSprite("mImgBg", "HomeForm/" + data->BgImage);
     SetSprite("mLogoTF", "HomeForm/" + data->ModelUrl);

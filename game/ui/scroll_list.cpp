@@ -106,6 +106,9 @@ void ScrollList::SetItem(vk::engine::ObjectTemplate item) {
 
 void ScrollList::ReBuild() {
   if (!scrollRect_.Get() || !content_.Get() || !item_.Get()) return;
+  // A list started before its form was placed had no width to measure; measure again.
+  if (viewPort_.x <= 0)
+    if (auto* own = Owner().GetComponent<RectTransform>(); own && own->Size().x > 0) viewPort_ = own->Size();
   items_.clear();
   for (auto* child : content_.Get()->Owner().Children()) child->SetActive(false);
   const float mpl = static_cast<float>(maxPerLine_);
@@ -325,6 +328,8 @@ void RegisterScrollListComponent() {
         num("marginRight", list->marginRight);
         list->ForceRender = props.value("forceRender", false);
         list->HorizontalCenter = props.value("horizontalCenter", false);
+        if (props.contains("viewPort") && props["viewPort"].is_array() && props["viewPort"].size() == 2)
+          list->SetViewPort({props["viewPort"][0].get<float>(), props["viewPort"][1].get<float>()});
         if (props.contains("item")) {
           if (!props["item"].is_object()) {
             error = "ScrollList: \"item\" must be an object template";
