@@ -111,7 +111,7 @@ def level_item():
             node("mLevelBox", rect((0.5, 0), pos=(0, 110), size=(280, 96)), [image("HomeForm/level_box")],
                  [label("mPoint", "0关", 56, WHITE, w=280, h=96)]),
             node("mLockBox", rect((0.5, 0), pos=(0, 110), size=(440, 110)), [image("HomeForm/lock_box")],
-                 [label("mValText", "", 40, WHITE, w=420, h=110)], active=False),
+                 [label("mValText", "", 34, WHITE, w=360, h=110, pos=(30, 0))], active=False),
         ])])
 
 
@@ -119,7 +119,7 @@ def home_form():
     head = node("mHead", rect((0, 1), pos=(30, -30), size=(520, 170), pivot=(0, 1)),
                 [{"type": "PlayerHead"}], [
         node("Frame", rect((0, 0.5), pos=(85, 0), size=(170, 170)), [image("HomeForm/head_frame")],
-             [label("mLevelTF", "Lv:0", 44, INK, w=170, h=80, pos=(0, -40))]),
+             [label("mLevelTF", "Lv:0", 40, INK, w=170, h=80, pos=(0, 0))]),
         node("Bar", rect((0, 0.5), pos=(190, 10), size=(300, 44), pivot=(0, 0.5)), [image("HomeForm/exp_bar_bg")], [
             node("Mask", rect((0, 0.5), pos=(22, 0), size=(256, 32), pivot=(0, 0.5)), [{"type": "RectMask"}], [
                 node("mProBg", rect((0, 0.5), pos=(0, 0.5), size=(256, 32), pivot=(0, 0.5)),
@@ -135,21 +135,21 @@ def home_form():
         head, currency,
         icon_button("BtnSetting", "HomeForm/btn_setting", "", rect((1, 1), pos=(-30, -40), size=(140, 140), pivot=(1, 1))),
     ])
-    list_view = node("mList", rect((0, 0.5), (1, 0.5), pos=(0, 60), size=(0, 900)), [
+    list_view = node("mList", rect((0, 0.5), (1, 0.5), pos=(0, -60), size=(0, 900)), [
         {"type": "ScrollRect", "content": "Content", "horizontal": True, "vertical": False},
         {"type": "ScrollList", "arrangement": "Horizontal", "maxPerLine": 1, "columuSpace": 40,
          "marginLeft": 60, "marginRight": 60, "verticalAlign": "Middle", "viewPort": [1080, 900],
          "item": level_item()},
     ], [node("Content", rect((0, 1), pos=(0, 0), size=(1080, 900), pivot=(0, 1)))])
     bottom = [
-        sprite_button("BtnStart", "HomeForm/btn_start", "开始游戏",
+        sprite_button("BtnStart", "HomeForm/btn_start", "",
                       rect((0.5, 0), pos=(0, 250), size=(480, 180)), size=72),
         icon_button("BtnShop", "HomeForm/btn_shop", "商店", rect((0, 0), pos=(150, 280), size=(160, 160))),
         icon_button("BtnCheckin", "HomeForm/btn_checkin", "签到", rect((1, 0), pos=(-150, 280), size=(160, 160))),
     ]
     content = node("Content", stretch(), [image("Common/bg_001", color=WHITE, ray=True)], [
         top,
-        node("Logo", rect((0.5, 1), pos=(0, -400), size=(700, 307)), [image("Common/logo")]),
+        node("Logo", rect((0.5, 1), pos=(0, -290), size=(520, 228)), [image("Common/logo")]),
         list_view,
     ] + bottom)
     return form_root("HomeForm", "HomeForm", [content])

@@ -20,6 +20,8 @@
 #include "startup/constant.h"
 #include "startup/game_entry.h"
 #include "startup/gm_config_component.h"
+#include "framework/procedure.h"
+#include "startup/procedure_battle.h"
 #include "ui/home_form.h"
 #include "ui/ui_extension.h"
 
@@ -110,6 +112,11 @@ void LoadingForm::Update() {
   // A close asked for while the bar still runs waits for the bar, so the screen never
   // jumps away half filled.
   if (closeAsked_ && SliderDone()) ApplyClose();
+  // A battle started straight from the command line never passes the home screen;
+  // nothing is left to load, so the screen must not cover it.
+  if (auto* procedures = GameEntry::Procedure())
+    if (procedures->CurrentProcedure() && procedures->CurrentProcedure() == procedures->GetProcedure<ProcedureBattle>())
+      Lift();
 }
 
 void LoadingForm::OnDisable() {
@@ -143,6 +150,7 @@ void LoadingForm::ApplyClose() {
   }
   if (auto* play = Owner().FindDescendant("PlayBtn")) play->SetActive(true);
   if (auto* slider = Owner().FindDescendant("slider")) slider->SetActive(false);
+  if (auto* progress = Owner().FindDescendant("Text_Progress")) progress->SetActive(false);
 }
 
 void LoadingForm::ShowRealName() {
