@@ -4,6 +4,7 @@
 #include "profile/gm_dictionary_data.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
+#include "ui/loading_form.h"
 #include "ui/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "ui/ui_form_id.h"
@@ -26,9 +27,8 @@ PlatformGameLinks DefaultPlatformGameLinks() {
   };
   links.stopMusic = [] { SoundExtension::StopMusic(); };
   links.resumeMusic = [] { SoundExtension::PlayMusic(SoundExtension::LastMusicID); };
-  links.closeLoadingForm = [] {
-    if (auto* ui = GameEntry::UI()) UIExtension::CloseUIForm(*ui, UIFormId::LoadingForm);
-  };
+  // The loading screen is no form of the form manager, so it is asked directly.
+  links.closeLoadingForm = [] { LoadingForm::CloseLoading(); };
   return links;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/ui_canvas.h"
+#include "engine/ui_rect_transform.h"
 #include "framework/base.h"
 #include "framework/data_node.h"
 #include "framework/data_table.h"
@@ -44,6 +45,7 @@
 #include "startup/procedure_battle.h"
 #include "startup/procedure_preload.h"
 #include "startup/procedure_splash.h"
+#include "ui/loading_form.h"
 #include "ui/sound_extension.h"
 #include "ui/u_gui_form.h"
 #include "ui/u_gui_group_helper.h"
@@ -133,6 +135,9 @@ void GameBootstrap::BuildScene() {
 
   auto* ui = scene.CreateObject("UI", entry);
   auto* forms = scene.CreateObject("UI Form Instances", ui);
+  // The root canvas's own rectangle: without it every form measures its children
+  // against nothing (zero sizes in layout code and in taps by path).
+  forms->AddComponent<vk::engine::RectTransform>();
   auto* canvas = forms->AddComponent<vk::engine::Canvas>();
   forms->AddComponent<vk::engine::CanvasScaler>();
   auto* uiCameraObject = scene.CreateObject("UICamera", ui);
@@ -144,6 +149,9 @@ void GameBootstrap::BuildScene() {
   canvas->SetCamera(uiCamera);
   uiManager->SetInstanceRoot(forms);
   AddGameUIGroups(*uiManager);
+  // The loading screen covers the start-up until the home screen is ready under it.
+  auto* topGroup = uiManager->GetUIGroup("Third");
+  LoadingForm::CreateStartupScreen(scene, topGroup ? topGroup->Root() : forms, options_.packageDir);
   auto* entities = scene.CreateObject("Entity Instances", entry);
   entity->SetInstanceRoot(entities);
   // Every kind of entity the game shows has its group from the start.

@@ -13,10 +13,14 @@
 namespace Vaskel {
 
 namespace {
-vk::fw::SoundGroup* FindGroup(const std::string& name, const char* operation) {
+vk::fw::SoundGroup* FindGroup(const std::string& name) {
+  if (name.empty()) {
+    vk::engine::Log::Error("Sound group is invalid.");
+    return nullptr;
+  }
   auto* sound = GameEntry::Sound();
   vk::fw::SoundGroup* group = sound ? sound->GetSoundGroup(name) : nullptr;
-  if (!group) vk::engine::Log::Error(std::string("SoundExtension.") + operation + ": no sound group '" + name + "'");
+  if (!group) vk::engine::Log::Error("Sound group '" + name + "' is invalid.");
   return group;
 }
 
@@ -57,7 +61,11 @@ std::optional<int> PlayTableSound(int soundId, bool isLoop, float spatialBlend, 
 std::optional<int> SoundExtension::PlayMusic(int musicId, vk::engine::UserData userData) {
   StopMusic();
   auto* table = TableOf<GMSoundInfo>();
-  if (!table) return 0;
+  // Without the table nothing plays, so no id may pass for the music that plays.
+  if (!table) {
+    vk::engine::Log::Warning("Can not play music '" + std::to_string(musicId) + "': the sound table is not loaded.");
+    return std::nullopt;
+  }
   const GMSoundInfo* row = table->GetDataRow(musicId);
   if (!row) {
     vk::engine::Log::Warning("Can not load music '" + std::to_string(musicId) + "' from data table.");
@@ -106,6 +114,17 @@ std::optional<int> SoundExtension::PlayUISound(int soundId, bool isLoop, vk::eng
                  std::move(userData));
 }
 
+std::optional<int> SoundExtension::PlaySpecialSound(const std::string& assetName, float pitch, float volume,
+                                                    bool isLoop) {
+  vk::fw::PlaySoundParams params;
+  params.priority = 0;
+  params.loop = isLoop;
+  params.pitch = pitch;
+  params.volumeInSoundGroup = volume;
+  params.spatialBlend = 0;
+  return PlayRow(AssetUtility::GetSoundAsset(assetName), SoundGroupName, kSoundLoadPriority, params, {});
+}
+
 bool SoundExtension::StopSound(std::optional<int>& serialId) {
   if (!serialId) return false;
   auto* sound = GameEntry::Sound();
@@ -130,17 +149,19 @@ bool SoundExtension::ResumeSoundById(int serialId) {
 }
 
 bool SoundExtension::IsMuted(const std::string& soundGroupName) {
-  auto* group = FindGroup(soundGroupName, "IsMuted");
-  return group && group->Mute();
+  auto* group = FindGroup(soundGroupName);
+  return !group || group->Mute();
 }
 
 float SoundExtension::GetVolume(const std::string& soundGroupName) {
-  auto* group = FindGroup(soundGroupName, "GetVolume");
+  auto* group = FindGroup(soundGroupName);
   return group ? group->Volume() : 0.0f;
 }
 
 void SoundExtension::Mute(const std::string& soundGroupName, bool mute) {
-  if (auto* group = FindGroup(soundGroupName, "Mute")) group->SetMute(mute);
+  auto* group = FindGroup(soundGroupName);
+  if (!group) return;
+  group->SetMute(mute);
   if (auto* setting = GameEntry::Setting()) {
     setting->SetBool(Constant::Setting::GroupMuted(soundGroupName), mute);
     setting->Save();
@@ -148,7 +169,9 @@ void SoundExtension::Mute(const std::string& soundGroupName, bool mute) {
 }
 
 void SoundExtension::SetVolume(const std::string& soundGroupName, float volume) {
-  if (auto* group = FindGroup(soundGroupName, "SetVolume")) group->SetVolume(volume);
+  auto* group = FindGroup(soundGroupName);
+  if (!group) return;
+  group->SetVolume(volume);
   if (auto* setting = GameEntry::Setting()) {
     setting->SetFloat(Constant::Setting::GroupVolume(soundGroupName), volume);
     setting->Save();

@@ -1,0 +1,58 @@
+#include "engine/component_factory.h"
+#include "engine/scene_object.h"
+#include "ui/currency_ui_node.h"
+#include "ui/hint_form.h"
+#include "ui/home_form.h"
+#include "ui/level_item.h"
+#include "ui/loading_form.h"
+#include "ui/player_head.h"
+#include "ui/scroll_list.h"
+#include "ui/small_forms.h"
+#include "ui/u_gui_form.h"
+
+namespace Vaskel {
+
+namespace {
+template <class T>
+void RegisterPlain(const char* typeName) {
+  vk::engine::ComponentFactory::Register(
+      typeName, [](vk::engine::SceneObject& owner, const nlohmann::json&, std::string&) -> vk::engine::Component* {
+        return owner.AddComponent<T>();
+      });
+}
+}  // namespace
+
+void RegisterGameUIComponents() {
+  RegisterPlain<UGuiForm>("UGuiForm");
+  RegisterPlain<HomeForm>("HomeForm");
+  RegisterPlain<LevelItem>("LevelItem");
+  RegisterPlain<PlayerHead>("PlayerHead");
+  RegisterPlain<CurrencyUINode>("CurrencyUINode");
+  RegisterPlain<HintForm>("HintForm");
+  RegisterPlain<MsgDialog>("MsgDialog");
+  RegisterPlain<LevelUpForm>("LevelUpForm");
+  RegisterPlain<SettingForm>("SettingForm");
+  RegisterPlain<LoadingForm>("LoadingForm");
+  RegisterScrollListComponent();
+  vk::engine::ComponentFactory::Register(
+      "PlainForm",
+      [](vk::engine::SceneObject& owner, const nlohmann::json& props, std::string&) -> vk::engine::Component* {
+        auto* form = owner.AddComponent<PlainForm>();
+        form->reopenHome = props.value("reopenHome", false);
+        return form;
+      });
+  vk::engine::ComponentFactory::Register(
+      "SettingCell",
+      [](vk::engine::SceneObject& owner, const nlohmann::json& props, std::string& error) -> vk::engine::Component* {
+        const int tag = props.value("mCellTag", -1);
+        if (tag < 0 || tag > 2) {
+          error = "SettingCell: \"mCellTag\" must be 0 (sound), 1 (music) or 2 (vibration)";
+          return nullptr;
+        }
+        auto* cell = owner.AddComponent<SettingCell>();
+        cell->mCellTag = tag;
+        return cell;
+      });
+}
+
+}  // namespace Vaskel

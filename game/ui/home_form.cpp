@@ -1,0 +1,133 @@
+#include "ui/home_form.h"
+
+#include "battle/battle_events.h"
+#include "engine/engine.h"
+#include "engine/timer.h"
+#include "engine/ui_rect_transform.h"
+#include "framework/data_table.h"
+#include "platform/platform_component.h"
+#include "platform/talking_data_manager.h"
+#include "startup/game_entry.h"
+#include "ui/checkin_manager.h"
+#include "ui/currency_ui_node.h"
+#include "ui/guide_service.h"
+#include "ui/level_item.h"
+#include "ui/loading_form.h"
+#include "ui/player_head.h"
+#include "ui/scroll_list.h"
+#include "ui/ui_change_event_args.h"
+#include "ui/ui_extension.h"
+
+namespace Vaskel {
+
+ScrollList* HomeForm::List() const {
+  auto* list = Owner().FindDescendant("mList");
+  return list ? list->GetComponent<ScrollList>() : nullptr;
+}
+
+void HomeForm::Awake() { UGuiForm::Awake(); }
+
+void HomeForm::BindList() {
+  if (auto* list = List()) {
+    vk::engine::Ref<HomeForm> self(this);
+    list->onItemRender = [self](int index, vk::engine::SceneObject& node) {
+      if (auto* form = self.Get()) form->ListRenderHan(index, node);
+    };
+  }
+}
+
+void HomeForm::OnInit(const vk::engine::UserData& userData) {
+  UGuiForm::OnInit(userData);
+  // Not in Awake: the form's root gets its components before its children do.
+  BindList();
+  BindButton("Content/BtnStart", [this] { OnBtnStartGameClick(); });
+  BindButton("Content/BtnShop", [this] { OnBtnShopClick(); });
+  BindButton("Content/BtnCheckin", [this] { OnBtnCheckinClick(); });
+  BindButton("Content/TopBar/BtnSetting", [this] { OnBtnSettingClick(); });
+}
+
+void HomeForm::OnOpen(const vk::engine::UserData& userData) {
+  UGuiForm::OnOpen(userData);
+  const bool* preload = std::any_cast<bool>(&userData);
+  mData = preload && *preload;
+  if (mData) {
+    Owner().SetActive(false);
+    return;
+  }
+  Owner().SetActive(true);
+  if (auto* events = GameEntry::Event(); events && !subscribed_) {
+    subscription_ = events->Subscribe<UIChangeEventArgs>(
+        [this](const void*, const UIChangeEventArgs& e) { OnUIChange(e); });
+    subscribed_ = true;
+  }
+  auto* head = Owner().FindDescendant("mHead");
+  OpeniPhoneX2(head ? head->GetComponent<vk::engine::RectTransform>() : nullptr);
+  if (GuideService::Instance().IsShowSkin()) {
+    OpenUIForm(UIFormId::GuideForm);
+    TalkingDataManager::Instance().OnEvent("skin_guide_in");
+  }
+  if (!configRead_) {
+    auto* tables = GameEntry::DataTable();
+    if (auto* table = tables ? tables->GetDataTable<GMBattlePatternInfo>() : nullptr)
+      for (const auto* row : table->GetAllDataRows()) configData_.push_back(*row);
+    configRead_ = true;
+  }
+  mHeroId = 0;
+  ShowView();
+  if (auto* playerHead = head ? head->GetComponent<PlayerHead>() : nullptr) playerHead->ShowHead();
+  if (auto* currency = Owner().FindDescendant("Currency"))
+    if (auto* node = currency->GetComponent<CurrencyUINode>()) node->ShowCurrencyCount();
+  auto* platform = dynamic_cast<PlatformComponent*>(GameEntry::Platform());
+  if (platform && platform->mIsRealName)
+    if (auto* events = GameEntry::Event()) events->Fire(nullptr, GameStateChangeEventArgs(GameState::StartGame));
+  if (CheckinManager::Instance().CouldCheckin()) OnBtnCheckinClick();
+  LoadingForm::CloseLoading(this);
+}
+
+void HomeForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
+  // A warm-up open never subscribed.
+  if (!mData && subscribed_) {
+    if (auto* events = GameEntry::Event()) events->Unsubscribe(subscription_);
+    subscribed_ = false;
+  }
+  UGuiForm::OnClose(isShutdown, userData);
+}
+
+void HomeForm::ShowView() {
+  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 1, true);
+}
+
+void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
+  auto* item = node.GetComponent<LevelItem>();
+  if (!item) return;
+  const bool inRange = index >= 0 && index < static_cast<int>(configData_.size());
+  item->Setparma(inRange ? &configData_[index] : nullptr);
+}
+
+void HomeForm::OnUIChange(const UIChangeEventArgs& e) {
+  if (e.uiChangeType == UiChangeType::ExpChange) ShowView();
+  if (e.uiChangeType == UiChangeType::StartGame) Close(true);
+}
+
+void HomeForm::OnBtnStartGameClick() {
+  if (!isClick_) return;
+  if (auto* events = GameEntry::Event()) events->Fire(nullptr, GameStateChangeEventArgs(GameState::StartGame));
+  isClick_ = false;
+  if (auto* engine = vk::engine::Engine::Current()) {
+    vk::engine::Ref<HomeForm> self(this);
+    engine->Service<vk::engine::TimerQueue>().AddTimer(StartRearm, [self] {
+      if (auto* form = self.Get()) form->isClick_ = true;
+    });
+  }
+}
+
+void HomeForm::OnBtnShopClick() {
+  if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::ShopForm, false);
+  Close(true);
+}
+
+void HomeForm::OnBtnCheckinClick() { OpenUIForm(UIFormId::CheckinForm); }
+
+void HomeForm::OnBtnSettingClick() { OpenUIForm(UIFormId::SettingForm); }
+
+}  // namespace Vaskel

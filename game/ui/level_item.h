@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/component.h"
+#include "engine/pointer_events.h"
+
+namespace Vaskel {
+
+struct GMBattlePatternInfo;
+
+// One mode card of the home screen: open cards start a battle of their mode when
+// tapped, locked ones say the level that opens them. Children: "mValText",
+// "mLockBox", "mImgBg", "mLogoTF", "mTitleTF", "mLevelBox", "mPoint", "LevelItems".
+class LevelItem : public vk::engine::Component,
+                  public vk::engine::PointerDownHandler,
+                  public vk::engine::PointerUpHandler,
+                  public vk::engine::PointerClickHandler {
+ public:
+  static constexpr double StartDelay = 0.1;
+  const char* TypeName() const override { return "LevelItem"; }
+
+  // A copy of the row is kept, so the card never points into a reloaded table.
+  void Setparma(const GMBattlePatternInfo* data);
+  void ShowPage(const GMBattlePatternInfo* data);
+  void OnItemClick();
+  bool IsOpen() const;
+  bool HasRow() const { return hasRow_; }
+
+  void OnPointerDown(const vk::engine::PointerEventData&) override;
+  void OnPointerUp(const vk::engine::PointerEventData&) override;
+  void OnPointerClick(const vk::engine::PointerEventData&) override { OnItemClick(); }
+
+  static std::string LockedText(int condition);
+
+ private:
+  void SetSprite(const char* child, const std::string& sprite);
+  void SetActive(const char* child, bool active);
+  void SetText(const char* child, const std::string& text);
+
+  bool isClick = false;
+  bool hasRow_ = false;
+  int id_ = 0;
+  int condition_ = 0;
+};
+
+}  // namespace Vaskel

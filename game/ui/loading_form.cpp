@@ -1,0 +1,179 @@
+#include "ui/loading_form.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/object_template.h"
+#include "engine/scene_object.h"
+#include "engine/timer.h"
+#include "engine/ui_graphic.h"
+#include "engine/ui_selectable.h"
+#include "engine/ui_slider.h"
+#include "entity/asset_utility.h"
+#include "framework/data_node.h"
+#include "framework/setting.h"
+#include "platform/platform_component.h"
+#include "platform/talking_data_manager.h"
+#include "startup/constant.h"
+#include "startup/game_entry.h"
+#include "startup/gm_config_component.h"
+#include "framework/procedure.h"
+#include "startup/procedure_battle.h"
+#include "ui/home_form.h"
+#include "ui/ui_extension.h"
+
+namespace Vaskel {
+
+const char* const LoadingForm::BuiltinAgeNotice =
+    "1）本游戏是一款简单的打字游戏，适用于年满8周岁及以上的用户，建议未成年人在家长监护下使用游戏产品。"
+    "\n 2）本游戏通过古诗词语为主要内容，拼音知识为基础的益智打字学习游戏。游戏中没有基于文字和语音的陌生人社交系统。"
+    "\n 3）本游戏中有用户实名认证系统，认证为未成年人的用户将接受以下管理：游戏中无收费内容。未成年人用户仅可在周五、"
+    "周六、周日和法定节假日的20至21时进入游戏。"
+    "\n 4）本游戏以拼音输入法为游戏基础，能够培养玩家的拼音知识力和以及输入能力。游戏以中华唐诗宋词为主题，画面卡通友善，"
+    "可以展现优秀中华古诗词文化，辅助玩家拼音的输入能力。";
+
+namespace {
+PlatformComponent* Platform() { return dynamic_cast<PlatformComponent*>(GameEntry::Platform()); }
+float LoadingTime() {
+  auto* config = GameEntry::GmConfig();
+  return config ? config->LoadingTime : 4.0f;
+}
+}  // namespace
+
+vk::engine::SceneObject* LoadingForm::CreateStartupScreen(vk::engine::Scene& scene, vk::engine::SceneObject* parent,
+                                                          const std::string& packageDir) {
+  const std::string path = packageDir + "/" + AssetUtility::GetUIFormAsset(AssetName);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    vk::engine::Log::Error("LoadingForm: the loading screen '" + path + "' can not be read; starting without it");
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto tpl = vk::engine::ParseObjectTemplate(text.str(), path, error);
+  vk::engine::SceneObject* screen = tpl ? vk::engine::InstantiateTemplate(scene, *tpl, parent, error) : nullptr;
+  if (!screen) vk::engine::Log::Error("LoadingForm: " + error + "; starting without a loading screen");
+  return screen;
+}
+
+vk::engine::Slider* LoadingForm::GetSlider() const {
+  auto* obj = Owner().FindDescendant("slider");
+  return obj ? obj->GetComponent<vk::engine::Slider>() : nullptr;
+}
+
+float LoadingForm::Progress() const {
+  auto* slider = GetSlider();
+  return slider ? slider->Value() : 1.0f;
+}
+
+bool LoadingForm::SliderDone() const { return Progress() >= 1.0f; }
+
+std::string LoadingForm::ProgressText(float value) {
+  return "疯狂加载中" + std::to_string(static_cast<int>(value * 100)) + "%....";
+}
+
+void LoadingForm::Start() {
+  that_.Reset(this);
+  if (auto* play = Owner().FindDescendant("PlayBtn")) {
+    play->SetActive(false);
+    if (auto* button = play->GetComponent<vk::engine::Button>()) {
+      vk::engine::Ref<LoadingForm> self(this);
+      button->onClick.AddListener([self] {
+        if (auto* form = self.Get()) form->ShowRealName();
+      });
+    }
+  }
+  const float time = LoadingTime();
+  if (auto* slider = GetSlider()) {
+    slider->SetValue(0);
+    UIExtension::SmoothValue(*this, *slider, 1, time);
+  }
+  if (auto* setting = GameEntry::Setting()) (void)setting->GetBool("FristOpen", true);
+  if (auto* engine = vk::engine::Engine::Current())
+    engine->Service<vk::engine::TimerQueue>().AddTimer(
+        time,
+        [] {
+          if (auto* node = GameEntry::DataNode()) node->SetData(Constant::Player::CanMove, true);
+        },
+        vk::engine::TimerOptions{}.OwnedBy(&Owner()));
+  auto* platform = Platform();
+  const std::string tips = platform ? platform->mAgeTips : "";
+  if (auto* obj = Owner().FindDescendant("AgeAppropriateStr"))
+    if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = tips.empty() ? BuiltinAgeNotice : tips;
+}
+
+void LoadingForm::Update() {
+  if (auto* obj = Owner().FindDescendant("Text_Progress"))
+    if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = ProgressText(Progress());
+  // A close asked for while the bar still runs waits for the bar, so the screen never
+  // jumps away half filled.
+  if (closeAsked_ && SliderDone()) ApplyClose();
+  // A battle started straight from the command line never passes the home screen;
+  // nothing is left to load, so the screen must not cover it.
+  if (auto* procedures = GameEntry::Procedure())
+    if (procedures->CurrentProcedure() && procedures->CurrentProcedure() == procedures->GetProcedure<ProcedureBattle>())
+      Lift();
+}
+
+void LoadingForm::OnDisable() {
+  if (auto* platform = Platform()) platform->ShowAd(AdsType::AT_SplashAd, "SplashAd");
+}
+
+void LoadingForm::CloseLoading(const UGuiForm* asking) {
+  if (auto* form = That()) form->CloseLoading1(asking);
+}
+
+bool LoadingForm::HomeOpen(const UGuiForm* asking) const {
+  if (asking && dynamic_cast<const HomeForm*>(asking)) return true;
+  auto* ui = GameEntry::UI();
+  return ui && UIExtension::HasUIForm(*ui, UIFormId::HomeForm);
+}
+
+void LoadingForm::CloseLoading1(const UGuiForm* asking) {
+  if (!HomeOpen(asking)) return;
+  homeSeen_ = true;
+  closeAsked_ = true;
+  if (SliderDone()) ApplyClose();
+}
+
+void LoadingForm::ApplyClose() {
+  closeAsked_ = false;
+  auto* platform = Platform();
+  if (platform && platform->mIsRealName) {
+    Lift();
+    TalkingDataManager::Instance().OnEvent("first_home");
+    return;
+  }
+  if (auto* play = Owner().FindDescendant("PlayBtn")) play->SetActive(true);
+  if (auto* slider = Owner().FindDescendant("slider")) slider->SetActive(false);
+  if (auto* progress = Owner().FindDescendant("Text_Progress")) progress->SetActive(false);
+}
+
+void LoadingForm::ShowRealName() {
+  auto* platform = Platform();
+  if (!homeSeen_ && !HomeOpen(nullptr)) return;
+  if (platform && platform->mIsRealName) {
+    Lift();
+    return;
+  }
+  if (platform) platform->CustomMethod("RealName", "");
+}
+
+void LoadingForm::Lift() {
+  lifted_ = true;
+  Owner().SetActive(false);
+}
+
+void LoadingForm::ShowAgeAppropriate() {
+  if (auto* mask = Owner().FindDescendant("MaskContent")) mask->SetActive(true);
+}
+
+void LoadingForm::HideAgeAppropriate() {
+  if (auto* mask = Owner().FindDescendant("MaskContent")) mask->SetActive(false);
+}
+
+}  // namespace Vaskel

@@ -1,0 +1,259 @@
+#!/usr/bin/env python3
+"""Writes the object templates of the home screen, the small forms, the loading
+screen and the plain forms of screens still to come, under the form asset folder.
+
+Layouts are authored for the 1080 x 1920 reference screen of the form canvas, in the
+palette of the battle screens. Every control the code looks up keeps the name the
+code expects; everything else is look. Run again after changing a layout:
+
+    python3 scripts/make_home_forms.py
+"""
+
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "package", "Assets",
+                   "GameMain", "GMResources", "UI", "UIForms")
+
+INK = "#2B3A67"
+WHITE = "#FFFFFF"
+CREAM = "#FFF8E7"
+GOLD = "#C89F3C"
+PRESSED = "#B8C4E0"
+SKY = "#8FD3FF"
+
+
+def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def stretch():
+    return rect((0, 0), (1, 1), size=(0, 0))
+
+
+def node(name, rt, comps=(), children=(), active=True, tag=None):
+    n = {"name": name, "layer": "UI", "components": [rt] + list(comps)}
+    if not active:
+        n["active"] = False
+    if tag:
+        n["tag"] = tag
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def image(sprite="", color=WHITE, ray=False, **extra):
+    c = {"type": "Image", "color": color, "raycastTarget": ray}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def text(value, size, color=INK, align="MiddleCenter", wrap=False):
+    return {"type": "Text", "text": value, "font": "BMFont1", "fontSize": size, "color": color,
+            "alignment": align, "horizontalOverflow": "Wrap" if wrap else "Overflow"}
+
+
+def label(name, value, size, color=INK, w=600, h=120, pos=(0, 0), align="MiddleCenter", amin=(0.5, 0.5)):
+    return node(name, rect(amin, pos=pos, size=(w, h)), [text(value, size, color, align)])
+
+
+def sprite_button(name, sprite, caption, rt, size=58, color=WHITE):
+    kids = [label("Text", caption, size, color, w=rt["sizeDelta"][0], h=rt["sizeDelta"][1])] if caption else []
+    return node(name, rt, [image(sprite, ray=True), {"type": "Button", "pressedColor": PRESSED}], kids)
+
+
+def icon_button(name, sprite, caption, rt):
+    """A round picture button with its caption below, as the home screen's side buttons."""
+    w, h = rt["sizeDelta"]
+    return node(name, rt, [image(sprite, ray=True), {"type": "Button", "pressedColor": PRESSED}],
+                [label("Text", caption, 44, INK, w=w + 60, h=64, pos=(0, -h / 2 - 36))])
+
+
+def form_root(name, logic, children, logic_props=None):
+    c = {"type": logic}
+    c.update(logic_props or {})
+    return {"name": name, "layer": "UI",
+            "components": [stretch(), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 0},
+                           {"type": "CanvasGroup", "alpha": 1}, c],
+            "children": children}
+
+
+def close_button(pos=(-20, -20), amin=(1, 1)):
+    return sprite_button("BtnClose", "Common/btn_close", "", rect(amin, pos=pos, size=(140, 140), pivot=(1, 1)))
+
+
+def panel(title, body, size=(900, 1100)):
+    """A dimmed screen with a rounded panel, its ribbon title and a close button."""
+    return node("Content", stretch(), [image("Common/mask_dark", color="#000000A0", ray=True)], [
+        node("Panel", rect(size=size), [image("Common/panel_bg", ray=True)], [
+            node("Title", rect((0.5, 1), pos=(0, 10), size=(620, 150)), [image("Common/panel_title")],
+                 [label("Text", title, 64, WHITE, w=600, h=150)]),
+        ] + body),
+        close_button(pos=(-(1080 - size[0]) / 2 + 10, -(1920 - size[1]) / 2 + 10)),
+    ])
+
+
+# ---------------------------------------------------------------- home screen
+
+CARD_W, CARD_H = 600, 820
+
+
+def level_item():
+    return node("LevelItem", rect(size=(CARD_W, CARD_H)),
+                [image(color="#FFFFFF00", ray=True), {"type": "LevelItem"}], [
+        node("LevelItems", stretch(), [], [
+            node("mImgBg", stretch(), [image("HomeForm/mode_bg_1")]),
+            node("mLogoTF", rect((0.5, 0.5), pos=(0, 110), size=(360, 360)), [image("HomeForm/mode_model_1")]),
+            node("mTitleTF", rect((0.5, 1), pos=(0, -90), size=(480, 140)), [image("HomeForm/mode_title_1")]),
+            node("mLevelBox", rect((0.5, 0), pos=(0, 110), size=(280, 96)), [image("HomeForm/level_box")],
+                 [label("mPoint", "0关", 56, WHITE, w=280, h=96)]),
+            node("mLockBox", rect((0.5, 0), pos=(0, 110), size=(440, 110)), [image("HomeForm/lock_box")],
+                 [label("mValText", "", 34, WHITE, w=360, h=110, pos=(30, 0))], active=False),
+        ])])
+
+
+def home_form():
+    head = node("mHead", rect((0, 1), pos=(30, -30), size=(520, 170), pivot=(0, 1)),
+                [{"type": "PlayerHead"}], [
+        node("Frame", rect((0, 0.5), pos=(85, 0), size=(170, 170)), [image("HomeForm/head_frame")],
+             [label("mLevelTF", "Lv:0", 40, INK, w=170, h=80, pos=(0, 0))]),
+        node("Bar", rect((0, 0.5), pos=(190, 10), size=(300, 44), pivot=(0, 0.5)), [image("HomeForm/exp_bar_bg")], [
+            node("Mask", rect((0, 0.5), pos=(22, 0), size=(256, 32), pivot=(0, 0.5)), [{"type": "RectMask"}], [
+                node("mProBg", rect((0, 0.5), pos=(0, 0.5), size=(256, 32), pivot=(0, 0.5)),
+                     [image("HomeForm/exp_bar_fill")])])]),
+        label("mProTF", "0/0", 40, INK, w=300, h=60, pos=(340, -45), amin=(0, 0.5)),
+    ])
+    currency = node("Currency", rect((1, 1), pos=(-200, -60), size=(300, 100), pivot=(1, 1)),
+                    [image("Common/toast_bg", ray=False), {"type": "CurrencyUINode"}], [
+        node("mImage_CurrencyIcon", rect((0, 0.5), pos=(50, 0), size=(96, 96)), [image("Common/TY_tb_zuanshi")]),
+        label("mText_CurrencyNum", "0", 52, INK, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
+    ])
+    top = node("TopBar", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 240), pivot=(0.5, 1)), [], [
+        head, currency,
+        icon_button("BtnSetting", "HomeForm/btn_setting", "", rect((1, 1), pos=(-30, -40), size=(140, 140), pivot=(1, 1))),
+    ])
+    list_view = node("mList", rect((0, 0.5), (1, 0.5), pos=(0, -60), size=(0, 900)), [
+        {"type": "ScrollRect", "content": "Content", "horizontal": True, "vertical": False},
+        {"type": "ScrollList", "arrangement": "Horizontal", "maxPerLine": 1, "columuSpace": 40,
+         "marginLeft": 60, "marginRight": 60, "verticalAlign": "Middle", "viewPort": [1080, 900],
+         "item": level_item()},
+    ], [node("Content", rect((0, 1), pos=(0, 0), size=(1080, 900), pivot=(0, 1)))])
+    bottom = [
+        sprite_button("BtnStart", "HomeForm/btn_start", "",
+                      rect((0.5, 0), pos=(0, 250), size=(480, 180)), size=72),
+        icon_button("BtnShop", "HomeForm/btn_shop", "商店", rect((0, 0), pos=(150, 280), size=(160, 160))),
+        icon_button("BtnCheckin", "HomeForm/btn_checkin", "签到", rect((1, 0), pos=(-150, 280), size=(160, 160))),
+    ]
+    content = node("Content", stretch(), [image("Common/bg_001", color=WHITE, ray=True)], [
+        top,
+        node("Logo", rect((0.5, 1), pos=(0, -290), size=(520, 228)), [image("Common/logo")]),
+        list_view,
+    ] + bottom)
+    return form_root("HomeForm", "HomeForm", [content])
+
+
+# ---------------------------------------------------------------- small forms
+
+def hint_form():
+    return form_root("HintForm", "HintForm", [node("Content", stretch(), [], [
+        node("Text_Hint_box", rect(pos=(0, 300), size=(400, 200)), [], [
+            node("Text_Hint", rect(size=(400, 200)), [text("", 120, "#FF7043")])], active=False),
+        node("InfoGroup", rect(pos=(0, 0), size=(760, 150)), [{"type": "CanvasGroup", "alpha": 1},
+                                                             image("Common/toast_bg")], [
+            node("Text_Info", rect(size=(720, 150)), [text("", 52, INK)])], active=False),
+        node("GoldGroup", rect(pos=(0, 0), size=(400, 120)), [{"type": "CanvasGroup", "alpha": 1}], [
+            node("Text_AddGold", rect(size=(400, 120)), [text("", 64, GOLD)])], active=False),
+    ])])
+
+
+def msg_dialog():
+    return form_root("MsgDialog", "MsgDialog", [node("Content", stretch(), [], [
+        node("Box", rect(pos=(0, 0), size=(760, 150)), [image("Common/toast_bg")], [
+            node("messageText", rect(size=(720, 150)), [text("", 56, INK)])])])])
+
+
+def level_up_form():
+    card = level_item()
+    card["name"] = "LevelItem_"
+    card["components"][0] = rect(pos=(0, -40), size=(CARD_W * 0.75, CARD_H * 0.75))
+    body = [
+        label("Caption", "升级啦！", 72, "#FF7043", w=700, h=110, pos=(0, 330)),
+        label("mLevelTF", "1", 120, INK, w=300, h=160, pos=(0, 200)),
+        card,
+        label("mHelpTF", "", 48, INK, w=800, h=90, pos=(0, -400)),
+        node("mHead", rect((0.5, 0), pos=(0, -200), size=(10, 10)), [{"type": "PlayerHead"}], active=True),
+    ]
+    return form_root("LevelUpForm", "LevelUpForm", [panel("恭喜升级", body, size=(900, 1250))])
+
+
+def setting_cell(name, tag, caption, icon):
+    return node(name, rect(pos=(0, 260 - tag * 200), size=(820, 160)),
+                [image("SettingForm/cell_bg", ray=True), {"type": "Button", "pressedColor": PRESSED},
+                 {"type": "SettingCell", "mCellTag": tag}], [
+        node("mImage1", rect((0, 0.5), pos=(100, 0), size=(120, 120)), [image("SettingForm/icon_%s_off" % icon)]),
+        node("mImage2", rect((0, 0.5), pos=(100, 0), size=(120, 120)), [image("SettingForm/icon_%s_on" % icon)]),
+        label("Caption", caption, 60, INK, w=300, h=120, pos=(330, 0), amin=(0, 0.5)),
+        node("mImage3", rect((1, 0.5), pos=(-140, 0), size=(200, 100)), [image("SettingForm/switch_off")]),
+        node("mImage4", rect((1, 0.5), pos=(-140, 0), size=(200, 100)), [image("SettingForm/switch_on")]),
+    ])
+
+
+def setting_form():
+    body = [setting_cell("SoundCell", 0, "音效", "sound"), setting_cell("MusicCell", 1, "音乐", "music"),
+            setting_cell("VibrateCell", 2, "震动", "vibrate")]
+    return form_root("SettingForm", "SettingForm", [panel("设置", body, size=(900, 900))])
+
+
+def loading_form():
+    slider = node("slider", rect((0.5, 0), pos=(0, 420), size=(820, 64)),
+                  [image("LoadingForm/slider_bg"),
+                   {"type": "Slider", "interactable": False, "fillRect": "Fill Area/Fill",
+                    "minValue": 0, "maxValue": 1, "value": 0}], [
+        node("Fill Area", stretch(), [], [node("Fill", rect((0, 0), (0, 1), size=(0, 0), pivot=(0, 0.5)),
+                                               [image("LoadingForm/slider_fill")])])])
+    return {"name": "LoadingScreen", "layer": "UI",
+            "components": [stretch(), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 90000},
+                           {"type": "LoadingForm"}],
+            "children": [node("Content", stretch(), [image("Common/bg_002", color=WHITE, ray=True)], [
+                node("Logo", rect((0.5, 1), pos=(0, -420), size=(820, 360)), [image("Common/logo")]),
+                slider,
+                label("Text_Progress", "疯狂加载中0%....", 48, INK, w=800, h=80, pos=(0, 340), amin=(0.5, 0)),
+                sprite_button("PlayBtn", "Common/btn_green", "开始", rect((0.5, 0), pos=(0, 420), size=(400, 150)),
+                              size=64),
+                node("MaskContent", rect((0.5, 0), pos=(0, 150), size=(980, 200)), [], [
+                    node("AgeAppropriateStr", rect(size=(980, 200)), [text("", 22, INK, "UpperLeft", wrap=True)])]),
+            ])]}
+
+
+def plain_form(name, title, reopen_home=False):
+    props = {"reopenHome": True} if reopen_home else {}
+    body = [label("Soon", "敬请期待！", 64, INK, w=700, h=120, pos=(0, 0))]
+    return form_root(name, "PlainForm", [panel(title, body, size=(900, 900))], props)
+
+
+def write(name, tree):
+    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(tree, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    write("HomeForm", home_form())
+    write("HintForm", hint_form())
+    write("MsgDialog", msg_dialog())
+    write("LevelUpForm", level_up_form())
+    write("SettingForm", setting_form())
+    write("LoadingForm", loading_form())
+    write("ShopForm", plain_form("ShopForm", "商店", reopen_home=True))
+    write("GiftForm", plain_form("GiftForm", "礼物"))
+    write("CheckinForm", plain_form("CheckinForm", "签到"))
+    write("GuideForm", plain_form("GuideForm", "引导"))
+    write("GrowForm", plain_form("GrowForm", "成长", reopen_home=True))
+
+
+if __name__ == "__main__":
+    main()
