@@ -110,8 +110,8 @@ TEST_F(HomeGame, TwoQuickTapsOnACardStartOneBattle) {
     if (e.gameState == GameState::StartGame && e.UserData.has_value()) ++starts;
   });
   const std::string card = std::string(kHome) + "/Content/mList/Content/0";
+  // Both taps land in one frame, before the first one's battle covers the card.
   ASSERT_TRUE(game.Tap(card));
-  game.Step(2);
   ASSERT_TRUE(game.Tap(card));
   game.Step(30);
   EXPECT_EQ(starts, 1);
