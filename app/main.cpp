@@ -11,8 +11,13 @@
 #include "framework/sound.h"
 #include "headless/engine_script_sink.h"
 #include "headless/headless_frontend.h"
+<<<<<<< HEAD
 #include "framework/procedure.h"
 #include "headless/input_script.h"
+=======
+#include "headless/input_script.h"
+#include "framework/procedure.h"
+>>>>>>> battle-road
 #include "startup/game_bootstrap.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_preload.h"
@@ -21,11 +26,8 @@
 #include "engine/timer.h"
 #include "startup/procedure_battle.h"
 #include "startup/procedure_once_again.h"
-#if __has_include("battle/map_entity.h")
 #include "battle/map_entity.h"
 #include "entity/entity_extension.h"
-#define PINYINRUN_HAS_MAP_ENTITY 1
-#endif
 #include <chrono>
 #include "util/string_utils.h"
 #ifdef PINYINRUN_HAS_SDL
@@ -118,11 +120,9 @@ class BattleKeySink : public vk::frontend::InputScriptSink {
 void StartBattleFromHome(vk::engine::Engine& engine, int mode) {
   auto& service = Vaskel::GameService::Instance();
   service.GameMode = static_cast<Vaskel::GameMode>(mode);
-#ifdef PINYINRUN_HAS_MAP_ENTITY
   if (mode == 1 || mode == 2)
     if (auto* em = Vaskel::GameEntry::Entity())
       Vaskel::EntityExtension::ShowMapEntity<Vaskel::MapEntity>(*em, std::make_shared<Vaskel::MapEntityData>(901));
-#endif
   engine.Service<vk::engine::TimerQueue>().AddTimer(0.1, [mode] {
     if (auto* events = Vaskel::GameEntry::Event())
       events->Fire(nullptr, Vaskel::GameStateChangeEventArgs(Vaskel::GameState::StartGame, vk::engine::UserData(mode)));

@@ -4,6 +4,8 @@
 
 #include "battle/battle_look_components.h"
 #include "battle/camera_script.h"
+#include "battle/level_road_data.h"
+#include "entity/entity_extension.h"
 #include "data/gm_data_table_helper.h"
 #include "engine/camera.h"
 #include "engine/time_components.h"
@@ -77,6 +79,7 @@ void GameBootstrap::BuildScene() {
   vk::fw::RegisterUIFormComponents();
   RegisterGameUIComponents();
   RegisterBattleLookComponents();
+  RegisterBattleRoadComponents();
   auto& scene = engine_->GetScene();
   auto* entry = scene.CreateObject(kEntryObjectName);
   entry->AddComponent<vk::fw::BaseComponent>();
@@ -140,6 +143,8 @@ void GameBootstrap::BuildScene() {
   AddGameUIGroups(*uiManager);
   auto* entities = scene.CreateObject("Entity Instances", entry);
   entity->SetInstanceRoot(entities);
+  // Every kind of entity the game shows has its group from the start.
+  EntityExtension::AddEntityGroups(*entity);
   auto* mainCamera = scene.CreateObject("Main Camera");
   mainCamera->SetTag("MainCamera");
   // The home pose, which the game service records and every road race starts from:
