@@ -36,10 +36,7 @@ void Record(const std::string& eventId, const std::vector<std::pair<std::string,
 }  // namespace
 
 void StatisticsService::Login() {
-<<<<<<< HEAD
-=======
   ++loginCount_;
->>>>>>> battle-road
   auto& dictionary = GMDictionaryData::Instance();
   if (dictionary.GetDictionary(Constant::Notification::TD_UserID)) return;
   std::string id = "User_" + std::to_string(GMTimeUtils::CurrentTimeMillis()) +

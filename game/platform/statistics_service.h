@@ -20,10 +20,7 @@ class StatisticsService : public VKInstance<StatisticsService> {
   // Gives the device its analytics user id ("TD_UserID" in the persisted dictionary)
   // the first time; later launches keep the one stored.
   void Login();
-<<<<<<< HEAD
-=======
   int LoginCount() const { return loginCount_; }
->>>>>>> battle-road
 
   static void Event(StatisticsConstants id, bool useStatisticsInfo = false);
   static void Event(StatisticsConstants id, const std::string& kValue, bool useStatisticsInfo = false);
@@ -72,10 +69,7 @@ class StatisticsService : public VKInstance<StatisticsService> {
  private:
   static bool DebugCheat();
   static void LevelEvent(int status, const std::string& level, int64_t duration);
-<<<<<<< HEAD
-=======
   int loginCount_ = 0;
->>>>>>> battle-road
 };
 
 }  // namespace Vaskel

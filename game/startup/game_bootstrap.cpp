@@ -7,6 +7,7 @@
 #include "battle/level_road_data.h"
 #include "entity/entity_extension.h"
 #include "data/gm_data_table_helper.h"
+#include "ui/battle_forms.h"
 #include "engine/camera.h"
 #include "engine/time_components.h"
 #include "engine/ui_components.h"
@@ -78,6 +79,7 @@ void GameBootstrap::BuildScene() {
   vk::engine::RegisterTimeComponents();
   vk::fw::RegisterUIFormComponents();
   RegisterGameUIComponents();
+  RegisterBattleFormComponents();
   RegisterBattleLookComponents();
   RegisterBattleRoadComponents();
   auto& scene = engine_->GetScene();
