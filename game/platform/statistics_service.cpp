@@ -36,7 +36,6 @@ void Record(const std::string& eventId, const std::vector<std::pair<std::string,
 }  // namespace
 
 void StatisticsService::Login() {
-  ++loginCount_;
   auto& dictionary = GMDictionaryData::Instance();
   if (dictionary.GetDictionary(Constant::Notification::TD_UserID)) return;
   std::string id = "User_" + std::to_string(GMTimeUtils::CurrentTimeMillis()) +

@@ -20,7 +20,6 @@ class StatisticsService : public VKInstance<StatisticsService> {
   // Gives the device its analytics user id ("TD_UserID" in the persisted dictionary)
   // the first time; later launches keep the one stored.
   void Login();
-  int LoginCount() const { return loginCount_; }
 
   static void Event(StatisticsConstants id, bool useStatisticsInfo = false);
   static void Event(StatisticsConstants id, const std::string& kValue, bool useStatisticsInfo = false);
@@ -69,7 +68,6 @@ class StatisticsService : public VKInstance<StatisticsService> {
  private:
   static bool DebugCheat();
   static void LevelEvent(int status, const std::string& level, int64_t duration);
-  int loginCount_ = 0;
 };
 
 }  // namespace Vaskel

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/event_pool.h"
+#include "platform/talking_data_manager.h"
 #include "profile/player_service.h"
 #include "profile/profile_tables.h"
 #include "profile/stored_record.h"
@@ -94,6 +95,13 @@ bool GMHeroManager::FindOpenStatus(int32_t heroId, int32_t status) {
 void GMHeroManager::unlockHero(const GMHeroInfo& row) {
   FindOpenStatus(row.Id(), 1);
   if (auto* events = GameEntryBase::Event()) events->Fire(this, UIChangeEventArgs(UiChangeType::UnlockingSkin));
+  int owned = 0;
+  for (const auto& entry : mList)
+    if (entry.mOpen > 0) ++owned;
+  // The second and third hero a player owns; an unlock of one already owned at that
+  // count reports it again.
+  if (owned == 2) TalkingDataManager::Instance().OnEvent("get_skin_01");
+  if (owned == 3) TalkingDataManager::Instance().OnEvent("get_skin_02");
 }
 
 int32_t GMHeroManager::FindCount(int32_t heroId, int32_t value) {

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "battle/game_service.h"
+#include "data/game_tables.h"
+#include "data/gm_battle_pattern_info.h"
 #include "framework/event_pool.h"
+#include "platform/statistics_service.h"
+#include "platform/talking_data_manager.h"
 #include "profile/profile_tables.h"
 #include "profile/stored_record.h"
 #include "startup/game_entry_base.h"
@@ -13,7 +18,26 @@ namespace Vaskel {
 
 namespace {
 constexpr const char* kDefaultNickName = "Player";
+
+// A switch turned off is reported with the switch's own value.
+void ReportSwitchOff(bool nowOn, const char* which) {
+  if (!nowOn) StatisticsService::Event(StatisticsConstants::SettingSwitchOff, which, true);
 }
+
+// The battle modes a player level opens, by their battle pattern row.
+void ReportUnlockedModes(int32_t playerLevel) {
+  const auto* patterns = GetGameTable<GMBattlePatternInfo>();
+  if (!patterns) return;
+  for (const GMBattlePatternInfo* row : patterns->GetAllDataRows()) {
+    if (row->Condition > playerLevel) continue;
+    const char* event = row->Id() == 2 ? "unlock_game_chase"
+                        : row->Id() == 3 ? "unlock_game_hit"
+                        : row->Id() == 4 ? "unlock_game_higth"
+                                         : nullptr;
+    if (event) TalkingDataManager::Instance().OnEvent(event);
+  }
+}
+}  // namespace
 
 GMUserData* PlayerService::Profile(const char* operation) {
   if (!userData) GMDebug::Error(std::string("PlayerService.") + operation + ": there is no profile yet (InitData has not run)");
@@ -50,6 +74,7 @@ void PlayerService::InitData() {
     userData = std::move(fresh);
     SaveUserData();
   }
+  GameService::Instance().InitLevelData();
 }
 
 bool PlayerService::SaveUserData() {
@@ -60,6 +85,7 @@ bool PlayerService::SaveUserData() {
 void PlayerService::ChangeGameMusic() {
   if (auto* p = Profile("ChangeGameMusic")) {
     p->mGameMusic = !p->mGameMusic;
+    ReportSwitchOff(p->mGameMusic, "2");
     SaveUserData();
   }
 }
@@ -67,6 +93,7 @@ void PlayerService::ChangeGameMusic() {
 void PlayerService::ChangeGameSound() {
   if (auto* p = Profile("ChangeGameSound")) {
     p->mGameSoundEffect = !p->mGameSoundEffect;
+    ReportSwitchOff(p->mGameSoundEffect, "1");
     SaveUserData();
   }
 }
@@ -74,6 +101,7 @@ void PlayerService::ChangeGameSound() {
 void PlayerService::ChangeGameShake() {
   if (auto* p = Profile("ChangeGameShake")) {
     p->mGameShakeEffect = !p->mGameShakeEffect;
+    ReportSwitchOff(p->mGameShakeEffect, "3");
     SaveUserData();
   }
 }
@@ -84,6 +112,8 @@ void PlayerService::AddGold(int32_t amount, bool refresh) {
   // Every reward and price moves both balances, so they differ by the starting diamonds.
   p->mGold += amount;
   p->mDiamond += amount;
+  const std::string balance = std::to_string(p->mDiamond);
+  StatisticsService::Event(StatisticsConstants::DiamondBalance, p->mDiamond, {"PlayerDiamond", balance});
   if (refresh) FireChange(static_cast<int>(UiChangeType::Currency));
   SaveUserData();
 }
@@ -200,7 +230,12 @@ void PlayerService::SetExp(int32_t gained) {
     p->mExp -= need;
   }
   FireChange(static_cast<int>(UiChangeType::ExpChange));
+  const std::string level = std::to_string(p->mPlayerLevel);
+  StatisticsService::Event(StatisticsConstants::PlayerLevel, p->mPlayerLevel, {"PlayerLevel", level});
+  StatisticsService::SetUserLevel();
   SaveUserData();
+  // Sent again on every gain: the receiver counts players, not sends.
+  ReportUnlockedModes(p->mPlayerLevel);
 }
 
 void PlayerService::SetGrowStage(GrowStage stage) {

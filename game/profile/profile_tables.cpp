@@ -1,8 +1,7 @@
 #include "profile/profile_tables.h"
 
-#include <charconv>
-
 #include "data/gm_init_info.h"
+#include "data/gm_init_manager.h"
 #include "framework/data_table.h"
 #include "startup/game_entry_base.h"
 #include "util/gm_debug.h"
@@ -30,25 +29,14 @@ std::optional<std::vector<Row>> AllRows() {
 
 }  // namespace
 
-std::optional<std::string> InitValue(std::string_view key) {
-  auto* table = Table<GMInitInfo>();
-  if (!table) return std::nullopt;
-  for (const GMInitInfo* row : table->GetAllDataRows())
-    if (row->Key == key) return row->Value;
-  GMDebug::Error("InitInfo has no row with the key \"" + std::string(key) + "\"");
-  return std::nullopt;
-}
-
 std::optional<int> InitInt(std::string_view key) {
-  auto text = InitValue(key);
-  if (!text) return std::nullopt;
-  int v = 0;
-  auto [ptr, ec] = std::from_chars(text->data(), text->data() + text->size(), v);
-  if (text->empty() || ec != std::errc() || ptr != text->data() + text->size()) {
-    GMDebug::Error("InitInfo \"" + std::string(key) + "\" is \"" + *text + "\", not an integer");
+  if (!Table<GMInitInfo>()) return std::nullopt;
+  const auto& init = GMInitManager::Instance();
+  if (!init.FindInitInfo(key)) {
+    GMDebug::Error("InitInfo has no row with the key \"" + std::string(key) + "\"");
     return std::nullopt;
   }
-  return v;
+  return init.GetInt(key);
 }
 
 std::optional<std::vector<GMPlayerExpInfo>> PlayerExpRows() { return AllRows<GMPlayerExpInfo>(); }

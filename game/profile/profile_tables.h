@@ -13,7 +13,8 @@ namespace Vaskel {
 // is missing) when the table has not been loaded, so a caller can tell a missing table
 // from a zero in it.
 namespace ProfileTables {
-std::optional<std::string> InitValue(std::string_view key);
+// The init table's integer under `key` through GMInitManager; nullopt (logged) when the
+// table is not loaded or has no such row, where the manager alone would answer 0.
 std::optional<int> InitInt(std::string_view key);
 // Every row in id order; nullopt when the table is not loaded.
 std::optional<std::vector<GMPlayerExpInfo>> PlayerExpRows();

@@ -33,6 +33,7 @@
 #include "framework/ui.h"
 #include "framework/web_request.h"
 #include "platform/platform_component.h"
+#include "profile/game_player_data.h"
 #include "startup/builtin_data_component.h"
 #include "startup/game_entry.h"
 #include "startup/gm_config_component.h"
@@ -105,6 +106,8 @@ void GameBootstrap::BuildScene() {
   entry->AddComponent<BuiltinDataComponent>();
   auto* config = entry->AddComponent<GMConfigComponent>();
   entry->AddComponent<PlatformComponent>()->SetDataDirectory(options_.dataDir);
+  // Going to the background saves every self-saving record and writes the store.
+  entry->AddComponent<GamePlayerData>();
 
   resource->SetResourceMode(vk::fw::ResourceMode::Package);
   resource->SetReadOnlyPath(options_.packageDir);

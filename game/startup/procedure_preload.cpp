@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "engine/user_data.h"
 #include "entity/asset_utility.h"
-#include "entity/entity_extension_base.h"
+#include "entity/entity_data.h"
 #include "framework/data_table.h"
 #include "framework/entity.h"
 #include "framework/resource.h"
@@ -212,22 +212,20 @@ void ProcedurePreload::LoadEntity() {
   // The order of the draws fixes each item's serial id, which battles rely on only
   // through the counter having moved by one per item.
   for (int index = 0; index < kCubeCount; ++index) {
-    LoadEntityComplete(EntityExtensionBase::GenerateSerialId(), kCube.typeId, kCube.itemPrefix + std::to_string(index));
+    LoadEntityComplete(EntityDataAutoId(kCube.typeId), kCube.itemPrefix + std::to_string(index));
     if (index < kRoadLetterCount) {
-      LoadEntityComplete(EntityExtensionBase::GenerateSerialId(), kRoadLetter.typeId,
-                         kRoadLetter.itemPrefix + std::to_string(index));
-      LoadEntityComplete(EntityExtensionBase::GenerateSerialId(), kProp.typeId,
-                         kProp.itemPrefix + std::to_string(index));
+      LoadEntityComplete(EntityDataAutoId(kRoadLetter.typeId), kRoadLetter.itemPrefix + std::to_string(index));
+      LoadEntityComplete(EntityDataAutoId(kProp.typeId), kProp.itemPrefix + std::to_string(index));
     }
   }
   for (int typeId : kLevelTypeIds)
-    LoadEntityComplete(EntityExtensionBase::GenerateSerialId(), typeId, kLevelPrefix + std::to_string(typeId));
+    LoadEntityComplete(EntityDataAutoId(typeId), kLevelPrefix + std::to_string(typeId));
   for (int road = 0; road < kRunnerCount; ++road)
-    LoadEntityComplete(EntityExtensionBase::GenerateSerialId(), kRunner.typeId,
-                       kRunner.itemPrefix + std::to_string(road));
+    LoadEntityComplete(EntityDataAutoId(kRunner.typeId), kRunner.itemPrefix + std::to_string(road));
 }
 
-void ProcedurePreload::LoadEntityComplete(int /*serialId*/, int typeId, const std::string& itemName) {
+void ProcedurePreload::LoadEntityComplete(const EntityData& data, const std::string& itemName) {
+  const int typeId = data.TypeId();
   m_LoadedFlag[itemName] = false;
   auto* dataTables = GameEntry::DataTable();
   auto* table = dataTables ? dataTables->GetDataTable<GMEntityInfo>() : nullptr;

@@ -18,6 +18,8 @@ struct OpenUIFormSuccessEventArgs;
 
 namespace Vaskel {
 
+class EntityData;
+
 // Loads the tables, fonts, entity assets, forms and the profile before the home screen.
 // Every load is an item of m_LoadedFlag; the procedure moves on only when all are set,
 // so any failure keeps the game here with the error in the log.
@@ -70,7 +72,9 @@ class ProcedurePreload : public ProcedureBase {
   void LoadDataTable(std::string_view dataTableName);
   void LoadFont(const std::string& fontName);
   void LoadEntity();
-  void LoadEntityComplete(int serialId, int typeId, const std::string& itemName);
+  // Each record draws its own serial id; the kind-specific records (cube, road letter,
+  // prop, level, ground, runner) carry nothing the asset load reads.
+  void LoadEntityComplete(const EntityData& data, const std::string& itemName);
   void LoadProfileWhenTablesLoaded();
   void LoadUIForms();
   void LoadAtlas(const std::string& atlasName);
