@@ -98,8 +98,9 @@ void GainForm::ShowCurrency(int64_t amount) {
 
 void GainForm::StartEffect() {
   if (!Eng() || !mEffectTF || !EffBox) return;
-  spawnTimer_ = Eng()->Service<vk::engine::TimerQueue>().AddTimer(
-      SpawnInterval, [this] { SpawnPiece(); }, vk::engine::TimerOptions{.repeat = true});
+  vk::engine::TimerOptions options;
+  options.repeat = true;
+  spawnTimer_ = Eng()->Service<vk::engine::TimerQueue>().AddTimer(SpawnInterval, [this] { SpawnPiece(); }, options);
 }
 
 void GainForm::StopEffect() {
