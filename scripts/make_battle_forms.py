@@ -161,40 +161,40 @@ def game_form():
 # ---------------------------------------------------------------- the settlement
 
 def currency_node(name, pos):
-    return node(name, rect((1, 1), pos=pos, size=(300, 100)), [image("Common/toast_bg", color="#FFFFFFE8")], [
+    return node(name, rect((1, 1), pos=pos, size=(300, 100)), [image("Common/toast_bg")], [
         node("Icon", rect((0, 0.5), pos=(55, 0), size=(80, 80)), [image("Common/TY_tb_zuanshi")]),
-        node("Count", rect((0, 0.5), pos=(190, 0), size=(180, 90)), [text("0", 52, INK)]),
+        node("Count", rect((0, 0.5), pos=(190, 0), size=(180, 90)), [text("0", 52, WHITE)]),
     ])
 
 
 def settlement_form():
-    panel = node("Panel", rect(pos=(0, 60), size=(900, 1100)), [image("Common/panel_bg")], [
-        node("mRankBg", rect((0.5, 1), pos=(0, -250), size=(380, 380)), [image("CountingForm/JSJM_sucai_02")], [
-            node("mRankText", rect(pos=(0, 0), size=(360, 200)), [text("1st", 120, WHITE)]),
+    panel = node("Panel", rect(pos=(0, 180), size=(900, 1000)), [image("Common/panel_bg")], [
+        node("mRankBg", rect((0.5, 1), pos=(0, -260), size=(380, 380)), [image("CountingForm/JSJM_sucai_02")], [
+            node("mRankText", rect(pos=(0, 0), size=(300, 160)), [text("1st", 92, WHITE)]),
             node("mEndImg", rect(pos=(0, -10), size=(340, 122)), [image("CountingForm/JSJM_wb_shengli")],
                  active=False),
         ]),
-        node("effect_win", rect((0.5, 1), pos=(0, -40), size=(760, 200)), [image("Common/ribbon")],
+        node("effect_win", rect((0.5, 1), pos=(0, 60), size=(760, 200)), [image("Common/ribbon")],
              [label("Text", "太棒了！", 70, WHITE, w=700, h=150, pos=(0, 12))], active=False),
-        node("EffectBg", rect((0.5, 1), pos=(0, -250), size=(460, 460)), [image("Common/star_on", color="#FFFFFF60")],
+        node("EffectBg", rect((0.5, 1), pos=(0, -260), size=(460, 460)), [image("Common/star_on", color="#FFFFFF60")],
              active=False),
         node("Rows", rect((0.5, 1), pos=(0, -640), size=(760, 330)), [], [
-            node("ExpRow", rect((0.5, 1), pos=(0, -55), size=(760, 100)), [image("Common/toast_bg", color="#FFF3D6")], [
+            node("ExpRow", rect((0.5, 1), pos=(0, -55), size=(760, 100)), [image("SettingForm/cell_bg")], [
                 label("Label", "经验", 54, INK, w=260, h=100, pos=(-220, 0)),
                 node("mExpText", rect(pos=(150, 0), size=(400, 100)), [text("+0", 60, "#2E7D32")]),
             ]),
-            node("RewRow", rect((0.5, 1), pos=(0, -165), size=(760, 100)), [image("Common/toast_bg", color="#FFF3D6")], [
+            node("RewRow", rect((0.5, 1), pos=(0, -165), size=(760, 100)), [image("SettingForm/cell_bg")], [
                 node("Icon", rect(pos=(-300, 0), size=(80, 80)), [image("Common/TY_tb_zuanshi")]),
                 label("Label", "钻石", 54, INK, w=200, h=100, pos=(-170, 0)),
                 node("mRewText", rect(pos=(150, 0), size=(400, 100)), [text("+0", 60, "#1F6FC0")]),
             ]),
-            node("StdRow", rect((0.5, 1), pos=(0, -275), size=(760, 100)), [image("Common/toast_bg", color="#FFF3D6")], [
+            node("StdRow", rect((0.5, 1), pos=(0, -275), size=(760, 100)), [image("SettingForm/cell_bg")], [
                 node("mEndTXT", rect(pos=(-220, 0), size=(260, 100)), [text("正确率", 54, GOLD)]),
                 node("mStandard", rect(pos=(150, 0), size=(400, 100)), [text("0%", 64, GOLD, font="BMFont1")]),
             ]),
         ]),
     ])
-    buttons = node("Buttons", rect((0.5, 0), pos=(0, 330), size=(1000, 420)), [], [
+    buttons = node("Buttons", rect((0.5, 0), pos=(0, 370), size=(1000, 420)), [], [
         sprite_button("BtnVideo", "Common/btn_orange", "看视频 钻石×5", rect(pos=(0, 140), size=(620, 150)), 56),
         sprite_button("BtnAgain", "Common/btn_blue", "再玩一次", rect(pos=(0, 140), size=(620, 150)), 58,
                       active=False),

@@ -9,6 +9,7 @@
 #include "data/gm_data_table_helper.h"
 #include "ui/battle_forms.h"
 #include "engine/camera.h"
+#include "engine/ui_rect_transform.h"
 #include "engine/time_components.h"
 #include "engine/ui_components.h"
 #include "engine/log.h"
@@ -135,6 +136,9 @@ void GameBootstrap::BuildScene() {
 
   auto* ui = scene.CreateObject("UI", entry);
   auto* forms = scene.CreateObject("UI Form Instances", ui);
+  // The root rectangle the groups and forms stretch over; without it every form
+  // measures from a zero-sized parent and taps land beside the controls.
+  forms->AddComponent<vk::engine::RectTransform>();
   auto* canvas = forms->AddComponent<vk::engine::Canvas>();
   forms->AddComponent<vk::engine::CanvasScaler>();
   auto* uiCameraObject = scene.CreateObject("UICamera", ui);

@@ -131,6 +131,7 @@ void SettlementForm::OnOpen(const vk::engine::UserData& userData) {
   isVideo = false;
   isClose = false;
   rewardPaid_ = false;
+  ++videoRequest_;
   if (const auto* shared = std::any_cast<std::shared_ptr<SettlementData>>(&userData); shared && *shared) {
     mData = **shared;
   } else if (const auto* plain = std::any_cast<SettlementData>(&userData)) {
@@ -309,8 +310,9 @@ void SettlementForm::OnVideoClick() {
     return;
   }
   vk::engine::Ref<SettlementForm> self(this);
-  platform->ShowAd(AdsType::AT_RewardVideo, "2", [self](const std::any&, CallBackStatus status) {
-    if (auto* form = self.Get()) form->OnVideoResult(status);
+  const int request = ++videoRequest_;
+  platform->ShowAd(AdsType::AT_RewardVideo, "2", [self, request](const std::any&, CallBackStatus status) {
+    if (auto* form = self.Get(); form && form->videoRequest_ == request) form->OnVideoResult(status);
   });
 }
 
@@ -322,6 +324,7 @@ void SettlementForm::OnVideoResult(CallBackStatus status) {
   }
   if (status != CallBackStatus::CALL_SUCCESS) {
     if (isVideo) return;  // the reward was granted; a late failure notice changes nothing
+    ++videoRequest_;
     isClose = false;
     if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string(VideoFailedText));
     return;

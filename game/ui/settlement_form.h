@@ -40,6 +40,8 @@ class SettlementForm : public UGuiForm {
   void CloseToMain();
   void OnBtnClick();
   void OnVideoClick();
+  // The answer to the video now asked for. Answers to an earlier request (one that
+  // failed, or one of an earlier opening of this reused form) are dropped.
   void OnVideoResult(CallBackStatus status);
   void GetRewardCallBack();
 
@@ -70,6 +72,7 @@ class SettlementForm : public UGuiForm {
   bool isVideo = false;
   bool win_ = false;
   bool rewardPaid_ = false;
+  int videoRequest_ = 0;
   vk::engine::TimerId mTimer{};
   std::vector<vk::engine::TimerId> flowTimers_;
 
