@@ -170,7 +170,7 @@ def currency_node(name, pos):
 def settlement_form():
     panel = node("Panel", rect(pos=(0, 180), size=(900, 1000)), [image("Common/panel_bg")], [
         node("mRankBg", rect((0.5, 1), pos=(0, -260), size=(380, 380)), [image("CountingForm/JSJM_sucai_02")], [
-            node("mRankText", rect(pos=(0, 0), size=(300, 160)), [text("1st", 92, WHITE)]),
+            node("mRankText", rect(pos=(0, 0), size=(300, 160)), [text("1st", 92, INK)]),
             node("mEndImg", rect(pos=(0, -10), size=(340, 122)), [image("CountingForm/JSJM_wb_shengli")],
                  active=False),
         ]),
