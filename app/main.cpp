@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/engine.h"
+#include "engine/input_system.h"
 #include "engine/preference_store.h"
 #include "framework/framework_component.h"
 #include "framework/sound.h"
@@ -86,8 +88,9 @@ const char* GameStateName(Vaskel::GameState s) {
   return "Unknown";
 }
 
-// Until the HUD's keyboard exists, typed letters reach a running battle as the HUD
-// would send them; outside a battle they go to the input system as before.
+// Typed letters go to the input system, where the HUD's hidden input field takes them.
+// While a battle runs without that field focused (before the HUD has opened), they
+// reach the battle as the HUD would send them.
 class BattleKeySink : public vk::frontend::InputScriptSink {
  public:
   explicit BattleKeySink(vk::frontend::InputScriptSink& inner) : inner_(inner) {}
@@ -96,7 +99,10 @@ class BattleKeySink : public vk::frontend::InputScriptSink {
   void KeyPress(char letter) override {
     auto* procedures = Vaskel::GameEntry::Procedure();
     auto* events = Vaskel::GameEntry::Event();
-    if (procedures && events && procedures->CurrentProcedure() == procedures->GetProcedure<Vaskel::ProcedureBattle>()) {
+    auto* engine = vk::engine::Engine::Current();
+    bool fieldFocused = engine && engine->Service<vk::engine::InputSystem>().FocusedField() != nullptr;
+    if (!fieldFocused && procedures && events &&
+        procedures->CurrentProcedure() == procedures->GetProcedure<Vaskel::ProcedureBattle>()) {
       events->Fire(nullptr, Vaskel::GameKeyboardChangeEventArgs::Create(Vaskel::GameKeyboardChangeType::KeyboardInput,
                                                                         std::string(1, letter)));
       return;

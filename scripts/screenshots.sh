@@ -5,6 +5,7 @@
 #   scripts/screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+mkdir -p docs
 BUILD=${1:-build/dev}
 EXE="$BUILD/app/pinyinrun"
 [ -x "$EXE" ] || { echo "screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
@@ -13,7 +14,7 @@ trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || 
 
 if [ -z "${DISPLAY:-}" ]; then
   DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:93}
-  Xvfb "$DISPLAY_NUM" -screen 0 1280x800x24 >/dev/null 2>&1 &
+  Xvfb "$DISPLAY_NUM" -screen 0 1280x2000x24 >/dev/null 2>&1 &
   XVFB_PID=$!
   export DISPLAY=$DISPLAY_NUM
   sleep 1
@@ -45,3 +46,19 @@ SCRIPT="$WORK/input.txt"
 "$EXE" --window 960x540 --seed 7 --battle 1 --data-dir "$WORK/data" --package "$BUILD/package" --input "$SCRIPT" \
   --trace
 echo "screenshots written to docs/"
+
+# The battle screens as a phone shows them, upright at 540 x 960 and 1080 x 1920: the
+# HUD with the runners' heads on the progress line and the settlement after the race.
+for SIZE in 540x960 1080x1920; do
+  PORTRAIT="$WORK/portrait-$SIZE.txt"
+  {
+    echo "440 screenshot $PWD/docs/hud-race-$SIZE.png"
+    echo "480 key ${LETTERS:0:1}"
+    echo "495 key ${LETTERS:1:1}"
+    echo "900 screenshot $PWD/docs/settlement-$SIZE.png"
+    echo "910 quit"
+  } > "$PORTRAIT"
+  "$EXE" --window "$SIZE" --seed 7 --battle 1 --data-dir "$WORK/data-$SIZE" --package "$BUILD/package" \
+    --input "$PORTRAIT" >/dev/null
+done
+echo "battle screen shots written to docs/"

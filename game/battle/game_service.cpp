@@ -358,15 +358,15 @@ bool GameService::CalcGameEnd(float standard, int Rank) {
 }
 
 void GameService::OpenSettlementForm(int rank, int exp, int rewardAmount, float standard,
-                                     std::function<void()> back) {
+                                     SettlementData::OnCallBack back) {
   auto* ui = GameEntry::UI();
   if (!ui) return;
   auto data = std::make_shared<SettlementData>();
-  data->rank = rank;
-  data->exp = exp;
-  data->rewardAmount = rewardAmount;
-  data->standard = standard;
-  data->back = std::move(back);
+  data->Rank = rank;
+  data->Exp = exp;
+  data->Reward = rewardAmount;
+  data->Standard = standard;
+  data->onCallBack = std::move(back);
   UIExtension::OpenUIForm(*ui, UIFormId::SettlementForm, vk::engine::UserData(data));
   UIExtension::CloseUIForm(*ui, UIFormId::GameForm);
 }

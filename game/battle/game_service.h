@@ -12,20 +12,12 @@
 #include "framework/event_pool.h"
 #include "util/singleton.h"
 #include "framework/entity.h"
+#include "ui/settlement_data.h"
 
 namespace Vaskel {
 
 class GameBase;
 class ModeEntity;
-
-// What the settlement form is opened with.
-struct SettlementData {
-  int rank = 0;
-  int exp = 0;
-  int rewardAmount = 0;
-  float standard = 0;  // shown accuracy in percent
-  std::function<void()> back;
-};
 
 // What a settled battle paid; handed to the result listener and to the settlement.
 struct GameResult {
@@ -88,7 +80,7 @@ class GameService : public VKInstance<GameService> {
   // The arithmetic alone, for the settlement and for tests.
   static GameResult ComputeResult(float standard, int rank, int playerLevel);
   static float RoundShownAccuracy(float standard);
-  void OpenSettlementForm(int rank, int exp, int rewardAmount, float standard, std::function<void()> back);
+  void OpenSettlementForm(int rank, int exp, int rewardAmount, float standard, SettlementData::OnCallBack back);
   void SetGameWinTimes(int Rank);
   int GetGameWinTimes() const;
   bool Settled() const { return mSettled; }

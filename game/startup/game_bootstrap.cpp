@@ -7,7 +7,9 @@
 #include "battle/level_road_data.h"
 #include "entity/entity_extension.h"
 #include "data/gm_data_table_helper.h"
+#include "ui/battle_forms.h"
 #include "engine/camera.h"
+#include "engine/ui_rect_transform.h"
 #include "engine/time_components.h"
 #include "engine/ui_components.h"
 #include "engine/log.h"
@@ -81,6 +83,7 @@ void GameBootstrap::BuildScene() {
   vk::engine::RegisterTimeComponents();
   vk::fw::RegisterUIFormComponents();
   RegisterGameUIComponents();
+  RegisterBattleFormComponents();
   RegisterBattleLookComponents();
   RegisterBattleRoadComponents();
   auto& scene = engine_->GetScene();

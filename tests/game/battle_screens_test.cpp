@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/battle_events.h"
+#include "battle/game_service.h"
+#include "battle/stack_game.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/ui_graphic.h"
+#include "engine/ui_input_field.h"
+#include "engine/ui_rect_transform.h"
+#include "harness/game_harness.h"
+#include "profile/player_service.h"
+#include "startup/game_entry.h"
+#include "ui/gain_form.h"
+#include "ui/game_form.h"
+#include "ui/game_rank_node.h"
+#include "ui/settlement_form.h"
+#include "ui/ui_extension.h"
+
+namespace Vaskel {
+namespace {
+
+TEST(RankHead, PlaceOnTheLineIsAFloatingShareHeldToTheLine) {
+  struct Case {
+    int step, total;
+    float x;
+  };
+  const Case cases[] = {
+      {5, 10, 535},   // half way
+      {10, 10, 925},  // the last step
+      {12, 10, 925},  // never past the line's end
+      {1, 3, 405},    // a share an integer division would drop to 0
+      {3, 0, 145},    // a one-letter level has no steps
+      {2, -4, 145},
+      {-1, 10, 145},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.step) + "/" + std::to_string(c.total));
+    EXPECT_FLOAT_EQ(GameRankNode::HeadX(c.step, c.total), c.x);
+  }
+}
+
+TEST(SettlementRules, WinPlaceSuffixAndAccuracy) {
+  EXPECT_TRUE(SettlementForm::IsWin(1, GameState::CompleteFail));
+  EXPECT_FALSE(SettlementForm::IsWin(2, GameState::CompleteSuccess));
+  // Place 0: no report carried the last step, so the battle's outcome decides.
+  EXPECT_TRUE(SettlementForm::IsWin(0, GameState::CompleteSuccess));
+  EXPECT_FALSE(SettlementForm::IsWin(0, GameState::CompleteFail));
+
+  EXPECT_EQ(SettlementForm::RankText(1), "1st");
+  EXPECT_EQ(SettlementForm::RankText(2), "2nd");
+  EXPECT_EQ(SettlementForm::RankText(3), "3rd");
+  EXPECT_EQ(SettlementForm::RankText(5), "5th");
+  EXPECT_EQ(SettlementForm::RankText(7), "7st");
+
+  EXPECT_EQ(SettlementForm::ShownAccuracy(50.2), 51);
+  EXPECT_STREQ(SettlementForm::AccuracyFont(51), "BMFont1");
+  EXPECT_EQ(SettlementForm::ShownAccuracy(49.6), 50);
+  EXPECT_STREQ(SettlementForm::AccuracyFont(50), "BMFont2");
+}
+
+// The whole game booted to the home screen; screens are opened as the battle opens them.
+class BattleScreens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Ok());
+    ASSERT_TRUE(game.StepUntilProcedure("ProcedureMain", 1200));
+    game.Step(30);
+    auto* events = GameEntry::Event();
+    subs.push_back(events->Subscribe<GameKeyboardChangeEventArgs>(
+        [this](const void*, const GameKeyboardChangeEventArgs& e) { keys.push_back(e.KeyboardOutValue); }));
+    subs.push_back(events->Subscribe<NewStackGameEventArgs>([this](const void*, const NewStackGameEventArgs& e) {
+      if (e.EventType != NewStackGameType::InputWord) return;
+      if (const auto* w = std::any_cast<std::string>(&e.UserData)) words.push_back(*w);
+    }));
+    subs.push_back(events->Subscribe<GameStateChangeEventArgs>(
+        [this](const void*, const GameStateChangeEventArgs& e) { states.push_back(e.gameState); }));
+  }
+  void TearDown() override {
+    if (auto* events = GameEntry::Event())
+      for (auto id : subs) events->Unsubscribe(id);
+    GameService::Instance().GameMode = GameMode::MatchMode;
+    GameService::Instance().RankDataList.clear();
+  }
+
+  template <class T>
+  T* Open(UIFormId id, vk::engine::UserData data = {}) {
+    UIExtension::OpenUIForm(*GameEntry::UI(), id, std::move(data));
+    game.Step(5);
+    return dynamic_cast<T*>(UIExtension::GetUIForm(*GameEntry::UI(), id));
+  }
+  GameForm* OpenGameForm(GameMode mode) {
+    GameService::Instance().GameMode = mode;
+    auto* form = Open<GameForm>(UIFormId::GameForm);
+    if (form) {
+      GameEntry::Event()->Fire(nullptr, GameUIChangeEventArgs(GameUIChangeType::ShowKeyBoard));
+      game.Step(30);
+    }
+    return form;
+  }
+  bool TapIn(vk::fw::UIFormLogic* form, const std::string& child) {
+    bool ok = game.Tap(form->Owner().Path() + "/" + child);
+    game.Step(2);
+    return ok;
+  }
+  vk::engine::Text* TextOf(vk::fw::UIFormLogic* form, const std::string& name) {
+    auto* o = form->Owner().FindDescendant(name);
+    return o ? o->GetComponent<vk::engine::Text>() : nullptr;
+  }
+  std::string ButtonText(vk::fw::UIFormLogic* form, const std::string& button) {
+    auto* o = form->Owner().FindDescendant(button);
+    auto* label = o ? o->FindChild("Text") : nullptr;
+    auto* text = label ? label->GetComponent<vk::engine::Text>() : nullptr;
+    return text ? text->text : "(no label)";
+  }
+  bool Shown(vk::fw::UIFormLogic* form, const std::string& name) {
+    auto* o = form->Owner().FindDescendant(name);
+    return o && o->ActiveInHierarchy();
+  }
+  int Diamonds() { return PlayerService::Instance().UserData()->Diamond(); }
+  int Exp() { return PlayerService::Instance().UserData()->Exp(); }
+  std::shared_ptr<SettlementData> Result(int rank, int exp, int reward, double standard) {
+    auto d = std::make_shared<SettlementData>();
+    d->Rank = rank;
+    d->Exp = exp;
+    d->Reward = reward;
+    d->Standard = standard;
+    return d;
+  }
+
+  test::GameHarness game;
+  std::vector<vk::fw::SubscriptionId> subs;
+  std::vector<std::string> keys;
+  std::vector<std::string> words;
+  std::vector<GameState> states;
+};
+
+TEST_F(BattleScreens, KeyboardSendsEachModesInputEvent) {
+  // Road races send every key as it comes.
+  for (GameMode mode : {GameMode::MatchMode, GameMode::PursuiMode}) {
+    keys.clear();
+    auto* form = OpenGameForm(mode);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(TapIn(form, "mkeysNode/Key_s"));
+    ASSERT_TRUE(TapIn(form, "mkeysNode/Key_h"));
+    EXPECT_EQ(keys, (std::vector<std::string>{"s", "h"}));
+    EXPECT_FALSE(Shown(form, "Key_Enter")) << "submit belongs to the typed-word mode";
+    UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::GameForm);
+    game.Step(5);
+  }
+  // The stack mode sends each letter as its own word at once.
+  auto* stack = OpenGameForm(GameMode::StackMode);
+  ASSERT_NE(stack, nullptr);
+  ASSERT_TRUE(TapIn(stack, "mkeysNode/Key_b"));
+  EXPECT_EQ(words, std::vector<std::string>{"b"});
+  EXPECT_TRUE(keys.empty() || keys == (std::vector<std::string>{"s", "h"}));
+}
+
+TEST_F(BattleScreens, TypedWordModeSubmitsTheWordOnceAndClearsTheBox) {
+  auto* form = OpenGameForm(GameMode::HitBrickMode);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(Shown(form, "mInput"));
+  auto* placeholder = TextOf(form, "Placeholder");
+  auto* typed = TextOf(form, "mInputText");
+  ASSERT_TRUE(placeholder && typed);
+  EXPECT_EQ(placeholder->text, "请输入...");
+  ASSERT_TRUE(TapIn(form, "mkeysNode/Key_Enter"));  // nothing typed: nothing sent
+  for (const char* key : {"Key_c", "Key_a", "Key_Delete", "Key_a"}) ASSERT_TRUE(TapIn(form, std::string("mkeysNode/") + key));
+  EXPECT_TRUE(words.empty());
+  EXPECT_EQ(typed->text, "ca");
+  EXPECT_EQ(placeholder->text, "");
+  ASSERT_TRUE(TapIn(form, "mkeysNode/Key_Enter"));
+  EXPECT_EQ(words, std::vector<std::string>{"ca"});
+  EXPECT_EQ(typed->text, "");
+  EXPECT_EQ(placeholder->text, "请输入...");
+  // Deleting down to nothing brings the hint back.
+  form->HitBrickModeInput("x");
+  form->HitBrickModeInput("Delete");
+  EXPECT_EQ(placeholder->text, "请输入...");
+  EXPECT_TRUE(form->InputStr.empty());
+}
+
+TEST_F(BattleScreens, RealKeyboardTypesThroughTheHiddenFieldOneLetterAtATime) {
+  auto* form = OpenGameForm(GameMode::MatchMode);
+  ASSERT_NE(form, nullptr);
+  auto* field = form->showKeyboardInputField;
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->IsFocused());
+  game.TypeKeys("y");
+  game.Step(2);
+  game.TypeKeys("I");  // a shifted key is the same letter
+  game.Step(2);
+  EXPECT_EQ(keys, (std::vector<std::string>{"y", "i"}));
+  // The field keeps only the last letter, so the next one is again a growth by one.
+  EXPECT_EQ(field->GetText(), "I");
+  // A tap on a key takes the focus; the form gives it back.
+  ASSERT_TRUE(TapIn(form, "mkeysNode/Key_a"));
+  game.Step(2);
+  EXPECT_TRUE(field->IsFocused());
+  game.TypeKeys("n");
+  game.Step(2);
+  EXPECT_EQ(keys, (std::vector<std::string>{"y", "i", "a", "n"}));
+}
+
+TEST_F(BattleScreens, RankingHeadsShowOneNodePerRunnerAndFollowTheirReports) {
+  auto& service = GameService::Instance();
+  service.GameMode = GameMode::MatchMode;
+  service.StartGame();
+  ASSERT_GE(service.RankDataList.size(), 2u);
+  auto* form = OpenGameForm(GameMode::MatchMode);
+  ASSERT_NE(form, nullptr);
+  int active = 0;
+  for (auto* node : form->RankList) active += node->Owner().ActiveSelf() ? 1 : 0;
+  EXPECT_EQ(active, static_cast<int>(service.RankDataList.size()));
+  GameRankNode* second = nullptr;
+  GameRankNode* first = nullptr;
+  for (auto* node : form->RankList) {
+    if (node->RandData.PlayerId == 2) second = node;
+    if (node->RandData.PlayerId == 1) first = node;
+  }
+  ASSERT_TRUE(first && second);
+  GameRankData report;
+  report.PlayerId = 2;
+  report.StepIndex = 5;
+  report.TotalSteps = 10;
+  report.HeroId = second->RandData.HeroId;
+  GameEntry::Event()->Fire(nullptr, GameUIChangeEventArgs::Create(GameUIChangeType::Rank, report));
+  game.Step(30);
+  EXPECT_FLOAT_EQ(second->X(), 535);
+  EXPECT_FLOAT_EQ(first->X(), 145);
+  const GameRankData* stored = service.FindRankData(2);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->StepIndex, 5);
+  // Closing puts every head back at the start for the next battle.
+  UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::GameForm);
+  game.Step(5);
+  EXPECT_FLOAT_EQ(second->X(), 145);
+}
+
+TEST_F(BattleScreens, VerseCellsStandOverTheirSyllablesAndTurnOnAnswers) {
+  StackGame stack;
+  stack.contentSpell = "chuang|qian|ming";
+  stack.contentText = "床前，";  // one character short of the spelling
+  auto& service = GameService::Instance();
+  service.GameObjs[GameMode::StackMode] = &stack;
+  auto* form = OpenGameForm(GameMode::StackMode);
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(Shown(form, "NodeVerse"));
+  EXPECT_EQ(form->mLettersDic.size(), 14u);
+  ASSERT_EQ(form->mChineseDic.size(), 2u) << "no character is read past the stripped verse";
+  ASSERT_TRUE(form->mChineseDic.count(0) && form->mChineseDic.count(6));
+  auto cellText = [](vk::engine::SceneObject* cell) { return cell->GetComponent<vk::engine::Text>(); };
+  EXPECT_EQ(cellText(form->mChineseDic[6])->text, "前");
+  EXPECT_EQ(cellText(form->mLettersDic[6])->text, "q");
+
+  CubeSendData right{1, 6, true};
+  GameEntry::Event()->Fire(nullptr, GameUIChangeEventArgs(GameUIChangeType::ShowVerse, vk::engine::UserData(right)));
+  game.Step(70);
+  const vk::engine::Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
+  EXPECT_EQ(cellText(form->mLettersDic[6])->color, green);
+  EXPECT_EQ(cellText(form->mChineseDic[6])->color, green);
+  EXPECT_FLOAT_EQ(form->NodeWords->GetComponent<vk::engine::RectTransform>()->anchoredPosition.x, -175);
+  // A wrong answer colours without moving; an index without a cell changes nothing.
+  form->SetVerseProgress({1, 7, false});
+  form->SetVerseProgress({1, 99, false});
+  game.Step(70);
+  EXPECT_EQ(cellText(form->mLettersDic[7])->color, red);
+  EXPECT_FLOAT_EQ(form->NodeWords->GetComponent<vk::engine::RectTransform>()->anchoredPosition.x, -175);
+  UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::GameForm);
+  game.Step(5);
+  service.GameObjs.erase(GameMode::StackMode);
+}
+
+TEST_F(BattleScreens, WinShowsPlaceAndPaysNextLevelOnceHoweverOftenTapped) {
+  const int before = Diamonds();
+  auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(1, 8, 20, 50.2)));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(TextOf(form, "mRankText")->text, "1st");
+  EXPECT_EQ(TextOf(form, "mStandard")->text, "51%");
+  EXPECT_EQ(TextOf(form, "mRewText")->text, "+20");
+  EXPECT_TRUE(Shown(form, "BtnVideo"));
+  EXPECT_FALSE(Shown(form, "BtnAgain"));
+  EXPECT_FALSE(Shown(form, "mClose"));
+  game.Step(185);
+  ASSERT_TRUE(Shown(form, "mClose"));
+  EXPECT_TRUE(Shown(form, "mBackBtn"));
+  EXPECT_EQ(ButtonText(form, "mClose"), "下一关");
+  const std::string close = form->Owner().Path() + "/Buttons/mClose";
+  ASSERT_TRUE(game.Tap(close));
+  game.Step(1);
+  game.Tap(close);
+  game.Tap(form->Owner().Path() + "/Buttons/mBackBtn");
+  game.Step(30);
+  EXPECT_EQ(Diamonds(), before + 20);
+  EXPECT_EQ(std::count(states.begin(), states.end(), GameState::StartGame), 1);
+  // Tapping again once it has gone pays nothing either.
+  form->NextOrToMain();
+  form->CloseToMain();
+  EXPECT_EQ(Diamonds(), before + 20);
+}
+
+TEST_F(BattleScreens, LossPaysThePlainRewardOnceAndGoesHome) {
+  const int before = Diamonds();
+  auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(3, 2, 10, 49.6)));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(TextOf(form, "mRankText")->text, "3rd");
+  EXPECT_EQ(TextOf(form, "mStandard")->font, "BMFont2");
+  EXPECT_TRUE(Shown(form, "BtnAgain"));
+  game.Step(185);
+  EXPECT_FALSE(Shown(form, "mBackBtn"));
+  EXPECT_EQ(ButtonText(form, "mClose"), "不了，谢谢");
+  form->NextOrToMain();
+  form->NextOrToMain();
+  form->OnBtnClick();
+  game.Step(5);
+  EXPECT_EQ(Diamonds(), before + 10);
+  ASSERT_EQ(states.size(), 1u);
+  EXPECT_EQ(states[0], GameState::BackToMain);
+}
+
+TEST_F(BattleScreens, PlaceZeroIsDecidedByTheBattlesOutcome) {
+  auto& service = GameService::Instance();
+  service.gameState = GameState::CompleteFail;
+  auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(0, 2, 10, 60)));
+  ASSERT_NE(form, nullptr);
+  EXPECT_FALSE(form->Win());
+  EXPECT_TRUE(Shown(form, "BtnAgain"));
+  UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::SettlementForm);
+  game.Step(5);
+  service.gameState = GameState::CompleteSuccess;
+  form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(0, 2, 10, 60)));
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Win());
+  EXPECT_TRUE(Shown(form, "BtnVideo"));
+  service.gameState = GameState::None;
+}
+
+// The five-fold reward of a video is paid exactly once, whichever way the gain
+// form is left, and never together with the plain reward.
+TEST_F(BattleScreens, VideoRewardIsMultipliedAndPaidOnceOnEveryWayOut) {
+  enum class Leave { Confirm, Close, ConfirmThenClose };
+  for (Leave leave : {Leave::Confirm, Leave::Close, Leave::ConfirmThenClose}) {
+    SCOPED_TRACE(static_cast<int>(leave));
+    states.clear();
+    const int diamonds = Diamonds();
+    const int exp = Exp();
+    auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(1, 2, 20, 90)));
+    ASSERT_NE(form, nullptr);
+    form->OnVideoClick();
+    form->OnVideoResult(CallBackStatus::CALL_AD_SHOW);
+    form->OnVideoResult(CallBackStatus::CALL_SUCCESS);
+    form->OnVideoResult(CallBackStatus::CALL_SUCCESS);  // a repeated answer grants nothing more
+    game.Step(5);
+    auto* gain = dynamic_cast<GainForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::GainForm));
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->Data().ItemNum, 100);
+    EXPECT_EQ(TextOf(gain, "Text_GainName")->text, "钻石+100");
+    game.Step(150);  // the flying diamonds come and go
+    EXPECT_EQ(gain->PieceCount(), 0);
+    EXPECT_EQ(Diamonds(), diamonds) << "nothing is paid before the gain form is left";
+    if (leave != Leave::Close) gain->OnBtnConfirm();
+    if (leave != Leave::Confirm) gain->OnCloseButton();
+    gain->OnBtnConfirm();
+    game.Step(5);
+    EXPECT_EQ(Diamonds(), diamonds + 100);
+    EXPECT_EQ(Exp(), exp + 10);
+    game.Step(600);  // the desktop video's own late answers change nothing
+    // The settlement left for home and stays busy: its buttons pay nothing more.
+    EXPECT_EQ(std::count(states.begin(), states.end(), GameState::BackToMain), 1);
+    EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::SettlementForm));
+    form->NextOrToMain();
+    form->OnVideoClick();
+    game.Step(600);
+    EXPECT_EQ(Diamonds(), diamonds + 100);
+    EXPECT_EQ(Exp(), exp + 10);
+  }
+}
+
+TEST_F(BattleScreens, FailedVideoPaysNothingAndLetsThePlayerChooseAgain) {
+  const int before = Diamonds();
+  auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(1, 8, 20, 90)));
+  ASSERT_NE(form, nullptr);
+  form->OnVideoClick();
+  EXPECT_TRUE(form->IsClose());
+  form->OnVideoResult(CallBackStatus::CALL_FALIED);
+  EXPECT_FALSE(form->IsClose());
+  EXPECT_EQ(Diamonds(), before);
+  game.Step(185);
+  form->NextOrToMain();
+  game.Step(30);
+  EXPECT_EQ(Diamonds(), before + 20);
+}
+
+}  // namespace
+}  // namespace Vaskel
