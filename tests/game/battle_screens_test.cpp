@@ -70,6 +70,7 @@ class BattleScreens : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(game.Ok());
     ASSERT_TRUE(game.StepUntilProcedure("ProcedureMain", 1200));
+    ASSERT_TRUE(game.PassLoadingScreen());
     game.Step(30);
     auto* events = GameEntry::Event();
     subs.push_back(events->Subscribe<GameKeyboardChangeEventArgs>(

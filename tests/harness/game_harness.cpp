@@ -7,6 +7,7 @@
 #include "engine/ui_rect_transform.h"
 #include "framework/procedure.h"
 #include "startup/game_entry.h"
+#include "ui/loading_form.h"
 #include "harness/utf8_split.h"
 
 namespace Vaskel::test {
@@ -59,6 +60,20 @@ bool GameHarness::StepUntilProcedure(const std::string& name, int maxFrames) {
 std::string GameHarness::CurrentProcedureName() const {
   auto* procedure = GameEntry::Procedure();
   return procedure ? procedure->CurrentProcedureName() : std::string();
+}
+
+bool GameHarness::PassLoadingScreen(int maxFrames) {
+  const std::string button = "Builtin/UI/UI Form Instances/UI Group - Third/LoadingScreen/Content/PlayBtn";
+  for (int i = 0; i < maxFrames; ++i) {
+    auto* loading = LoadingForm::That();
+    if (!loading || loading->Lifted()) return loading != nullptr;
+    if (Tap(button)) {
+      Step(10);
+      if (LoadingForm::That() && LoadingForm::That()->Lifted()) return true;
+    }
+    Step(1);
+  }
+  return false;
 }
 
 bool GameHarness::Tap(const std::string& path) {

@@ -47,6 +47,9 @@ class GameHarness {
   void Step(int frames = 1);
   // Steps until the named procedure is current; false when `maxFrames` pass first.
   bool StepUntilProcedure(const std::string& name, int maxFrames = 600);
+  // Waits for the loading screen's bar to fill and taps its start button, as a child
+  // does after the first start-up; false when the screen never offered the button.
+  bool PassLoadingScreen(int maxFrames = 600);
   std::string CurrentProcedureName() const;
   // Every procedure that became current, in order.
   const std::vector<std::string>& ProcedureHistory() const { return history_; }
