@@ -23,7 +23,7 @@ void HintForm::OnOpen(const vk::engine::UserData& userData) {
   else
     hintData = HintData{};
   if (hintData.IsPreload) {
-    Owner().SetActive(false);
+    HideUntilNextOpen();
     return;
   }
   Owner().SetActive(true);
@@ -36,6 +36,11 @@ void HintForm::OnOpen(const vk::engine::UserData& userData) {
 
 void HintForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
   if (sequence_.IsPlaying()) sequence_.Kill();
+  // The instance is reused by the next hint, which a combo's pending close would cut
+  // short.
+  if (closeTimer_)
+    if (auto* engine = vk::engine::Engine::Current()) engine->Service<vk::engine::TimerQueue>().RemoveTimer(closeTimer_);
+  closeTimer_ = {};
   UGuiForm::OnClose(isShutdown, userData);
 }
 
@@ -69,11 +74,12 @@ void HintForm::PlayCombo() {
   sequence_.SetTarget(&Owner());
   // The close is timed on its own: the combo lasts its 0.9 s whatever the fade does.
   if (auto* engine = vk::engine::Engine::Current())
-    engine->Service<vk::engine::TimerQueue>().AddTimer(
+    closeTimer_ = engine->Service<vk::engine::TimerQueue>().AddTimer(
         ComboTime,
         [self] {
           auto* form = self.Get();
           if (!form || !form->Available()) return;
+          form->closeTimer_ = {};
           if (form->sequence_.IsPlaying()) form->sequence_.Kill();
           form->Close(true);
         },

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/timer.h"
 #include "engine/tween.h"
 #include "ui/hint_data.h"
 #include "ui/u_gui_form.h"
@@ -32,6 +33,7 @@ class HintForm : public UGuiForm {
 
   HintData hintData;
   vk::engine::TweenHandle sequence_;
+  vk::engine::TimerId closeTimer_{};
 };
 
 }  // namespace Vaskel

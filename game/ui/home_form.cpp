@@ -51,7 +51,7 @@ void HomeForm::OnOpen(const vk::engine::UserData& userData) {
   const bool* preload = std::any_cast<bool>(&userData);
   mData = preload && *preload;
   if (mData) {
-    Owner().SetActive(false);
+    HideUntilNextOpen();
     return;
   }
   Owner().SetActive(true);

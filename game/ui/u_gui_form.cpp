@@ -80,6 +80,7 @@ void UGuiForm::OnOpen(const vk::engine::UserData& userData) {
   if (auto* parent = owner.Parent()) flattenZ(parent->GetTransform());
   isLeave_ = false;
   busy_ = false;
+  hiddenUntilOpen_ = false;
   canClick = true;
   PlayOpenAnimation();
 }
@@ -92,6 +93,18 @@ void UGuiForm::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {
   // above another keeps all of its pieces above it.
   ShiftSortingOrders(Owner(), shift);
   ShiftSpriteOrders(Owner(), shift);
+}
+
+void UGuiForm::OnResume() {
+  // The group resumes every form it has just opened, which would show again a form
+  // that hid itself in its open.
+  if (hiddenUntilOpen_) return;
+  UIFormLogic::OnResume();
+}
+
+void UGuiForm::HideUntilNextOpen() {
+  hiddenUntilOpen_ = true;
+  Owner().SetActive(false);
 }
 
 void UGuiForm::Close(bool ignoreFade) {

@@ -108,7 +108,11 @@ class UGuiForm : public vk::fw::UIFormLogic {
   void OnInit(const vk::engine::UserData& userData) override;
   void OnOpen(const vk::engine::UserData& userData) override;
   void OnDepthChanged(int uiGroupDepth, int depthInUIGroup) override;
+  void OnResume() override;
   virtual void PlayOpenAnimation() {}
+  // For an open that only warms the form up: the form hides itself and stays hidden
+  // until its next open, even when its group resumes it.
+  void HideUntilNextOpen();
 
   vk::engine::Canvas* m_CachedCanvas = nullptr;
   vk::engine::CanvasGroup* m_CanvasGroup = nullptr;
@@ -121,6 +125,7 @@ class UGuiForm : public vk::fw::UIFormLogic {
 
   bool isLeave_ = false;
   bool busy_ = false;
+  bool hiddenUntilOpen_ = false;
   bool isIphoneXDevice_ = false;
   int originalDepth_ = 0;
   inline static std::shared_ptr<const GameFont> s_MainFont;

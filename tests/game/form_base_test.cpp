@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "battle/battle_events.h"
+#include "engine/engine.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/ui_canvas.h"
+#include "engine/ui_graphic.h"
+#include "engine/ui_slider.h"
+#include "framework/event_pool.h"
+#include "framework/ui.h"
+#include "harness/game_harness.h"
+#include "startup/game_entry.h"
+#include "ui/home_form.h"
+#include "ui/hint_data.h"
+#include "ui/scroll_list.h"
+#include "ui/u_gui_form.h"
+#include "ui/ui_extension.h"
+
+namespace Vaskel::test {
+namespace {
+
+using vk::engine::SceneObject;
+
+// ---- Timed utilities on a bare engine: the numbers are the test's own.
+
+class ProbeForm : public UGuiForm {
+ public:
+  using UGuiForm::OnInit;
+  using UGuiForm::OnOpen;
+};
+
+struct TimedFixture : ::testing::Test {
+  void SetUp() override {
+    auto& scene = engine.GetScene();
+    auto* root = scene.CreateObject("Probe");
+    auto* label = scene.CreateObject("Label", root);
+    text = label->AddComponent<vk::engine::Text>();
+    group = root->AddComponent<vk::engine::CanvasGroup>();
+    slider = scene.CreateObject("Slider", root)->AddComponent<vk::engine::Slider>();
+    form = root->AddComponent<ProbeForm>();
+    form->OnInit({});
+    // A frame has passed, as in the game, so the clock knows the frame time.
+    Frame();
+  }
+  void Frame(int n = 1) {
+    for (int i = 0; i < n; ++i) engine.Tick(1.0 / 60);
+  }
+
+  vk::engine::Engine engine;
+  vk::engine::Text* text = nullptr;
+  vk::engine::CanvasGroup* group = nullptr;
+  vk::engine::Slider* slider = nullptr;
+  ProbeForm* form = nullptr;
+};
+
+TEST_F(TimedFixture, JumpNumberWithoutTimeShowsTheEndAtOnce) {
+  for (float time : {0.0f, -1.0f}) {
+    text->text = "?";
+    form->JumpNumber("Label", 10, 250, time);
+    EXPECT_EQ(text->text, "250") << time;
+  }
+}
+
+TEST_F(TimedFixture, JumpNumberCountsOverItsTimeAndEndsOnTheEnd) {
+  struct Case {
+    int start, end;
+  };
+  for (Case c : {Case{0, 120}, Case{300, 60}}) {
+    SCOPED_TRACE(std::to_string(c.start) + "->" + std::to_string(c.end));
+    form->JumpNumber("Label", c.start, c.end, 1.0f);  // two per frame at 60 frames a second
+    // The first step shows at once, a little way from the start towards the end.
+    const int first = std::stoi(text->text);
+    EXPECT_GT((first - c.start) * (c.end - c.start), 0);
+    EXPECT_LE(std::abs(first - c.start), std::abs(c.end - c.start) / 30);
+    const int step = (c.end - c.start) / 60;
+    Frame(29);
+    const int half = std::stoi(text->text);
+    EXPECT_NEAR(half, c.start + (c.end - c.start) / 2, std::abs(step) * 2);
+    Frame(40);
+    EXPECT_EQ(text->text, std::to_string(c.end));
+    Frame(5);
+    EXPECT_EQ(text->text, std::to_string(c.end)) << "the count must stop on the end";
+  }
+}
+
+TEST_F(TimedFixture, FadeAndSmoothWithoutTimeSetTheTargetAtOnce) {
+  for (float duration : {0.0f, -0.5f}) {
+    group->alpha = 1;
+    slider->SetValue(0);
+    UIExtension::FadeToAlpha(*form, *group, 0.25f, duration);
+    UIExtension::SmoothValue(*form, *slider, 0.75f, duration);
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f);
+    EXPECT_FLOAT_EQ(slider->Value(), 0.75f);
+  }
+}
+
+TEST_F(TimedFixture, FadeAndSmoothMoveLinearlyAndReachTheTargetExactly) {
+  group->alpha = 1;
+  slider->SetValue(0.2f);
+  UIExtension::FadeToAlpha(*form, *group, 0, 0.5f);
+  UIExtension::SmoothValue(*form, *slider, 1, 1.0f);
+  Frame(15);  // 0.25 s
+  EXPECT_NEAR(group->alpha, 0.5f, 0.05f);
+  EXPECT_NEAR(slider->Value(), 0.4f, 0.03f);
+  Frame(17);  // past 0.5 s: the fade has set its target exactly
+  EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+  EXPECT_NEAR(slider->Value(), 0.2f + 0.8f * 32 / 60, 0.03f);
+  Frame(30);
+  EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+  // Both have ended: nothing moves a value set afterwards.
+  group->alpha = 0.9f;
+  slider->SetValue(0.1f);
+  Frame(10);
+  EXPECT_FLOAT_EQ(group->alpha, 0.9f);
+  EXPECT_FLOAT_EQ(slider->Value(), 0.1f);
+}
+
+TEST_F(TimedFixture, BusyFlagTakesOnceUntilReleasedOrReopened) {
+  EXPECT_TRUE(form->TryTakeBusy());
+  EXPECT_FALSE(form->TryTakeBusy());
+  EXPECT_TRUE(form->IsBusy());
+  form->ReleaseBusy();
+  EXPECT_TRUE(form->TryTakeBusy());
+  form->OnOpen({});
+  EXPECT_FALSE(form->IsBusy());
+  EXPECT_TRUE(form->canClick);
+  EXPECT_FALSE(form->IsLeave());
+}
+
+// ---- The real game: forms in groups and taps on the home screen.
+
+constexpr const char* kLoading = "Builtin/UI/UI Form Instances/UI Group - Third/LoadingScreen";
+constexpr const char* kHome = "Builtin/UI/UI Form Instances/UI Group - First/HomeForm(Clone)";
+
+struct HomeScreen : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(game.Ok());
+    ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain"));
+    game.Step(300);
+    ASSERT_TRUE(game.Tap(std::string(kLoading) + "/Content/PlayBtn"));
+    game.Step(10);
+    home = dynamic_cast<HomeForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::HomeForm));
+    ASSERT_NE(home, nullptr);
+  }
+  std::vector<vk::fw::UIForm*> Forms(UIFormId id) {
+    auto forms = UIExtension::GetUIForms(*GameEntry::UI(), id);
+    return forms ? *forms : std::vector<vk::fw::UIForm*>{};
+  }
+  std::vector<std::string> DialogTexts() {
+    std::vector<std::string> texts;
+    for (auto* form : Forms(UIFormId::MsgDialog))
+      if (auto* line = form->Object()->FindDescendant("messageText"))
+        texts.push_back(line->GetComponent<vk::engine::Text>()->text);
+    return texts;
+  }
+  // The card of entry `index`, scrolled into view.
+  std::string Card(int index) {
+    const std::string path = std::string(kHome) + "/Content/mList/Content/" + std::to_string(index);
+    auto* card = game.GetEngine().GetScene().Find(path);
+    if (!card || !card->ActiveSelf()) {
+      home->List()->BackBottom();
+      game.Step(2);
+    }
+    return path;
+  }
+
+  GameHarness game;
+  HomeForm* home = nullptr;
+};
+
+TEST_F(HomeScreen, FormsStackByGroupAndPlace) {
+  auto* ui = GameEntry::UI();
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::SettingForm).has_value());
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("一")).has_value());
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("二")).has_value());
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Info, "三", {}, false)).has_value());
+  game.Step(3);
+
+  struct Seen {
+    std::string name;
+    int group, place, depth;
+  };
+  std::vector<Seen> seen;
+  for (const char* groupName : {"First", "Second", "Third"}) {
+    auto* group = ui->GetUIGroup(groupName);
+    ASSERT_NE(group, nullptr);
+    // The group's own canvas sits a whole group step above the one below.
+    auto* groupCanvas = group->Root()->GetComponent<vk::engine::Canvas>();
+    ASSERT_NE(groupCanvas, nullptr);
+    EXPECT_EQ(groupCanvas->sortingOrder, 10000 * group->Depth()) << groupName;
+    for (auto* form : group->GetAllUIForms()) {
+      auto* logic = dynamic_cast<UGuiForm*>(form->Logic());
+      ASSERT_NE(logic, nullptr) << form->UIFormAssetName();
+      EXPECT_EQ(logic->Depth(),
+                logic->OriginalDepth() + 10000 * group->Depth() + 100 * form->DepthInUIGroup())
+          << form->UIFormAssetName();
+      // Every canvas inside the form moved with it.
+      std::vector<vk::engine::Canvas*> canvases;
+      form->Object()->GetComponentsInChildren(canvases, true);
+      for (auto* canvas : canvases) EXPECT_GE(canvas->sortingOrder, logic->Depth()) << form->UIFormAssetName();
+      seen.push_back({form->UIFormAssetName(), group->Depth(), form->DepthInUIGroup(), logic->Depth()});
+    }
+  }
+  ASSERT_GE(seen.size(), 5u);  // home, settings, two dialogs, a hint
+  // Places in a group are distinct, and any form of a higher group draws above every
+  // form of a lower one.
+  for (size_t a = 0; a < seen.size(); ++a)
+    for (size_t b = 0; b < seen.size(); ++b) {
+      if (a == b) continue;
+      if (seen[a].group == seen[b].group) {
+        EXPECT_NE(seen[a].place, seen[b].place) << seen[a].name;
+      }
+      if (seen[a].group > seen[b].group) {
+        EXPECT_GT(seen[a].depth, seen[b].depth) << seen[a].name << " " << seen[b].name;
+      }
+    }
+  // The dialog opened last draws above the one opened first.
+  auto dialogs = Forms(UIFormId::MsgDialog);
+  ASSERT_EQ(dialogs.size(), 2u);
+  auto depthOf = [](vk::fw::UIForm* f) { return dynamic_cast<UGuiForm*>(f->Logic())->Depth(); };
+  auto textOf = [](vk::fw::UIForm* f) {
+    return f->Object()->FindDescendant("messageText")->GetComponent<vk::engine::Text>()->text;
+  };
+  auto* upper = depthOf(dialogs[0]) > depthOf(dialogs[1]) ? dialogs[0] : dialogs[1];
+  EXPECT_EQ(textOf(upper), "二");
+
+  // A closed dialog gives its place back: the one left keeps its group depth.
+  UIExtension::CloseUIForm(*ui, dialogs[0]->Logic());
+  game.Step(2);
+  auto left = Forms(UIFormId::MsgDialog);
+  ASSERT_EQ(left.size(), 1u);
+  auto* logic = dynamic_cast<UGuiForm*>(left[0]->Logic());
+  EXPECT_EQ(logic->Depth(), logic->OriginalDepth() + 20000 + 100 * left[0]->DepthInUIGroup());
+}
+
+TEST_F(HomeScreen, LockedCardAndComingCardAnswerWithADialogAndStartNothing) {
+  int starts = 0;
+  GameEntry::Event()->Subscribe<GameStateChangeEventArgs>([&](const void*, const GameStateChangeEventArgs& e) {
+    if (e.gameState == GameState::StartGame) ++starts;
+  });
+  ASSERT_TRUE(game.Tap(Card(1)));  // needs level 3
+  game.Step(3);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"未解锁！"});
+  game.Step(80);  // the dialog goes by itself after 1.2 s
+  EXPECT_TRUE(DialogTexts().empty());
+
+  const int coming = static_cast<int>(home->ConfigData().size());
+  ASSERT_TRUE(game.Tap(Card(coming)));
+  game.Step(3);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"敬请期待！"});
+  game.Step(30);
+  EXPECT_EQ(starts, 0);
+  EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::GameForm));
+}
+
+TEST_F(HomeScreen, DoubleTapsOnTheHomeButtonsActOnce) {
+  auto* ui = GameEntry::UI();
+  int plainStarts = 0;
+  GameEntry::Event()->Subscribe<GameStateChangeEventArgs>([&](const void*, const GameStateChangeEventArgs& e) {
+    if (e.gameState == GameState::StartGame && !e.UserData.has_value()) ++plainStarts;
+  });
+  const std::string setting = std::string(kHome) + "/Content/TopBar/BtnSetting";
+  ASSERT_TRUE(game.Tap(setting));
+  ASSERT_TRUE(game.Tap(setting));
+  game.Step(5);
+  EXPECT_EQ(Forms(UIFormId::SettingForm).size(), 1u);
+  UIExtension::CloseUIForm(*ui, UIFormId::SettingForm);
+  game.Step(2);
+
+  // The start button is disarmed for 0.6 s after a tap.
+  const std::string start = std::string(kHome) + "/Content/BtnStart";
+  ASSERT_TRUE(game.Tap(start));
+  game.Step(2);
+  ASSERT_TRUE(game.Tap(start));
+  game.Step(2);
+  EXPECT_EQ(plainStarts, 1);
+  game.Step(40);
+  ASSERT_TRUE(game.Tap(start));
+  game.Step(2);
+  EXPECT_EQ(plainStarts, 2);
+
+  const std::string shop = std::string(kHome) + "/Content/BtnShop";
+  ASSERT_TRUE(game.Tap(shop));
+  ASSERT_TRUE(game.Tap(shop));
+  game.Step(5);
+  EXPECT_EQ(Forms(UIFormId::ShopForm).size(), 1u);
+  EXPECT_FALSE(UIExtension::HasUIForm(*ui, UIFormId::HomeForm));
+}
+
+}  // namespace
+}  // namespace Vaskel::test
