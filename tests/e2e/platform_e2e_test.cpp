@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "harness/test_wave.h"
 #include "framework/sound.h"
 #include "harness/game_harness.h"
 #include "platform/platform_component.h"
@@ -17,37 +18,6 @@
 namespace Vaskel::test {
 namespace {
 
-// A mono 8-bit RIFF/WAVE clip: long enough to be still playing when the advert ends.
-std::vector<uint8_t> Wave(double seconds) {
-  auto dataSize = static_cast<uint32_t>(seconds * 1000);
-  std::vector<uint8_t> b;
-  auto put = [&](const char* s) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(s[i]));
-  };
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  put("RIFF");
-  u32(36 + dataSize);
-  put("WAVE");
-  put("fmt ");
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(1000);
-  u32(1000);
-  u16(1);
-  u16(8);
-  put("data");
-  u32(dataSize);
-  b.insert(b.end(), dataSize, 128);
-  return b;
-}
-
 TEST(PlatformEndToEnd, RewardedVideoInTheShippedConfiguration) {
   HarnessOptions options;
   // The package holds no recorded music: every sound asset reads as a long silent clip.
@@ -56,7 +26,7 @@ TEST(PlatformEndToEnd, RewardedVideoInTheShippedConfiguration) {
     ASSERT_NE(entry, nullptr);
     entry->GetComponent<vk::fw::SoundComponent>()->SetAssetLoader(
         [](const std::string&, vk::fw::SoundComponent::BytesFn onBytes, vk::fw::SoundComponent::ErrorFn) {
-          onBytes(Wave(600));
+          onBytes(vk::test::MakeWave(600));
         });
   };
   GameHarness game(options);

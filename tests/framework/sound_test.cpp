@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "harness/test_wave.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "framework/event_pool.h"
@@ -18,39 +19,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kStep = 1.0 / 60;
-
-// A mono 8-bit RIFF/WAVE file of `seconds` at 1000 bytes per second.
-std::vector<uint8_t> Wave(double seconds) {
-  auto dataSize = static_cast<uint32_t>(seconds * 1000);
-  std::vector<uint8_t> b;
-  b.reserve(44 + dataSize);
-  // Byte by byte: GCC 12 misreads a four-byte range insert into an empty vector as an overflow.
-  auto put = [&](const char* s) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(s[i]));
-  };
-  auto u32 = [&](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  };
-  auto u16 = [&](uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-  };
-  put("RIFF");
-  u32(36 + dataSize);
-  put("WAVE");
-  put("fmt ");
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(1000);  // sample rate
-  u32(1000);  // byte rate
-  u16(1);
-  u16(8);
-  put("data");
-  u32(dataSize);
-  b.insert(b.end(), dataSize, 128);
-  return b;
-}
 
 struct SoundTest : ::testing::Test {
   fs::path root;
@@ -65,8 +33,8 @@ struct SoundTest : ::testing::Test {
     root = fs::temp_directory_path() / ("sound_test_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root / "Sounds");
-    Write("Sounds/click.wav", Wave(0.5));
-    Write("Sounds/music.wav", Wave(2));
+    Write("Sounds/click.wav", vk::test::MakeWave(0.5));
+    Write("Sounds/music.wav", vk::test::MakeWave(2));
     Write("Sounds/empty.wav", {});
     auto* entry = engine.GetScene().CreateObject("Entry");
     events = entry->AddComponent<EventComponent>();
@@ -266,7 +234,7 @@ TEST_F(SoundTest, PluggableLoaderMayAnswerOnALaterFrame) {
   EXPECT_EQ(sound->GetAllLoadingSoundSerialIds(), (std::vector<int>{a, b}));
   ASSERT_EQ(waiting.size(), 2u);
   waiting[1].second("network down");
-  waiting[0].first(Wave(1));
+  waiting[0].first(vk::test::MakeWave(1));
   Frames(2);
   EXPECT_TRUE(sound->IsPlayingSound(a));
   ASSERT_EQ(failed.size(), 1u);
@@ -277,12 +245,12 @@ TEST_F(SoundTest, PluggableLoaderMayAnswerOnALaterFrame) {
 }
 
 TEST(WaveDuration, ReadsHeaderAndRejectsOtherBytes) {
-  EXPECT_NEAR(*WaveDurationSeconds(Wave(1.5)), 1.5, 1e-9);
-  auto truncated = Wave(1);
+  EXPECT_NEAR(*WaveDurationSeconds(vk::test::MakeWave(1.5)), 1.5, 1e-9);
+  auto truncated = vk::test::MakeWave(1);
   truncated.resize(truncated.size() - 500);
   EXPECT_NEAR(*WaveDurationSeconds(truncated), 0.5, 1e-9);
   EXPECT_EQ(WaveDurationSeconds({'O', 'g', 'g', 'S', 0, 0, 0, 0, 0, 0, 0, 0}), std::nullopt);
-  auto noFmt = Wave(1);
+  auto noFmt = vk::test::MakeWave(1);
   noFmt[12] = 'x';  // the fmt chunk is unrecognised, so the data chunk has no rate
   EXPECT_EQ(WaveDurationSeconds(noFmt), std::nullopt);
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "harness/test_wave.h"
 #include "engine/camera.h"
 #include "engine/input_system.h"
 #include "engine/layers.h"
@@ -214,25 +215,12 @@ TEST_F(SdlDemoScene, TapsReachTheTopmostButtonAndKeysReachTheGame) {
   EXPECT_EQ(keys, (std::vector<std::string>{"g", "Escape"}));
 }
 
-// A short 16-bit mono sine as a RIFF/WAVE file.
-std::vector<uint8_t> Tone(int ms) {
-  const int rate = 22050, n = rate * ms / 1000;
-  std::vector<uint8_t> b;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { b.push_back(static_cast<uint8_t>(v)); b.push_back(static_cast<uint8_t>(v >> 8)); };
-  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i])); };
-  tag("RIFF"); u32(36 + n * 2); tag("WAVE"); tag("fmt "); u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-  tag("data"); u32(n * 2);
-  for (int i = 0; i < n; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(8000 * std::sin(i * 2 * 3.14159 * 440 / rate))));
-  return b;
-}
-
 TEST(MixerAudioBackend, PlaysMutesAndStops) {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   MixerAudioBackend audio;
   std::string error;
   ASSERT_TRUE(audio.Open(error)) << error;
-  ClipId clip = audio.LoadClip("tone", Tone(2000), error);
+  ClipId clip = audio.LoadClip("tone", vk::test::MakeWave(2.0, 22050, true), error);
   ASSERT_NE(clip, 0) << error;
   VoiceSettings s;
   s.volume = 0.5f;
@@ -262,7 +250,7 @@ TEST(MixerAudioBackend, SoundGroupsMuteAndStopThroughTheMixer) {
   ASSERT_TRUE(mixer->Open(error)) << error;
   sound->SetBackend(std::move(mixer));
   ASSERT_TRUE(sound->AddSoundGroup("Sound"));
-  sound->SetAssetLoader([](const std::string&, auto onBytes, auto) { onBytes(Tone(1000)); });
+  sound->SetAssetLoader([](const std::string&, auto onBytes, auto) { onBytes(vk::test::MakeWave(1.0, 22050, true)); });
   vk::fw::PlaySoundParams params;
   params.loop = true;
   int serial = sound->PlaySound("Sounds/tone.wav", "Sound", 0, params);
