@@ -277,6 +277,9 @@ int main(int argc, char** argv) {
     wo.window.height = flags->windowHeight;
     wo.window.title = "拼音快跑 Pinyin Run";
     wo.sprites = PackageSprites(flags->packageDir);
+    // A script names frames; each must be the same moment of the game however slowly the
+    // display draws, so the run replays what headless runs do.
+    if (script) wo.fixedStep = 1.0 / 60.0;
     std::string error;
     if (!window.Open(engine, wo, error)) {
       std::cout << "pinyinrun: " << error << "; running headless instead." << std::endl;
