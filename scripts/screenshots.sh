@@ -42,8 +42,8 @@ SCRIPT="$WORK/input.txt"
     frame=$((frame + 15))
   done
   # The runner walks on after the last letter; the camera then flies in for a few seconds.
-  echo "$((frame + ${SCREENSHOT_VICTORY_DELAY:-150})) screenshot $PWD/docs/battle-victory-camera.png"
-  echo "$((frame + 480)) quit"
+  echo "$((frame + ${SCREENSHOT_VICTORY_DELAY:-370})) screenshot $PWD/docs/battle-victory-camera.png"
+  echo "$((frame + 700)) quit"
 } > "$SCRIPT"
 
 "$EXE" --window 960x540 --seed 7 --battle 1 --data-dir "$WORK/data" --package "$BUILD/package" --input "$SCRIPT" \
