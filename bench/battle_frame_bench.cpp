@@ -122,7 +122,9 @@ class BattleBench {
                                GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, letters[i]));
       for (int f = 0; f < kLettersEvery; ++f) frame();
     }
-    for (int i = 0; i < 60 * 20 && results_ == before; ++i) frame();
+    // The runner walks slower than the child types, so a long road ends well after the
+    // last letter, and the victory camera flies in before the settlement.
+    for (int i = 0; i < 60 * 150 && results_ == before; ++i) frame();
     b.settled = results_ > before;
     return b;
   }
