@@ -34,23 +34,45 @@ Box WorldBox(const TriggerCollider& c) {
   return b;
 }
 
+struct Bounds {
+  Vec3 min, max;
+};
+
+// The world-axis box around a collider, for the broad phase.
+Bounds WorldBounds(const TriggerCollider& c);
+
 Sphere WorldSphere(const TriggerCollider& c) {
   const Transform& t = c.Owner().GetTransform();
   Vec3 s = Abs(t.LossyScale());
   return {t.TransformPoint(c.center), std::fabs(c.radius) * std::max({s.x, s.y, s.z})};
 }
 
+Bounds WorldBounds(const TriggerCollider& c) {
+  if (c.shape == TriggerShape::Sphere) {
+    Sphere sp = WorldSphere(c);
+    Vec3 r{sp.radius, sp.radius, sp.radius};
+    return {sp.center - r, sp.center + r};
+  }
+  Box b = WorldBox(c);
+  Vec3 e{};
+  for (int i = 0; i < 3; ++i) e += Abs(b.axis[i]) * Get(b.half, i);
+  return {b.center - e, b.center + e};
+}
+
 // Separating-axis test for two oriented boxes: face normals of both and their edge crosses.
 bool BoxBox(const Box& a, const Box& b) {
   Vec3 d = b.center - a.center;
-  std::vector<Vec3> axes(a.axis, a.axis + 3);
-  axes.insert(axes.end(), b.axis, b.axis + 3);
+  Vec3 axes[15];
+  int n = 0;
+  for (int i = 0; i < 3; ++i) axes[n++] = a.axis[i];
+  for (int i = 0; i < 3; ++i) axes[n++] = b.axis[i];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       Vec3 c = Cross(a.axis[i], b.axis[j]);
-      if (Dot(c, c) > 1e-8f) axes.push_back(Normalize(c));
+      if (Dot(c, c) > 1e-8f) axes[n++] = Normalize(c);
     }
-  for (Vec3 L : axes) {
+  for (int k = 0; k < n; ++k) {
+    const Vec3 L = axes[k];
     float ra = 0, rb = 0;
     for (int i = 0; i < 3; ++i) {
       ra += Get(a.half, i) * std::fabs(Dot(a.axis[i], L));
@@ -206,19 +228,39 @@ void TriggerSystem::Check() {
   std::vector<std::pair<Handle, Handle>> exits;
   std::vector<std::pair<Handle, Handle>> enters;
   std::set<std::pair<uint64_t, uint64_t>> now;
+  // Broad phase: sweep the colliders' world boxes along x, so a road of hundreds of
+  // cubes costs about n log n a frame instead of a test of every pair.
+  struct Entry {
+    size_t index;
+    TriggerCollider* collider;
+    Bounds bounds;
+  };
   const std::vector<Handle> list = colliders_;
-  for (size_t i = 0; i < list.size(); ++i) {
-    TriggerCollider* a = live(list[i]);
-    if (!a) continue;
-    for (size_t j = i + 1; j < list.size(); ++j) {
-      TriggerCollider* b = live(list[j]);
-      if (!b || &b->Owner() == &a->Owner() || !a->Overlaps(*b)) continue;
-      uint64_t ka = Key(list[i]), kb = Key(list[j]);
+  std::vector<Entry> entries;
+  entries.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i)
+    if (TriggerCollider* c = live(list[i])) entries.push_back({i, c, WorldBounds(*c)});
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.bounds.min.x < b.bounds.min.x; });
+  std::vector<std::pair<size_t, size_t>> enterIndexes;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& a = entries[i];
+    for (size_t j = i + 1; j < entries.size() && entries[j].bounds.min.x <= a.bounds.max.x; ++j) {
+      const Entry& b = entries[j];
+      if (b.bounds.min.y > a.bounds.max.y || a.bounds.min.y > b.bounds.max.y || b.bounds.min.z > a.bounds.max.z ||
+          a.bounds.min.z > b.bounds.max.z)
+        continue;
+      if (&b.collider->Owner() == &a.collider->Owner() || !a.collider->Overlaps(*b.collider)) continue;
+      size_t lo = std::min(a.index, b.index), hi = std::max(a.index, b.index);
+      uint64_t ka = Key(list[lo]), kb = Key(list[hi]);
       auto key = std::make_pair(std::min(ka, kb), std::max(ka, kb));
       now.insert(key);
-      if (!touching_.count(key)) enters.push_back({list[i], list[j]});
+      if (!touching_.count(key)) enterIndexes.push_back({lo, hi});
     }
   }
+  // Enter calls keep the order in which the colliders came to life.
+  std::sort(enterIndexes.begin(), enterIndexes.end());
+  for (auto [lo, hi] : enterIndexes) enters.push_back({list[lo], list[hi]});
   auto handleOf = [](uint64_t k) { return Handle{static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k)}; };
   for (auto& key : touching_)
     if (!now.count(key)) {
