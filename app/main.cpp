@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "  --screenshot F write the last frame as PNG when --frames ends the run\n"
     "  --frames N     stop after N frames with a clean shut-down\n"
     "  --trace        print \"procedure: <Name>\" on each procedure change, \"state: <GameState>\" for each\n"
-    "                 battle state and \"result: ...\" for each settled battle\n"
+    "                 battle state and \"result: ...\" for each settled battle; the error stream gets\n"
+    "                 \"frame <N>: state <GameState>\" with the input script's frame of each state\n"
     "  --seed N       seed the random generator, so a run replays identically (default: the clock)\n"
     "  --battle MODE  start a battle of MODE (1 match, 2 pursuit, 3 hit-brick, 4 stack) from the home screen\n"
     "  --data-dir DIR keep the preference store and the log in DIR\n"
@@ -55,6 +56,9 @@ constexpr const char* kUsage =
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
+// The input script's frame number of the frame being run, so a traced state can be
+// placed on the script's time line.
+long long gScriptFrame = 0;
 
 struct Flags {
   bool headless = false;
@@ -243,6 +247,9 @@ int main(int argc, char** argv) {
     if (!flags->seed) std::cerr << "seed: " << options.seed << std::endl;
     Vaskel::GameService::StateListener = [](Vaskel::GameState s) {
       std::cout << "state: " << GameStateName(s) << std::endl;
+      // On the error stream, so the state trace keeps its format; scripts that type at
+      // a given moment of the battle read their frames from here.
+      std::cerr << "frame " << gScriptFrame << ": state " << GameStateName(s) << std::endl;
     };
     Vaskel::GameService::ResultListener = [](const Vaskel::GameResult& r) {
       std::cout << "result: mode " << static_cast<int>(r.mode) << " level " << r.level << " place " << r.place
@@ -276,6 +283,9 @@ int main(int argc, char** argv) {
     wo.window.height = flags->windowHeight;
     wo.window.title = "拼音快跑 Pinyin Run";
     wo.sprites = PackageSprites(flags->packageDir);
+    // A script names frames; each must be the same moment of the game however slowly the
+    // display draws, so the run replays what headless runs do.
+    if (script) wo.fixedStep = 1.0 / 60.0;
     std::string error;
     if (!window.Open(engine, wo, error)) {
       std::cout << "pinyinrun: " << error << "; running headless instead." << std::endl;
@@ -302,6 +312,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   long long ran = 0;
   while (!gStop && (!flags->frames || ran < *flags->frames)) {
+    gScriptFrame = ran;
     if (!battleAsked)
       if (auto* procedures = Vaskel::GameEntry::Procedure())
         if (procedures->CurrentProcedure() &&

@@ -20,27 +20,31 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 
-# The level 1 text of the match mode, letter by letter, typed four letters a second
-# once play begins (4.1 s after the reset).
-LETTERS=${SCREENSHOT_LETTERS:-}
-if [ -z "$LETTERS" ]; then
-  TABLE=assets/package/Assets/GameMain/GMResources/DataTables/Txt/LevelInfo1.txt
-  LETTERS=$(awk -F'\t' '!/^#/ && $2 == "1" { print $5; exit }' "$TABLE" | tr -d '|，。？！,.?! ')
-fi
+# A six-character level of the match mode, so the roads carry a row of characters; it is
+# stored as the level reached before the run starts.
+LEVEL=${SCREENSHOT_LEVEL:-68}
+mkdir -p "$WORK/data" docs
+printf '{\n\t"GameModeLevel1": {\n\t\t"int": %d\n\t}\n}\n' "$LEVEL" > "$WORK/data/settings.json"
+TABLE=assets/package/Assets/GameMain/GMResources/DataTables/Txt/LevelInfo1.txt
+LETTERS=$(awk -F'\t' -v id="$LEVEL" '!/^#/ && $2 == id { print $5; exit }' "$TABLE" | tr -d '|，。？！,.?! ')
+[ -n "$LETTERS" ] || { echo "screenshots: level $LEVEL is not in $TABLE" >&2; exit 1; }
+
+# Frames are sixtieths of a second of game time (a scripted window run steps the clock
+# evenly). The countdown starts at frame 15 and play 4.1 s later; the child types four
+# letters a second from then on.
 SCRIPT="$WORK/input.txt"
 {
   echo "200 screenshot $PWD/docs/battle-start.png"
-  frame=520
-  count=0
+  frame=275
   total=${#LETTERS}
   for ((i = 0; i < total; i++)); do
     echo "$frame key ${LETTERS:i:1}"
+    if [ "$i" -eq $((total / 2)) ]; then echo "$((frame + 8)) screenshot $PWD/docs/battle-mid-race.png"; fi
     frame=$((frame + 15))
-    count=$((count + 1))
-    if [ "$count" -eq $((total / 2)) ]; then echo "$((frame - 5)) screenshot $PWD/docs/battle-mid-race.png"; fi
   done
-  echo "$((frame + 50)) screenshot $PWD/docs/battle-victory-camera.png"
-  echo "$((frame + 200)) quit"
+  # The runner walks on after the last letter; the camera then flies in for a few seconds.
+  echo "$((frame + ${SCREENSHOT_VICTORY_DELAY:-370})) screenshot $PWD/docs/battle-victory-camera.png"
+  echo "$((frame + 700)) quit"
 } > "$SCRIPT"
 
 "$EXE" --window 960x540 --seed 7 --battle 1 --data-dir "$WORK/data" --package "$BUILD/package" --input "$SCRIPT" \

@@ -31,6 +31,7 @@ bool SdlFrontend::Open(engine::Engine& engine, const SdlFrontendOptions& options
   sink_ = std::make_unique<EngineScriptSink>(engine, [this](const std::string& f, std::string& e) { return Screenshot(f, e); });
   SDL_StartTextInput();
   lastCounter_ = SDL_GetPerformanceCounter();
+  fixedStep_ = options.fixedStep;
   return true;
 }
 
@@ -115,7 +116,7 @@ bool SdlFrontend::Frame() {
   uint64_t now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
-  engine_->Tick(dt);
+  engine_->Tick(fixedStep_ > 0 ? fixedStep_ : dt);
   Draw();
   window_.Swap();
   // Sleep what is left of the frame's budget, also with vsync (which a virtual display

@@ -16,6 +16,9 @@ struct SdlFrontendOptions {
   // Fontconfig pattern of the interface font; it must be able to draw Chinese.
   std::string fontFamily = "Noto Sans CJK SC";
   SpriteCache::Resolver sprites;
+  // Seconds each frame advances the clock; 0 uses the measured time. A scripted run sets
+  // it so its frame numbers mean the same moments on a slow display as headless.
+  double fixedStep = 0;
 };
 
 // The desktop front end: a window that shows the scene, turns mouse, touch and keys
@@ -46,6 +49,7 @@ class SdlFrontend {
   SceneRenderer renderer_;
   std::unique_ptr<EngineScriptSink> sink_;
   uint64_t lastCounter_ = 0;
+  double fixedStep_ = 0;
   bool paused_ = false;
   bool closed_ = false;
 };

@@ -5,6 +5,7 @@
 #include "battle/battle_event_data.h"
 #include "battle/game_base.h"
 #include "battle/game_service.h"
+#include "engine/layers.h"
 #include "engine/random.h"
 #include "engine/scene_object.h"
 #include "startup/game_entry.h"
@@ -54,6 +55,19 @@ void CameraScript::Awake() {
     bgCamera_.Reset(existing);
   else
     BuildBgCamera();
+  KeepCamerasApart();
+}
+
+void CameraScript::KeepCamerasApart() {
+  // The background camera draws its picture alone, on a layer of its own; seeing the
+  // world too, it would lay a second, flat copy of the roads over the race.
+  auto* bg = bgCamera_.Get();
+  if (!bg) return;
+  const int pictureLayer = vk::engine::LayerTable::NameToLayer(BgLayerName);
+  if (pictureLayer < 0) return;
+  bg->SetLayerRecursively(pictureLayer);
+  if (auto* cam = bg->GetComponent<Camera>()) cam->cullingMask = vk::engine::LayerBit(pictureLayer);
+  if (auto* main = selfCamera()) main->cullingMask &= ~vk::engine::LayerBit(pictureLayer);
 }
 
 void CameraScript::BuildBgCamera() {

@@ -17,6 +17,7 @@ namespace Vaskel {
 class CameraScript : public vk::engine::Component {
  public:
   static constexpr const char* BgCameraName = "BgCamera";
+  static constexpr const char* BgLayerName = "2D";
   static constexpr const char* PicturePath = "Canvas/Image";
   static constexpr const char* PicturePrefix = "Common/bg_00";
   static constexpr float BgDepth = -10;
@@ -41,6 +42,7 @@ class CameraScript : public vk::engine::Component {
 
  private:
   void BuildBgCamera();
+  void KeepCamerasApart();
   vk::engine::SpriteRenderer* Picture() const;
   vk::engine::ObjectRef bgCamera_;
 };

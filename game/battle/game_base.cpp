@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 #include "battle/game_service.h"
 #include "engine/camera.h"
@@ -39,29 +38,9 @@ void AppendOnce(List& list, int id) {
   if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
 }
 
-// Direction interpolated, length blended; zero or opposite vectors fall back to a
-// straight blend, where the direction is undefined.
-vk::engine::Vec3 SlerpVector(vk::engine::Vec3 a, vk::engine::Vec3 b, float t) {
-  t = std::clamp(t, 0.0f, 1.0f);
-  float la = vk::engine::Length(a), lb = vk::engine::Length(b);
-  if (la < 1e-6f || lb < 1e-6f) return vk::engine::Lerp(a, b, t);
-  vk::engine::Vec3 na = a / la, nb = b / lb;
-  float dot = std::clamp(vk::engine::Dot(na, nb), -1.0f, 1.0f);
-  if (dot < -0.9999f) return vk::engine::Lerp(a, b, t);
-  float theta = std::acos(dot);
-  vk::engine::Vec3 dir;
-  if (theta < 1e-5f) {
-    dir = vk::engine::Normalize(vk::engine::Lerp(na, nb, t));
-  } else {
-    float s = std::sin(theta);
-    dir = na * (std::sin((1 - t) * theta) / s) + nb * (std::sin(t * theta) / s);
-  }
-  return dir * (la + (lb - la) * t);
-}
-
 }  // namespace
 
-GameBase::GameBase(Vaskel::GameMode mode) : mSuccessRotation(vk::engine::Quat::Euler({20, 290, 0})) {
+GameBase::GameBase(Vaskel::GameMode mode) {
   GameService::Instance().GameObjs[mode] = this;
 }
 
@@ -88,8 +67,8 @@ void GameBase::ResetData() {
   heroEntity = 0;
   CubeWords.clear();
   countDownIdx = playerMoveIndex = MaxMoveIndex = TotalPressCount = CorrectPressCount = mCalcHeroWordIdx = 0;
-  mSuccess = mSuccessMoveEnd = mGameOver = false;
-  mSuccessPos = vk::engine::Vec3::Zero();
+  mGameOver = false;
+  victoryMove.Reset();
   if (ShowBattleBg) ShowBattleBg(true);
   InitMainCamera();
   InitLevelData();
@@ -256,14 +235,12 @@ void GameBase::InputWord(const std::string& word) {
 void GameBase::InitMainCamera() {
   auto* camera = GameEntry::MainCamera();
   if (!camera) return;
-  auto& t = camera->Owner().GetTransform();
-  if (GameMode() == GameMode::StackMode) {
-    t.SetPosition({0, 2, -12});
-    t.SetEulerAngles({16, 0, 0});
-  } else if (GameService::HasInstance()) {
-    t.SetPosition(GameService::Instance().cameraPos);
-    t.SetRotation(GameService::Instance().cameraRotation);
-  }
+  const bool stack = GameMode() == GameMode::StackMode;
+  // Without a service there is no home pose to return to; only the stack pose is fixed.
+  if (!stack && !GameService::HasInstance()) return;
+  CameraFollow::Pose home;
+  if (!stack) home = {GameService::Instance().cameraPos, GameService::Instance().cameraRotation};
+  CameraFollow::ApplyPose(camera->Owner().GetTransform(), CameraFollow::StartPose(stack, home));
 }
 
 std::optional<vk::engine::Vec3> GameBase::HeroPosition() const {
@@ -276,22 +253,17 @@ std::optional<vk::engine::Vec3> GameBase::HeroPosition() const {
 }
 
 void GameBase::ShowSuccessMainCamera(float realElapseSeconds) {
-  if (!mSuccess) return;
+  if (!victoryMove.mSuccess) return;
   auto* camera = GameEntry::MainCamera();
   if (!camera) return;
-  if (mSuccessPos == vk::engine::Vec3::Zero()) {
+  float playerX = 0;
+  if (victoryMove.mSuccessPos == vk::engine::Vec3::Zero()) {
+    // The target is taken once, from where the player's runner stands when the move begins.
     auto hero = HeroPosition();
     if (!hero) return;
-    mSuccessPos = {hero->x + 10, 3.3f, -1.85f};
+    playerX = hero->x;
   }
-  auto& t = camera->Owner().GetTransform();
-  float k = 2 * realElapseSeconds;
-  if (t.Position() != mSuccessPos) t.SetPosition(SlerpVector(t.Position(), mSuccessPos, k));
-  if (!(t.Rotation() == mSuccessRotation)) t.SetRotation(vk::engine::Slerp(t.Rotation(), mSuccessRotation, k));
-  if (!mSuccessMoveEnd && vk::engine::Distance(t.Position(), mSuccessPos) < 1) {
-    mSuccessMoveEnd = true;
-    SuccessMainCameraMoveEnd();
-  }
+  if (victoryMove.Step(camera->Owner().GetTransform(), playerX, realElapseSeconds)) SuccessMainCameraMoveEnd();
 }
 
 void GameBase::SuccessMainCameraMoveEnd() {

@@ -8,6 +8,7 @@
 
 #include "battle/battle_event_data.h"
 #include "battle/battle_events.h"
+#include "battle/camera_follow.h"
 #include "engine/math.h"
 #include "engine/timer.h"
 #include "framework/entity.h"
@@ -82,10 +83,8 @@ class GameBase {
   int countDownIdx = 0;
   int TotalPressCount = 0;
   int CorrectPressCount = 0;
-  bool mSuccess = false;
-  bool mSuccessMoveEnd = false;
-  vk::engine::Vec3 mSuccessPos{};
-  vk::engine::Quat mSuccessRotation;
+  // The victory fly-in's state (mSuccess starts it).
+  CameraFollow::VictoryMove victoryMove;
   int mCalcHeroWordIdx = 0;
   bool mGameOver = false;
 

@@ -496,7 +496,7 @@ void GameService::PlaySound(const std::string& key, const std::string& val) {
 }
 
 void GameService::SetGameSuccess() {
-  if (auto* game = CurrentGame()) game->mSuccess = true;
+  if (auto* game = CurrentGame()) game->victoryMove.mSuccess = true;
 }
 
 }  // namespace Vaskel

@@ -10,6 +10,7 @@
 #include "ui/battle_forms.h"
 #include "engine/camera.h"
 #include "engine/ui_rect_transform.h"
+#include "engine/layers.h"
 #include "engine/time_components.h"
 #include "engine/ui_components.h"
 #include "engine/log.h"
@@ -148,6 +149,9 @@ void GameBootstrap::BuildScene() {
   uiCamera->orthographic = true;
   uiCamera->clearFlags = vk::engine::CameraClearFlags::Depth;
   uiCamera->depth = 10;
+  // The forms' camera draws the forms' layer only; seeing the world, it would draw a
+  // second, flat copy of the race over the main camera's picture.
+  uiCamera->cullingMask = vk::engine::LayerTable::GetMask({"UI"});
   canvas->renderMode = vk::engine::CanvasRenderMode::ScreenSpaceCamera;
   canvas->SetCamera(uiCamera);
   uiManager->SetInstanceRoot(forms);

@@ -10,6 +10,7 @@
 #include "battle/shake_camera.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/layers.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 
@@ -247,6 +248,30 @@ TEST(CameraScriptTest, BattleBackgroundPerMode) {
   script->ShowBattleBg(false, false);
   EXPECT_FALSE(script->BgCamera()->ActiveSelf());
   EXPECT_EQ(main->clearFlags, vk::engine::CameraClearFlags::Depth);
+}
+
+// Each camera draws its own part: the background camera never draws the race (a second,
+// flat copy of the roads), and the main camera never draws the background picture.
+TEST(CameraScriptTest, BackgroundCameraAndMainCameraDrawApartLayers) {
+  Engine engine;
+  auto* mainObj = engine.GetScene().CreateObject("Main Camera");
+  auto* main = mainObj->AddComponent<vk::engine::Camera>();
+  auto* script = mainObj->AddComponent<CameraScript>();
+  engine.Tick(1.0 / 60);
+  auto* bg = script->BgCamera()->GetComponent<vk::engine::Camera>();
+  ASSERT_NE(bg, nullptr);
+  auto* canvas = script->BgCamera()->FindChild("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  auto* picture = canvas->FindChild("Image");
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(bg->SeesLayer(picture->Layer()));
+  EXPECT_FALSE(main->SeesLayer(picture->Layer()));
+  for (const char* world : {"Default", "Player", "AI", "LevelLayer", "RoleRenderer"}) {
+    SCOPED_TRACE(world);
+    const int layer = vk::engine::LayerTable::NameToLayer(world);
+    EXPECT_FALSE(bg->SeesLayer(layer));
+    EXPECT_TRUE(main->SeesLayer(layer));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "battle/battle_events.h"
+#include "battle/game_service.h"
+#include "battle/level_entity.h"
+#include "battle/map_entity.h"
+#include "data/gm_level_info1.h"
+#include "data/gm_level_info2.h"
+#include "engine/random.h"
+#include "entity/entity_extension.h"
+#include "framework/data_table.h"
+#include "startup/game_bootstrap.h"
+#include "startup/game_entry.h"
+#include "startup/procedure_once_again.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Vaskel;
+
+constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
+constexpr int kLettersEvery = 15;  // four letters a second
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The whole game booted headless on a scratch data directory, kept for every battle
+// of one benchmark so only the battles are measured.
+class BattleBench {
+ public:
+  BattleBench() : dir_(fs::temp_directory_path() / ("pinyinrun_bench_" + std::to_string(std::random_device{}()))) {
+    fs::create_directories(dir_);
+    GameOptions options;
+    options.dataDir = dir_.string();
+    options.packageDir = PINYINRUN_PACKAGE_DIR;
+    options.seed = 1;
+    game_ = std::make_unique<GameBootstrap>(std::move(options));
+  }
+  ~BattleBench() {
+    if (game_) game_->Shutdown();
+    game_.reset();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  bool Ok() const { return game_->Ok(); }
+  void Step() { game_->GetEngine().Tick(kFrameBudgetSeconds); }
+  bool StepUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (done()) return true;
+      Step();
+    }
+    return done();
+  }
+
+  // A level of `letters` letters ("ba" syllables) added as the mode's last row and made
+  // the mode's stored level.
+  bool AddLevel(GameMode mode, int letters) {
+    auto* tables = GameEntry::DataTable();
+    if (!tables) return false;
+    vk::fw::DataTableBase* table = mode == GameMode::PursuiMode
+                                    ? static_cast<vk::fw::DataTableBase*>(tables->GetDataTable<GMLevelInfo2>())
+                                    : static_cast<vk::fw::DataTableBase*>(tables->GetDataTable<GMLevelInfo1>());
+    if (!table) return false;
+    std::string text, spell;
+    for (int i = 0; i < letters / 2; ++i) {
+      text += "八";
+      spell += (i ? "|" : "") + std::string("ba");
+    }
+    const int id = table->Count() + 1;
+    std::string error;
+    if (!table->AddDataRow("\t" + std::to_string(id) + "\t\t" + text + "\t" + spell, error)) return false;
+    GameService::Instance().SetGameLevel(mode, id);
+    return true;
+  }
+
+  // The home screen's mode card: the mode, the map, StartGame.
+  void StartBattle(GameMode mode) {
+    GameService::Instance().GameMode = mode;
+    EntityExtension::ShowMapEntity<MapEntity>(*GameEntry::Entity(), std::make_shared<MapEntityData>(901));
+    for (int i = 0; i < 6; ++i) Step();
+    GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::StartGame,
+                                                               vk::engine::UserData(static_cast<int>(mode))));
+  }
+
+  struct Battle {
+    double cpuSeconds = 0;
+    int frames = 0;
+    double worstFrame = 0;
+    bool settled = false;
+  };
+  // Plays from the countdown to the settlement, typing right at four letters a second;
+  // every frame from the start of the countdown is measured.
+  Battle Play() {
+    Battle b;
+    const size_t before = results_;
+    auto frame = [&] {
+      const double t0 = CpuSeconds();
+      Step();
+      const double dt = CpuSeconds() - t0;
+      b.cpuSeconds += dt;
+      b.worstFrame = std::max(b.worstFrame, dt);
+      ++b.frames;
+    };
+    for (int i = 0; i < 600 && MapEntity::CurrentState() != GameState::Resume; ++i) frame();
+    auto* level = LevelEntity::Instance();
+    if (!level) return b;
+    const auto letters = level->Letters(1);
+    for (size_t i = 0; i < letters.size() && results_ == before; ++i) {
+      GameEntry::Event()->Fire(nullptr,
+                               GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, letters[i]));
+      for (int f = 0; f < kLettersEvery; ++f) frame();
+    }
+    for (int i = 0; i < 60 * 20 && results_ == before; ++i) frame();
+    b.settled = results_ > before;
+    return b;
+  }
+  void CountResults() {
+    GameService::ResultListener = [this](const GameResult&) { ++results_; };
+  }
+  static void Restart() { GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::RestartGame)); }
+
+ private:
+  fs::path dir_;
+  std::unique_ptr<GameBootstrap> game_;
+  size_t results_ = 0;
+};
+
+// One iteration is one whole battle; the reported time is its CPU time per frame, and
+// "budget" is that time as a share of one frame at 60 frames a second.
+void BM_BattleFrame(benchmark::State& state, GameMode mode) {
+  const int letters = static_cast<int>(state.range(0));
+  BattleBench bench;
+  if (!bench.Ok()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  auto home = [] {
+    auto* procedures = GameEntry::Procedure();
+    return procedures && procedures->CurrentProcedure() == procedures->GetProcedure<ProcedureOnceAgain>();
+  };
+  if (!bench.StepUntil(home, 1200)) {
+    state.SkipWithError("the game did not reach the home screen");
+    return;
+  }
+  if (!bench.AddLevel(mode, letters)) {
+    state.SkipWithError("the benchmark level could not be added");
+    return;
+  }
+  bench.CountResults();
+  vk::engine::Random::Seed(1);
+  bench.StartBattle(mode);
+  double cpu = 0, worst = 0;
+  long long frames = 0;
+  int battles = 0, unsettled = 0;
+  for (auto _ : state) {
+    if (battles > 0) BattleBench::Restart();
+    auto b = bench.Play();
+    if (!b.settled) ++unsettled;
+    state.SetIterationTime(b.frames ? b.cpuSeconds / b.frames : 0);
+    cpu += b.cpuSeconds;
+    frames += b.frames;
+    worst = std::max(worst, b.worstFrame);
+    ++battles;
+  }
+  GameService::ResultListener = nullptr;
+  if (unsettled) state.SkipWithError("a battle did not settle");
+  const double perFrame = frames ? cpu / static_cast<double>(frames) : 0;
+  state.counters["budget"] = perFrame / kFrameBudgetSeconds;
+  state.counters["worst_budget"] = worst / kFrameBudgetSeconds;
+  state.counters["frames_per_battle"] = battles ? static_cast<double>(frames) / battles : 0;
+}
+
+BENCHMARK_CAPTURE(BM_BattleFrame, match, GameMode::MatchMode)
+    ->Arg(10)
+    ->Arg(60)
+    ->Arg(240)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrame, pursuit, GameMode::PursuiMode)
+    ->Arg(10)
+    ->Arg(60)
+    ->Arg(240)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

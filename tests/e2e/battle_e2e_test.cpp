@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "battle/battle_events.h"
+#include "battle/game_service.h"
+#include "battle/level_entity.h"
+#include "battle/map_entity.h"
+#include "engine/random.h"
+#include "entity/entity_extension.h"
+#include "framework/entity.h"
+#include "engine/preference_store.h"
+#include "harness/game_harness.h"
+#include "harness/run_game.h"
+#include "startup/game_entry.h"
+
+namespace Vaskel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RunResult;
+using test::TempDir;
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kFourLettersASecond = kFramesPerSecond / 4;
+
+// The letters a child types for a level: the spelling without word bars or marks.
+std::vector<std::string> LevelLetters(const std::string& table, int id) {
+  std::ifstream in(std::string(PINYINRUN_SOURCE_DIR) + "/assets/package/Assets/GameMain/GMResources/DataTables/Txt/" +
+                   table + ".txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> cols;
+    std::stringstream row(line);
+    for (std::string c; std::getline(row, c, '\t');) cols.push_back(c);
+    if (cols.size() < 5 || cols[1] != std::to_string(id)) continue;
+    std::vector<std::string> letters;
+    for (unsigned char ch : cols[4])
+      if (std::isalpha(ch)) letters.emplace_back(1, static_cast<char>(ch));
+    return letters;
+  }
+  return {};
+}
+
+struct ResultLine {
+  int mode = 0, level = 0, place = 0, exp = 0, reward = 0;
+  float accuracy = 0;
+};
+
+// One run of the executable on a battle, with what it printed taken apart.
+struct BattleRun {
+  RunResult run;
+  std::vector<std::pair<int, std::string>> states;  // script frame, state
+  std::vector<ResultLine> results;
+
+  std::vector<std::string> StateNames() const {
+    std::vector<std::string> names;
+    for (const auto& [frame, name] : states) names.push_back(name);
+    return names;
+  }
+  int Count(const std::string& state) const {
+    int n = 0;
+    for (const auto& s : states) n += s.second == state;
+    return n;
+  }
+  std::optional<int> FirstFrame(const std::string& state) const {
+    for (const auto& [frame, name] : states)
+      if (name == state) return frame;
+    return std::nullopt;
+  }
+  // The mode's countdown starts at the last Pause before play.
+  std::optional<int> ResetFrame() const {
+    std::optional<int> reset;
+    for (const auto& [frame, name] : states) {
+      if (name == "Resume") break;
+      if (name == "Pause") reset = frame;
+    }
+    return reset;
+  }
+};
+
+class BattleE2E : public ::testing::Test {
+ protected:
+  fs::path DataDir() const { return scratch.Path() / "data"; }
+
+  // Keeps the stored level of a mode, as a child who has played up to it would have it.
+  void StoreLevel(int mode, int level) {
+    fs::create_directories(DataDir());
+    vk::engine::PreferenceStore store((DataDir() / "settings.json").string());
+    store.Load();
+    store.SetInt("GameModeLevel" + std::to_string(mode), level);
+    ASSERT_TRUE(store.Save());
+  }
+  vk::engine::PreferenceStore Stored() const {
+    vk::engine::PreferenceStore store((DataDir() / "settings.json").string());
+    auto report = store.Load();
+    EXPECT_TRUE(report.ok && !report.damaged) << report.message;
+    return store;
+  }
+
+  // Runs a seeded battle of `mode` with the letters typed at the given script frames.
+  BattleRun Play(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
+    fs::create_directories(DataDir());
+    const fs::path script = scratch.Path() / ("input" + std::to_string(runs++) + ".txt");
+    {
+      std::ofstream out(script);
+      for (const auto& [frame, letter] : keys) out << frame << " key " << letter << "\n";
+      out << quitFrame << " quit\n";
+    }
+    BattleRun b;
+    b.run = test::RunGame({"--headless", "--seed", "1", "--trace", "--battle", std::to_string(mode), "--data-dir",
+                           DataDir().string(), "--input", script.string()},
+                          true);
+    for (const auto& line : b.run.lines) {
+      int frame = 0;
+      char state[64] = {};
+      ResultLine r;
+      if (std::sscanf(line.c_str(), "frame %d: state %63s", &frame, state) == 2) {
+        b.states.emplace_back(frame, state);
+      } else if (std::sscanf(line.c_str(), "result: mode %d level %d place %d accuracy %f exp %d reward %d", &r.mode,
+                             &r.level, &r.place, &r.accuracy, &r.exp, &r.reward) == 6) {
+        b.results.push_back(r);
+      }
+    }
+    return b;
+  }
+
+  // A battle in which nobody types, to learn where play begins on the script's time line;
+  // the same seed replays the same start.
+  int ResetFrameOf(int mode) {
+    auto probe = Play(mode, {}, 30 * kFramesPerSecond);
+    EXPECT_EQ(probe.run.exitCode, 0);
+    auto reset = probe.ResetFrame();
+    auto resume = probe.FirstFrame("Resume");
+    EXPECT_TRUE(reset && resume) << ::testing::PrintToString(probe.StateNames());
+    if (!reset || !resume) return -1;
+    // Play begins 4.1 seconds after the reset: three, two, one, go.
+    EXPECT_GT(*resume - *reset, 39 * kFramesPerSecond / 10);
+    EXPECT_LT(*resume - *reset, 42 * kFramesPerSecond / 10);
+    freshPlayerLevel = PlayerLevel();
+    return *reset;
+  }
+  int PlayerLevel() const {
+    auto user = nlohmann::json::parse(Stored().GetString("UsetData", "{}"), nullptr, false);
+    return user.is_object() ? user.value("mPlayerLevel", 0) : 0;
+  }
+
+  // The letters typed evenly from `start`, `gap` frames apart.
+  static std::vector<std::pair<int, std::string>> Typed(const std::vector<std::string>& letters, int start, int gap,
+                                                        size_t count = SIZE_MAX) {
+    std::vector<std::pair<int, std::string>> keys;
+    for (size_t i = 0; i < letters.size() && i < count; ++i) keys.emplace_back(start + static_cast<int>(i) * gap, letters[i]);
+    return keys;
+  }
+
+  static void ExpectResultOf(const ResultLine& line, float standard, int place, int playerLevel) {
+    const GameResult want = GameService::ComputeResult(standard, place, playerLevel);
+    EXPECT_EQ(line.place, want.place);
+    EXPECT_FLOAT_EQ(line.accuracy, want.accuracy);
+    EXPECT_EQ(line.exp, want.exp);
+    EXPECT_EQ(line.reward, want.reward);
+  }
+
+  TempDir scratch;
+  int runs = 0;
+  int freshPlayerLevel = 0;
+};
+
+TEST_F(BattleE2E, MatchTypedRightAtFourLettersASecondIsWonAtPlaceOneAndStored) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  ASSERT_FALSE(letters.empty());
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  fs::remove_all(DataDir());
+
+  auto b = Play(1, Typed(letters, reset + 42 * kFramesPerSecond / 10, kFourLettersASecond), 30 * kFramesPerSecond);
+  ASSERT_EQ(b.run.exitCode, 0);
+  EXPECT_EQ(b.Count("CompleteSuccess"), 1) << ::testing::PrintToString(b.StateNames());
+  EXPECT_EQ(b.Count("CompleteFail"), 0);
+  ASSERT_EQ(b.results.size(), 1u);
+  EXPECT_EQ(b.results[0].mode, 1);
+  EXPECT_EQ(b.results[0].level, 1);
+  ExpectResultOf(b.results[0], 1.0f, 1, freshPlayerLevel);
+
+  auto store = Stored();
+  EXPECT_EQ(store.GetInt("GameModeLevel1", 0), 2);
+  EXPECT_EQ(store.GetInt("GameWinTimes", 0), 1);
+}
+
+TEST_F(BattleE2E, MatchTypedAfterEveryRobotHasFinishedIsLostAtPlaceFive) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  fs::remove_all(DataDir());
+
+  // Twenty seconds is long past the robots' two letters; the match waits for the player.
+  const int start = reset + 20 * kFramesPerSecond;
+  auto b = Play(1, Typed(letters, start, kFourLettersASecond), start + 20 * kFramesPerSecond);
+  ASSERT_EQ(b.run.exitCode, 0);
+  EXPECT_EQ(b.Count("CompleteFail"), 1) << ::testing::PrintToString(b.StateNames());
+  EXPECT_EQ(b.Count("CompleteSuccess"), 0);
+  auto end = b.FirstFrame("CompleteFail");
+  ASSERT_TRUE(end);
+  EXPECT_GT(*end, start) << "never settled before the player finished";
+  ASSERT_EQ(b.results.size(), 1u);
+  EXPECT_EQ(b.results[0].level, 1);
+  ExpectResultOf(b.results[0], 1.0f, 5, freshPlayerLevel);
+
+  auto store = Stored();
+  EXPECT_EQ(store.GetInt("GameModeLevel1", 1), 1) << "a lost level is played again";
+  EXPECT_EQ(store.GetInt("GameWinTimes", 0), 0);
+}
+
+TEST_F(BattleE2E, AKeyBeforePlayBeginsIsIgnoredAndOneJustAfterCounts) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  ASSERT_EQ(letters.size(), 2u);
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  fs::remove_all(DataDir());
+
+  // Had the first key counted, the second would be a wrong letter; had the second been
+  // ignored too, the road would not be finished.
+  const int early = reset + 39 * kFramesPerSecond / 10, onTime = reset + 42 * kFramesPerSecond / 10;
+  auto b = Play(1, {{early, letters[0]}, {onTime, letters[0]}, {onTime + kFourLettersASecond, letters[1]}},
+                onTime + 20 * kFramesPerSecond);
+  ASSERT_EQ(b.run.exitCode, 0);
+  ASSERT_EQ(b.results.size(), 1u) << ::testing::PrintToString(b.StateNames());
+  EXPECT_FLOAT_EQ(b.results[0].accuracy, 100.0f);
+  EXPECT_EQ(b.results[0].place, 1);
+}
+
+TEST_F(BattleE2E, AWrongKeyThenTheRightOneMovesOnAndCountsOneError) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  ASSERT_EQ(letters.size(), 2u);
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  fs::remove_all(DataDir());
+
+  // The slip is put right on the next frame, so the pace stays four letters a second.
+  const std::string wrong = letters[0] == "q" ? "z" : "q";
+  const int start = reset + 42 * kFramesPerSecond / 10;
+  std::vector<std::pair<int, std::string>> keys{{start, wrong}};
+  for (const auto& k : Typed(letters, start + 1, kFourLettersASecond)) keys.push_back(k);
+  auto b = Play(1, keys, 30 * kFramesPerSecond);
+  ASSERT_EQ(b.run.exitCode, 0);
+  EXPECT_EQ(b.Count("CompleteSuccess"), 1) << ::testing::PrintToString(b.StateNames());
+  ASSERT_EQ(b.results.size(), 1u);
+  // Two letters raised, one of them after a wrong key.
+  ExpectResultOf(b.results[0], 0.5f, 1, freshPlayerLevel);
+}
+
+TEST_F(BattleE2E, PursuitCatchesAPlayerWhoStopsAndNotASteadyOne) {
+  constexpr int kLevel = 64;  // 我有一个气球
+  const auto letters = LevelLetters("LevelInfo2", kLevel);
+  ASSERT_GT(letters.size(), 6u);
+  StoreLevel(2, kLevel);
+  const int reset = ResetFrameOf(2);
+  ASSERT_GE(reset, 0);
+  const int start = reset + 42 * kFramesPerSecond / 10;
+
+  fs::remove_all(DataDir());
+  StoreLevel(2, kLevel);
+  auto stopped = Play(2, Typed(letters, start, kFourLettersASecond, 3), start + 30 * kFramesPerSecond);
+  ASSERT_EQ(stopped.run.exitCode, 0);
+  EXPECT_EQ(stopped.Count("CompleteFail"), 1) << ::testing::PrintToString(stopped.StateNames());
+  EXPECT_EQ(stopped.Count("CompleteSuccess"), 0);
+  ASSERT_EQ(stopped.results.size(), 1u);
+  EXPECT_EQ(stopped.results[0].mode, 2);
+  EXPECT_EQ(stopped.results[0].level, kLevel);
+  EXPECT_EQ(stopped.results[0].place, 2);
+  EXPECT_EQ(Stored().GetInt("GameModeLevel2", 0), kLevel);
+
+  fs::remove_all(DataDir());
+  StoreLevel(2, kLevel);
+  auto steady = Play(2, Typed(letters, start, kFourLettersASecond), start + 40 * kFramesPerSecond);
+  ASSERT_EQ(steady.run.exitCode, 0);
+  EXPECT_EQ(steady.Count("CompleteSuccess"), 1) << ::testing::PrintToString(steady.StateNames());
+  EXPECT_EQ(steady.Count("CompleteFail"), 0);
+  ASSERT_EQ(steady.results.size(), 1u);
+  EXPECT_EQ(steady.results[0].place, 1);
+  EXPECT_EQ(Stored().GetInt("GameModeLevel2", 0), kLevel + 1);
+}
+
+// Inside the running game, to count what each battle leaves alive: the next level and
+// a restart are fired as the settlement fires them.
+class BattleReplayE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(game.Ok());
+    ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain", 1200));
+    GameService::ResultListener = [this](const GameResult& r) { results.push_back(r); };
+  }
+  void TearDown() override { GameService::ResultListener = nullptr; }
+
+  // What the home screen's mode card, and the settlement's next level, do.
+  void StartFromModeCard() {
+    auto& service = GameService::Instance();
+    service.GameMode = GameMode::MatchMode;
+    EntityExtension::ShowMapEntity<MapEntity>(*GameEntry::Entity(), std::make_shared<MapEntityData>(901));
+    game.Step(6);
+    Fire(GameState::StartGame, vk::engine::UserData(1));
+  }
+  void Fire(GameState s, vk::engine::UserData data = {}) {
+    GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(s, std::move(data)));
+  }
+  bool StepUntilPlay(int maxFrames = 900) {
+    for (int i = 0; i < maxFrames; ++i) {
+      game.Step();
+      if (MapEntity::CurrentState() == GameState::Resume && LevelEntity::Instance()) return true;
+    }
+    return false;
+  }
+  // Types the player's road at four letters a second, then lets the race settle.
+  void TypeRoadAndSettle() {
+    const size_t before = results.size();
+    for (const auto& letter : LevelEntity::Instance()->Letters(1)) {
+      GameEntry::Event()->Fire(nullptr,
+                               GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, letter));
+      game.Step(15);
+    }
+    for (int i = 0; i < 60 * 15 && results.size() == before; ++i) game.Step();
+    ASSERT_EQ(results.size(), before + 1);
+  }
+  // Live entities per group, by name.
+  std::map<std::string, int> Live() const {
+    std::map<std::string, int> live;
+    for (auto* group : GameEntry::Entity()->GetAllEntityGroups())
+      if (group->EntityCount() > 0) live[group->Name()] = group->EntityCount();
+    return live;
+  }
+
+  test::GameHarness game;
+  std::vector<GameResult> results;
+};
+
+TEST_F(BattleReplayE2E, NextLevelAndRestartLayAFreshRoadWithNothingLeftOver) {
+  vk::engine::Random::Seed(1);
+  StartFromModeCard();
+  ASSERT_TRUE(StepUntilPlay());
+  const auto fresh = Live();
+  const auto firstLetters = LevelEntity::Instance()->Letters(1);
+  ASSERT_GT(fresh.count("Wall"), 0u) << "the road's cubes";
+  TypeRoadAndSettle();
+  ASSERT_EQ(results.back().place, 1);
+  EXPECT_GT(Live().at("Wall"), fresh.at("Wall")) << "the player raised cubes";
+
+  // Next level: the settlement leaves for the replay procedure and starts the next level.
+  Fire(GameState::BackToMain, vk::engine::UserData(false));
+  ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain", 120));
+  StartFromModeCard();
+  ASSERT_TRUE(StepUntilPlay());
+  EXPECT_EQ(GameService::Instance().GetGameLevel(GameMode::MatchMode), 2);
+  EXPECT_NE(LevelEntity::Instance()->Letters(1), firstLetters) << "the next level's text";
+  EXPECT_EQ(LevelEntity::Instance()->Letters(1).size(), firstLetters.size()) << "so the counts compare";
+  EXPECT_EQ(Live(), fresh);
+  EXPECT_EQ(LevelEntity::Instance()->TotalABC, 0);
+  EXPECT_EQ(LevelEntity::Instance()->ErrorKeyCount, 0);
+  for (const auto& r : GameService::Instance().RankDataList) EXPECT_EQ(r.Rank, 0);
+
+  // Restart after playing part of the road.
+  GameEntry::Event()->Fire(nullptr, GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput,
+                                                                       LevelEntity::Instance()->Letters(1)[0]));
+  game.Step(20);
+  ASSERT_GT(Live().at("Wall"), fresh.at("Wall"));
+  Fire(GameState::RestartGame);
+  game.Step(10);
+  ASSERT_TRUE(StepUntilPlay());
+  EXPECT_EQ(Live(), fresh);
+  EXPECT_TRUE(LevelEntity::Instance()->Cubes(1).empty());
+  for (auto* runner : LevelEntity::Instance()->Runners()) EXPECT_EQ(runner->StepIndex(), 0);
+  TypeRoadAndSettle();
+  EXPECT_EQ(results.back().level, 2) << "a restart plays the same level";
+}
+
+}  // namespace
+}  // namespace Vaskel
