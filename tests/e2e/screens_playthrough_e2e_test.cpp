@@ -22,7 +22,9 @@
 #include "profile/profile_tables.h"
 #include "startup/constant.h"
 #include "startup/game_entry.h"
+#include "framework/setting.h"
 #include "ui/sound_extension.h"
+#include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"
 
 namespace Vaskel {
@@ -41,7 +43,8 @@ constexpr const char* kLoadingPlay = "Builtin/UI/UI Form Instances/UI Group - Th
 // same play can be replayed through the executable's --input.
 class Child {
  public:
-  explicit Child(GameHarness& game) : game_(game) {
+  // `framesRun`: the frames the game has run already, so script lines name the same frames.
+  Child(GameHarness& game, int framesRun) : game_(game), frame_(framesRun) {
     sub_ = GameEntry::Event()->Subscribe<GameStateChangeEventArgs>(
         [this](const void*, const GameStateChangeEventArgs& e) { states_.push_back(e.gameState); });
   }
@@ -119,10 +122,10 @@ class Child {
 
  private:
   GameHarness& game_;
+  int frame_ = 0;
   vk::fw::SubscriptionId sub_{};
   std::vector<GameState> states_;
   std::vector<std::string> script_;
-  int frame_ = 0;
 };
 
 int Number(const std::string& shown) {
@@ -202,8 +205,9 @@ class ScreensPlayThrough : public ::testing::Test {
     EXPECT_EQ(PlayerService::Instance().UserData()->Diamond(), before + reward) << "paid once, by " << button;
     paid.diamonds += reward;
     paid.exps.push_back(exp);
-    if (child.WaitForForm(UIFormId::LevelUpForm, 30))
+    if (child.WaitForForm(UIFormId::LevelUpForm, 30)) {
       ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::LevelUpForm, "BtnClose")));
+    }
   }
 
   // From the point the battle was asked for: waits for play to begin, then types.
@@ -236,17 +240,20 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
   Profile expected;
   Paid paid;
   std::vector<std::string> script;
+  std::vector<GMPlayerExpInfo> expRows;
   {
     HarnessOptions options;
     options.dataDir = dataDir.string();
     GameHarness game(options);
     ASSERT_TRUE(game.Ok());
-    Child child(game);
+    game.Step();  // the event pool is there from the first frame on
+    Child child(game, 1);
     ASSERT_TRUE(child.TapWhenShown(kLoadingPlay, 60 * 30));
     ASSERT_TRUE(child.WaitForForm(UIFormId::HomeForm));
     child.Step(30);
     const auto rows = ProfileTables::PlayerExpRows();
     ASSERT_TRUE(rows && !rows->empty());
+    expRows = *rows;
     auto* user = PlayerService::Instance().UserData();
     expected.diamonds = user->Diamond();
     expected.exp = user->Exp();
@@ -294,7 +301,7 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
   }
 
   expected.diamonds += paid.diamonds;
-  for (int exp : paid.exps) Gain(expected, exp, *ProfileTables::PlayerExpRows());
+  for (int exp : paid.exps) Gain(expected, exp, expRows);
   auto check = [&](const fs::path& dir, const char* run) {
     SCOPED_TRACE(run);
     const Profile stored = StoredProfile(dir);
