@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -108,13 +109,30 @@ class Child {
     auto* table = GameEntry::DataTable()->GetDataTable<GMLevelInfo1>();
     const auto* row = table ? table->GetDataRow(level) : nullptr;
     if (!row) return false;
+    int typed = 0;
     for (unsigned char ch : row->Spell) {
       if (!std::isalpha(ch)) continue;
+      if (typed++ == 1 && level == 1) Shot("hud-race");
       const std::string key = PathIn(UIFormId::GameForm, "Key_" + std::string(1, static_cast<char>(std::tolower(ch))));
       if (key.empty() || !Tap(key)) return false;
       Step(kFourLettersASecond - 1);
     }
     return true;
+  }
+
+  // A moment worth a picture; kept apart from the taps, for the screenshot script only.
+  void Shot(const std::string& name) { shots_.push_back({frame_, std::to_string(frame_) + " screenshot @" + name + "@"}); }
+  // The taps with the pictures in frame order, a picture before a tap of its frame.
+  std::vector<std::string> ScriptWithShots() const {
+    std::vector<std::string> out;
+    size_t shot = 0;
+    for (const auto& line : script_) {
+      const int frame = std::stoi(line);
+      while (shot < shots_.size() && shots_[shot].first <= frame) out.push_back(shots_[shot++].second);
+      out.push_back(line);
+    }
+    while (shot < shots_.size()) out.push_back(shots_[shot++].second);
+    return out;
   }
 
   const std::vector<std::string>& Script() const { return script_; }
@@ -126,6 +144,7 @@ class Child {
   vk::fw::SubscriptionId sub_{};
   std::vector<GameState> states_;
   std::vector<std::string> script_;
+  std::vector<std::pair<int, std::string>> shots_;
 };
 
 int Number(const std::string& shown) {
@@ -194,6 +213,7 @@ class ScreensPlayThrough : public ::testing::Test {
     const std::string path = child.PathIn(UIFormId::SettlementForm, button);
     ASSERT_FALSE(path.empty()) << button;
     ASSERT_TRUE(child.WaitFor([&] { return child.Shown(path); }, 600)) << button << " never showed";
+    if (paid.exps.empty()) child.Shot("settlement");
     const int reward = Number(child.TextIn(UIFormId::SettlementForm, "mRewText"));
     const int exp = Number(child.TextIn(UIFormId::SettlementForm, "mExpText"));
     ASSERT_GE(reward, 0);
@@ -251,6 +271,7 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
     ASSERT_TRUE(child.TapWhenShown(kLoadingPlay, 60 * 30));
     ASSERT_TRUE(child.WaitForForm(UIFormId::HomeForm));
     child.Step(30);
+    child.Shot("home");
     const auto rows = ProfileTables::PlayerExpRows();
     ASSERT_TRUE(rows && !rows->empty());
     expRows = *rows;
@@ -263,6 +284,8 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
     // Three wins in a row, each going on from the settlement's next-level button.
     size_t mark = child.StateMark();
     ASSERT_TRUE(child.TapWhenShown(card));
+    child.Step(90);
+    child.Shot("countdown");
     for (int win = 1; win <= 3; ++win) {
       SCOPED_TRACE("win " + std::to_string(win));
       ASSERT_NO_FATAL_FAILURE(PlayLevel(child, mark, false));
@@ -291,12 +314,20 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
     ASSERT_TRUE(child.WaitForForm(UIFormId::HomeForm));
     ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::HomeForm, "BtnSetting")));
     ASSERT_TRUE(child.WaitForForm(UIFormId::SettingForm));
+    child.Step(20);
+    child.Shot("settings");
     ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::SettingForm, "MusicCell")));
     ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::SettingForm, "BtnClose")));
     child.Step(30);
     EXPECT_TRUE(SoundExtension::IsMuted(SoundExtension::MusicGroupName));
     script = child.Script();
     script.push_back(std::to_string(child.Frame()) + " quit");
+    // The screenshot script takes the same play, with its pictures, from here.
+    if (const char* out = std::getenv("PINYINRUN_PLAYTHROUGH_SCRIPT")) {
+      std::ofstream file(out);
+      for (const auto& line : child.ScriptWithShots()) file << line << "\n";
+      file << child.Frame() + 30 << " quit\n";
+    }
     ASSERT_TRUE(game.Shutdown());
   }
 
