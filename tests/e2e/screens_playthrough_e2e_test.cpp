@@ -121,7 +121,10 @@ class Child {
   }
 
   // A moment worth a picture; kept apart from the taps, for the screenshot script only.
-  void Shot(const std::string& name) { shots_.push_back({frame_, std::to_string(frame_) + " screenshot @" + name + "@"}); }
+  void Shot(const std::string& name, int framesAgo = 0) {
+    const int at = frame_ - framesAgo;
+    shots_.push_back({at, std::to_string(at) + " screenshot @" + name + "@"});
+  }
   // The taps with the pictures in frame order, a picture before a tap of its frame.
   std::vector<std::string> ScriptWithShots() const {
     std::vector<std::string> out;
@@ -234,6 +237,8 @@ class ScreensPlayThrough : public ::testing::Test {
   void PlayLevel(Child& child, size_t mark, bool waitForRobots) {
     ASSERT_TRUE(child.WaitFor([&] { return child.Saw(GameState::Resume, mark); }, 60 * 20)) << "play never began";
     const int level = GameService::Instance().GetGameLevel(GameMode::MatchMode);
+    // Play begins on "GO"; a second and a half earlier the countdown shows its figures.
+    if (level == 1) child.Shot("countdown", 90);
     if (waitForRobots) {
       auto robotsDone = [] {
         const auto& list = GameService::Instance().RankDataList;
@@ -284,8 +289,6 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
     // Three wins in a row, each going on from the settlement's next-level button.
     size_t mark = child.StateMark();
     ASSERT_TRUE(child.TapWhenShown(card));
-    child.Step(90);
-    child.Shot("countdown");
     for (int win = 1; win <= 3; ++win) {
       SCOPED_TRACE("win " + std::to_string(win));
       ASSERT_NO_FATAL_FAILURE(PlayLevel(child, mark, false));
