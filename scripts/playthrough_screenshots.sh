@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Regenerates the screens' screenshots in docs/ from the play-through end-to-end test:
+# the test plays from the home screen by taps and on-screen keys and writes its taps with
+# the moments worth a picture; the game then replays them in a window under a virtual
+# display, upright at 540 x 960 and 1080 x 1920.
+#   scripts/playthrough_screenshots.sh [build-dir]     (default build/dev)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build/dev}
+EXE="$BUILD/app/pinyinrun"
+TESTS="$BUILD/tests/e2e_tests"
+for f in "$EXE" "$TESTS"; do
+  [ -x "$f" ] || { echo "playthrough screenshots: build the game and its tests first ($f is missing)" >&2; exit 1; }
+done
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+
+PINYINRUN_PLAYTHROUGH_SCRIPT="$WORK/play.txt" "$TESTS" --gtest_filter='ScreensPlayThrough.*' >/dev/null 2>&1 ||
+  { echo "playthrough screenshots: the play-through test failed" >&2; exit 1; }
+
+if [ -z "${DISPLAY:-}" ]; then
+  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:94}
+  Xvfb "$DISPLAY_NUM" -screen 0 1280x2000x24 >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=$DISPLAY_NUM
+  sleep 1
+fi
+
+mkdir -p docs
+for SIZE in 540x960 1080x1920; do
+  sed -E "s#@([a-z-]+)@#$PWD/docs/\\1-$SIZE.png#" "$WORK/play.txt" > "$WORK/play-$SIZE.txt"
+  mkdir -p "$WORK/data-$SIZE"
+  # The seed is the test's, so the window run replays the test's play frame by frame.
+  "$EXE" --window "$SIZE" --seed 0 --data-dir "$WORK/data-$SIZE" --package "$BUILD/package" \
+    --input "$WORK/play-$SIZE.txt"
+done
+echo "play-through screenshots written to docs/"
