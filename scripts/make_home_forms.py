@@ -159,8 +159,9 @@ def home_form():
 
 def hint_form():
     return form_root("HintForm", "HintForm", [node("Content", stretch(), [], [
-        node("Text_Hint_box", rect(pos=(0, 300), size=(400, 200)), [], [
-            node("Text_Hint", rect(size=(400, 200)), [text("", 120, "#FF7043")])], active=False),
+        # A round badge behind the countdown, so "3", "2", "1", "GO" read over any scene.
+        node("Text_Hint_box", rect(pos=(0, 300), size=(300, 300)), [image("GameForm/countdown_bg")], [
+            node("Text_Hint", rect(size=(300, 300)), [text("", 150, WHITE)])], active=False),
         node("InfoGroup", rect(pos=(0, 0), size=(760, 150)), [{"type": "CanvasGroup", "alpha": 1},
                                                              image("Common/toast_bg")], [
             node("Text_Info", rect(size=(720, 150)), [text("", 52, INK)])], active=False),

@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "startup/game_entry.h"
+#include "ui/hint_data.h"
 #include "ui/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
@@ -101,8 +102,8 @@ void GameBase::ShowCountDown(float time) {
 void GameBase::OnCountDown() {
   cutDown = {};
   if (countDownIdx < CountDownSteps) {
-    // The countdown form comes with the HUD's screens; the step is logged meanwhile.
-    GMDebug::Log(std::string("countdown ") + countDownStr[countDownIdx]);
+    if (auto* ui = GameEntry::UI())
+      UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Combo, countDownStr[countDownIdx], {}, false));
     if (countDownIdx == CountDownSteps - 1)
       Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::ShowKeyBoard));
     ShowCountDown(1);
