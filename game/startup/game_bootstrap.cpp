@@ -8,6 +8,7 @@
 #include "entity/entity_extension.h"
 #include "data/gm_data_table_helper.h"
 #include "ui/battle_forms.h"
+#include "ui/hp_bar_component.h"
 #include "engine/camera.h"
 #include "engine/layers.h"
 #include "engine/ui_rect_transform.h"
@@ -144,6 +145,10 @@ void GameBootstrap::BuildScene() {
   forms->AddComponent<vk::engine::RectTransform>();
   auto* canvas = forms->AddComponent<vk::engine::Canvas>();
   forms->AddComponent<vk::engine::CanvasScaler>();
+  // Floating bars sit under every form group, so a screen always covers them.
+  auto* hpBars = scene.CreateObject("HP Bar Instances", forms);
+  hpBars->AddComponent<vk::engine::RectTransform>()->Stretch();
+  entry->AddComponent<HPBarComponent>()->SetInstanceRoot(hpBars);
   auto* uiCameraObject = scene.CreateObject("UICamera", ui);
   auto* uiCamera = uiCameraObject->AddComponent<vk::engine::Camera>();
   uiCamera->orthographic = true;
