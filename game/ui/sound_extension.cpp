@@ -41,9 +41,12 @@ std::optional<int> PlayRow(const std::string& assetName, const char* groupName, 
   return sound->PlaySound(assetName, groupName, loadPriority, params, std::move(userData));
 }
 
-std::optional<int> PlayTableSound(int soundId, bool isLoop, float spatialBlend, vk::engine::UserData userData) {
-  auto* table = TableOf<GMSoundInfo>();
-  const GMSoundInfo* row = table ? table->GetDataRow(soundId) : nullptr;
+// A sound or interface-sound row played in its group with the row's priority and volume.
+template <class TRow>
+std::optional<int> PlayTableRow(int soundId, bool isLoop, float spatialBlend, std::string (*assetOf)(std::string_view),
+                                const char* groupName, vk::engine::UserData userData) {
+  auto* table = TableOf<TRow>();
+  const TRow* row = table ? table->GetDataRow(soundId) : nullptr;
   if (!row) {
     vk::engine::Log::Warning("Can not load UI sound '" + std::to_string(soundId) + "' from data table.");
     return std::nullopt;
@@ -53,8 +56,12 @@ std::optional<int> PlayTableSound(int soundId, bool isLoop, float spatialBlend, 
   params.loop = isLoop;
   params.volumeInSoundGroup = row->Volume;
   params.spatialBlend = spatialBlend;
-  return PlayRow(AssetUtility::GetSoundAsset(row->AssetName), SoundExtension::SoundGroupName, kSoundLoadPriority,
-                 params, std::move(userData));
+  return PlayRow(assetOf(row->AssetName), groupName, kSoundLoadPriority, params, std::move(userData));
+}
+
+std::optional<int> PlayTableSound(int soundId, bool isLoop, float spatialBlend, vk::engine::UserData userData) {
+  return PlayTableRow<GMSoundInfo>(soundId, isLoop, spatialBlend, &AssetUtility::GetSoundAsset,
+                                   SoundExtension::SoundGroupName, std::move(userData));
 }
 }  // namespace
 
@@ -100,18 +107,8 @@ std::optional<int> SoundExtension::PlaySoundById(int soundId, vk::engine::Vec3 /
 }
 
 std::optional<int> SoundExtension::PlayUISound(int soundId, bool isLoop, vk::engine::UserData userData) {
-  auto* table = TableOf<GMUISoundInfo>();
-  const GMUISoundInfo* row = table ? table->GetDataRow(soundId) : nullptr;
-  if (!row) {
-    vk::engine::Log::Warning("Can not load UI sound '" + std::to_string(soundId) + "' from data table.");
-    return std::nullopt;
-  }
-  vk::fw::PlaySoundParams params;
-  params.priority = row->Priority;
-  params.loop = isLoop;
-  params.volumeInSoundGroup = row->Volume;
-  return PlayRow(AssetUtility::GetUISoundAsset(row->AssetName), UISoundGroupName, kSoundLoadPriority, params,
-                 std::move(userData));
+  return PlayTableRow<GMUISoundInfo>(soundId, isLoop, 0, &AssetUtility::GetUISoundAsset, UISoundGroupName,
+                                     std::move(userData));
 }
 
 std::optional<int> SoundExtension::PlaySpecialSound(const std::string& assetName, float pitch, float volume,
