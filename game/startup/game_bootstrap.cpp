@@ -172,8 +172,8 @@ void GameBootstrap::BuildScene() {
   mainCamera->SetTag("MainCamera");
   // The home pose, which the game service records and every road race starts from:
   // behind and above the first lane, so all five lanes and the letters ahead show.
-  mainCamera->GetTransform().SetPosition({2.5f, 4.2f, -7.5f});
-  mainCamera->GetTransform().SetEulerAngles({22, 0, 0});
+  mainCamera->GetTransform().SetPosition({3.0f, 6.5f, -12.5f});
+  mainCamera->GetTransform().SetEulerAngles({24, 0, 0});
   mainCamera->AddComponent<vk::engine::Camera>();
   mainCamera->AddComponent<CameraScript>();
 
