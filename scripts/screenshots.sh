@@ -47,22 +47,9 @@ SCRIPT="$WORK/input.txt"
   echo "$((frame + 700)) quit"
 } > "$SCRIPT"
 
-"$EXE" --window 960x540 --seed 7 --battle 1 --data-dir "$WORK/data" --package "$BUILD/package" --input "$SCRIPT" \
+"$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data" --package "$BUILD/package" --input "$SCRIPT" \
   --trace
 echo "screenshots written to docs/"
 
-# The battle screens as a phone shows them, upright at 540 x 960 and 1080 x 1920: the
-# HUD with the runners' heads on the progress line and the settlement after the race.
-for SIZE in 540x960 1080x1920; do
-  PORTRAIT="$WORK/portrait-$SIZE.txt"
-  {
-    echo "440 screenshot $PWD/docs/hud-race-$SIZE.png"
-    echo "480 key ${LETTERS:0:1}"
-    echo "495 key ${LETTERS:1:1}"
-    echo "900 screenshot $PWD/docs/settlement-$SIZE.png"
-    echo "910 quit"
-  } > "$PORTRAIT"
-  "$EXE" --window "$SIZE" --seed 7 --battle 1 --data-dir "$WORK/data-$SIZE" --package "$BUILD/package" \
-    --input "$PORTRAIT" >/dev/null
-done
+# The HUD and the settlement at both phone sizes come from scripts/playthrough_screenshots.sh.
 echo "battle screen shots written to docs/"
