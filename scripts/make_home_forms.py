@@ -9,60 +9,10 @@ code expects; everything else is look. Run again after changing a layout:
     python3 scripts/make_home_forms.py
 """
 
-import json
 import os
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "package", "Assets",
-                   "GameMain", "GMResources", "UI", "UIForms")
-
-INK = "#2B3A67"
-WHITE = "#FFFFFF"
-CREAM = "#FFF8E7"
-GOLD = "#C89F3C"
-PRESSED = "#B8C4E0"
-SKY = "#8FD3FF"
-
-
-def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
-            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
-
-
-def stretch():
-    return rect((0, 0), (1, 1), size=(0, 0))
-
-
-def node(name, rt, comps=(), children=(), active=True, tag=None):
-    n = {"name": name, "layer": "UI", "components": [rt] + list(comps)}
-    if not active:
-        n["active"] = False
-    if tag:
-        n["tag"] = tag
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def image(sprite="", color=WHITE, ray=False, **extra):
-    c = {"type": "Image", "color": color, "raycastTarget": ray}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(extra)
-    return c
-
-
-def text(value, size, color=INK, align="MiddleCenter", wrap=False):
-    return {"type": "Text", "text": value, "font": "BMFont1", "fontSize": size, "color": color,
-            "alignment": align, "horizontalOverflow": "Wrap" if wrap else "Overflow"}
-
-
-def label(name, value, size, color=INK, w=600, h=120, pos=(0, 0), align="MiddleCenter", amin=(0.5, 0.5)):
-    return node(name, rect(amin, pos=pos, size=(w, h)), [text(value, size, color, align)])
-
-
-def sprite_button(name, sprite, caption, rt, size=58, color=WHITE):
-    kids = [label("Text", caption, size, color, w=rt["sizeDelta"][0], h=rt["sizeDelta"][1])] if caption else []
-    return node(name, rt, [image(sprite, ray=True), {"type": "Button", "pressedColor": PRESSED}], kids)
+from form_kit import (GOLD, INK, OUT, PRESSED, WHITE, button, form_root, image, label, node, rect, sprite_button,
+                      stretch, text, write)
 
 
 def icon_button(name, sprite, caption, rt):
@@ -71,14 +21,6 @@ def icon_button(name, sprite, caption, rt):
     return node(name, rt, [image(sprite, ray=True), {"type": "Button", "pressedColor": PRESSED}],
                 [label("Text", caption, 44, INK, w=w + 60, h=64, pos=(0, -h / 2 - 36))])
 
-
-def form_root(name, logic, children, logic_props=None):
-    c = {"type": logic}
-    c.update(logic_props or {})
-    return {"name": name, "layer": "UI",
-            "components": [stretch(), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 0},
-                           {"type": "CanvasGroup", "alpha": 1}, c],
-            "children": children}
 
 
 def close_button(pos=(-20, -20), amin=(1, 1)):
@@ -234,11 +176,6 @@ def plain_form(name, title, reopen_home=False):
     body = [label("Soon", "敬请期待！", 64, INK, w=700, h=120, pos=(0, 0))]
     return form_root(name, "PlainForm", [panel(title, body, size=(900, 900))], props)
 
-
-def write(name, tree):
-    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
-        json.dump(tree, f, ensure_ascii=False, indent=1)
-        f.write("\n")
 
 
 def main():

@@ -1,0 +1,79 @@
+"""The building blocks of the form templates, shared by the scripts that write them,
+so every screen is made of the same rectangles, texts, buttons and palette."""
+
+import json
+import os
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "package", "Assets",
+                   "GameMain", "GMResources", "UI", "UIForms")
+
+INK = "#2B3A67"
+WHITE = "#FFFFFF"
+CREAM = "#FFF8E7"
+GOLD = "#C89F3C"
+PRESSED = "#B8C4E0"
+SKY = "#8FD3FF"
+
+
+def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def stretch():
+    return rect((0, 0), (1, 1), size=(0, 0))
+
+
+def node(name, rt, comps=(), children=(), active=True, tag=None, scale=None):
+    n = {"name": name, "layer": "UI", "components": [rt] + list(comps)}
+    if not active:
+        n["active"] = False
+    if tag:
+        n["tag"] = tag
+    if scale:
+        n["scale"] = list(scale)
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def image(sprite="", color=WHITE, ray=False, **extra):
+    c = {"type": "Image", "color": color, "raycastTarget": ray}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def text(value, size, color=INK, align="MiddleCenter", wrap=False, font="BMFont1"):
+    return {"type": "Text", "text": value, "font": font, "fontSize": size, "color": color,
+            "alignment": align, "horizontalOverflow": "Wrap" if wrap else "Overflow"}
+
+
+def button(pressed=PRESSED):
+    return {"type": "Button", "pressedColor": pressed}
+
+
+def label(name, value, size, color=INK, w=600, h=120, pos=(0, 0), align="MiddleCenter", amin=(0.5, 0.5)):
+    return node(name, rect(amin, pos=pos, size=(w, h)), [text(value, size, color, align)])
+
+
+def sprite_button(name, sprite, caption, rt, size=58, color=WHITE, active=True):
+    kids = [label("Text", caption, size, color, w=rt["sizeDelta"][0], h=rt["sizeDelta"][1])] if caption else []
+    return node(name, rt, [image(sprite, ray=True), button()], kids, active)
+
+
+def form_root(name, logic, children, logic_props=None):
+    c = {"type": logic}
+    c.update(logic_props or {})
+    return {"name": name, "layer": "UI",
+            "components": [stretch(), {"type": "Canvas", "overrideSorting": True, "sortingOrder": 0},
+                           {"type": "CanvasGroup", "alpha": 1}, c],
+            "children": children}
+
+
+def write(name, tree):
+    os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
+        json.dump(tree, f, ensure_ascii=False, indent=1)
+        f.write("\n")
