@@ -286,6 +286,8 @@ int main(int argc, char** argv) {
     // A script names frames; each must be the same moment of the game however slowly the
     // display draws, so the run replays what headless runs do.
     if (script) wo.fixedStep = 1.0 / 60.0;
+    // A run that counts its frames must get them; only an open-ended one rests.
+    wo.restWhenStill = !script && !flags->frames;
     std::string error;
     if (!window.Open(engine, wo, error)) {
       std::cout << "pinyinrun: " << error << "; running headless instead." << std::endl;

@@ -104,17 +104,27 @@ bool GlProgram::Create(const char* vs, const char* fs, std::string& error) {
 void GlProgram::Destroy() {
   if (id_) glDeleteProgram(id_);
   id_ = 0;
+  locations_.clear();
+  seenNames_.clear();
+}
+
+int GlProgram::Location(const char* name) const {
+  for (size_t i = 0; i < seenNames_.size(); ++i)
+    if (seenNames_[i] == name) return locations_[i].second;
+  for (size_t i = 0; i < locations_.size(); ++i)
+    if (locations_[i].first == name) return locations_[i].second;
+  seenNames_.push_back(name);
+  locations_.emplace_back(name, glGetUniformLocation(id_, name));
+  return locations_.back().second;
 }
 
 void GlProgram::Use() const { glUseProgram(id_); }
-void GlProgram::SetMat4(const char* n, const Mat4& m) const {
-  glUniformMatrix4fv(glGetUniformLocation(id_, n), 1, GL_FALSE, m.m);
-}
+void GlProgram::SetMat4(const char* n, const Mat4& m) const { glUniformMatrix4fv(Location(n), 1, GL_FALSE, m.m); }
 void GlProgram::SetVec4(const char* n, float x, float y, float z, float w) const {
-  glUniform4f(glGetUniformLocation(id_, n), x, y, z, w);
+  glUniform4f(Location(n), x, y, z, w);
 }
-void GlProgram::SetVec3(const char* n, engine::Vec3 v) const { glUniform3f(glGetUniformLocation(id_, n), v.x, v.y, v.z); }
-void GlProgram::SetInt(const char* n, int v) const { glUniform1i(glGetUniformLocation(id_, n), v); }
-void GlProgram::SetFloat(const char* n, float v) const { glUniform1f(glGetUniformLocation(id_, n), v); }
+void GlProgram::SetVec3(const char* n, engine::Vec3 v) const { glUniform3f(Location(n), v.x, v.y, v.z); }
+void GlProgram::SetInt(const char* n, int v) const { glUniform1i(Location(n), v); }
+void GlProgram::SetFloat(const char* n, float v) const { glUniform1f(Location(n), v); }
 
 }  // namespace vk::frontend

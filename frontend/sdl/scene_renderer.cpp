@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/camera.h"
@@ -79,12 +80,61 @@ void SceneRenderer::Render(Engine& engine, int w, int h) {
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : Camera::AllCameras(scene)) DrawWorld(scene, *cam, w, h);
+  triangles_ = 0;
+  // Pictures are authored for the 1080 x 1920 canvas; a smaller window never draws them
+  // at full size.
+  sprites_.SetDrawScale(std::max(static_cast<float>(w) / 1080.0f, static_cast<float>(h) / 1920.0f));
+  Gather(scene);
+  for (Camera* cam : Camera::AllCameras(scene)) DrawWorld(*cam, w, h);
   DrawUi(scene, w, h);
   texts_.EndFrame();
+  sprites_.EndFrame();
 }
 
-void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h) {
+void SceneRenderer::Gather(Scene& scene) {
+  Drawables& d = drawables_;
+  d.shapes.clear();
+  d.texts.clear();
+  d.sprites.clear();
+  d.particles.clear();
+  scene.ForEachObject([&](SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    for (auto& c : o.Components()) {
+      if (!c->Enabled()) continue;
+      if (auto* m = dynamic_cast<MeshShape*>(c.get())) d.shapes.push_back(m);
+      else if (auto* t = dynamic_cast<Text3D*>(c.get())) d.texts.push_back(t);
+      else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) d.sprites.push_back(s);
+      else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) d.particles.push_back(p);
+    }
+  });
+}
+
+namespace {
+
+// The six planes of a view-projection's frustum, (a, b, c, d) with a·x + b·y + c·z + d >= 0 inside.
+struct Frustum {
+  float plane[6][4];
+  explicit Frustum(const Mat4& m) {
+    for (int i = 0; i < 3; ++i)
+      for (int sign = 0; sign < 2; ++sign) {
+        float* p = plane[i * 2 + sign];
+        const float s = sign ? -1.0f : 1.0f;
+        for (int k = 0; k < 4; ++k) p[k] = m.At(3, k) + s * m.At(i, k);
+        float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (n > 0)
+          for (float& v : std::span(p, 4)) v /= n;
+      }
+  }
+  bool SphereOutside(Vec3 c, float r) const {
+    for (const auto& p : plane)
+      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+void SceneRenderer::DrawWorld(Camera& cam, int w, int h) {
   Rect px = cam.PixelRect();
   int vx = static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
   int vy = h - static_cast<int>(px.y) - vh;  // OpenGL counts rows from the bottom
@@ -112,21 +162,22 @@ void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h) {
                                  cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
                   : Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
   Mat4 viewProj = proj * view;
-
-  std::vector<MeshShape*> shapes;
+  const Frustum frustum(viewProj);
+  // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+  const float pixelsPerUnit = cam.orthographic
+                                  ? static_cast<float>(vh) / (2 * std::max(cam.orthographicSize, 1e-4f))
+                                  : static_cast<float>(vh) / (2 * std::tan(cam.fieldOfView * kDeg2Rad / 2));
+  const Vec3 eye = ct.Position();
+  auto seen = [&](const Component* c) { return cam.SeesLayer(c->Owner().Layer()); };
   std::vector<Text3D*> texts;
   std::vector<SpriteRenderer*> sprites;
   std::vector<ParticleSystem*> particles;
-  scene.ForEachObject([&](SceneObject& o) {
-    if (!o.ActiveInHierarchy() || !cam.SeesLayer(o.Layer())) return;
-    for (auto& c : o.Components()) {
-      if (!c->Enabled()) continue;
-      if (auto* m = dynamic_cast<MeshShape*>(c.get())) shapes.push_back(m);
-      else if (auto* t = dynamic_cast<Text3D*>(c.get())) texts.push_back(t);
-      else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) sprites.push_back(s);
-      else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) particles.push_back(p);
-    }
-  });
+  for (Text3D* t : drawables_.texts)
+    if (seen(t)) texts.push_back(t);
+  for (SpriteRenderer* s : drawables_.sprites)
+    if (seen(s)) sprites.push_back(s);
+  for (ParticleSystem* p : drawables_.particles)
+    if (seen(p)) particles.push_back(p);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -139,14 +190,22 @@ void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h) {
   world_.SetVec3("uLightDir", Normalize(Vec3{0.4f, -1.0f, 0.6f}));
   world_.SetInt("uTex", 0);
   glActiveTexture(GL_TEXTURE0);
-  for (MeshShape* m : shapes) {
+  for (MeshShape* m : drawables_.shapes) {
+    if (!seen(m)) continue;
     const Transform& t = m->Owner().GetTransform();
-    world_.SetMat4("uModel", Trs(t.Position(), t.Rotation(), t.LossyScale()));
+    const ShapeMesh mesh = ToMesh(m->shape);
+    const Vec3 pos = t.Position(), scale = t.LossyScale();
+    const float radius = ShapeBoundingRadius(mesh) *
+                         std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    // Shapes wholly outside the view cost nothing.
+    if (frustum.SphereOutside(pos, radius)) continue;
+    float distance = cam.orthographic ? 1.0f : std::max(Length(pos - eye), 1e-3f);
+    world_.SetMat4("uModel", Trs(pos, t.Rotation(), scale));
     world_.SetVec4("uColor", m->color.r, m->color.g, m->color.b, m->color.a);
     const GlTexture* tex = m->texture.empty() ? nullptr : sprites_.Get(m->texture);
     world_.SetInt("uTextured", tex ? 1 : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-    meshes_.Draw(ToMesh(m->shape));
+    triangles_ += meshes_.Draw(mesh, MeshDetailFor(2 * radius * pixelsPerUnit / distance));
   }
   glDisable(GL_CULL_FACE);
 
@@ -167,6 +226,7 @@ void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h) {
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    triangles_ += 2;
   };
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
@@ -210,6 +270,7 @@ void SceneRenderer::DrawQuad2D(const Rect& r, Color c, const GlTexture* tex, flo
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
   glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  triangles_ += 2;
 }
 
 void SceneRenderer::DrawRadial2D(const Rect& r, Color c, const GlTexture* tex, float amount, int origin,
@@ -236,6 +297,7 @@ void SceneRenderer::DrawRadial2D(const Rect& r, Color c, const GlTexture* tex, f
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data());
   glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(v.size() / 4));
+  triangles_ += static_cast<int64_t>(v.size() / 4) - 2;
 }
 
 void SceneRenderer::DrawUi(Scene& scene, int w, int h) {

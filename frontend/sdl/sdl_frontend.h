@@ -19,10 +19,16 @@ struct SdlFrontendOptions {
   // Seconds each frame advances the clock; 0 uses the measured time. A scripted run sets
   // it so its frame numbers mean the same moments on a slow display as headless.
   double fixedStep = 0;
+  // On a still screen, sleep until input or the engine's next due moment instead of
+  // drawing the same picture again. Runs that count frames (a script, a frame limit)
+  // keep every frame.
+  bool restWhenStill = true;
 };
 
 // The desktop front end: a window that shows the scene, turns mouse, touch and keys
-// into the engine's input, and paces frames at the engine's target rate.
+// into the engine's input, and paces frames at the engine's target rate. While nothing
+// moves it rests: no frame is run or drawn until input arrives or the engine has
+// something due (a timer, a routine's wait, a tween).
 class SdlFrontend {
  public:
   ~SdlFrontend();
@@ -31,9 +37,13 @@ class SdlFrontend {
   void Close();
   bool IsOpen() const { return window_.IsOpen(); }
 
-  // One frame: events, Tick with the measured time, drawing, pacing. False once the
-  // window was closed or the engine asked to quit.
+  // One turn of the loop: events, Tick with the measured time, drawing, pacing; on a
+  // still screen at most a quarter of a second of rest instead, with no frame. False
+  // once the window was closed or the engine asked to quit.
   bool Frame();
+  // Frames drawn since the window opened (screenshots included).
+  int64_t FramesDrawn() const { return framesDrawn_; }
+  int64_t TrianglesLastFrame() const { return renderer_.TrianglesLastFrame(); }
   // Draws the current state and writes it as PNG.
   bool Screenshot(const std::string& file, std::string& error);
   // Draws the current state and reads it back as RGBA rows, top first.
@@ -41,8 +51,13 @@ class SdlFrontend {
   EngineScriptSink& ScriptSink() { return *sink_; }
 
  private:
-  void PumpEvents();
+  // True when an event needs a frame (input, the window changed or was uncovered).
+  bool PumpEvents();
   void Draw();
+  // Seconds past the last frame's tick, on the engine's real time line.
+  double RealNow() const;
+  // Sleeps while nothing is due, for at most `slice` seconds; true when a frame is needed.
+  bool Rest(double slice);
 
   engine::Engine* engine_ = nullptr;
   SdlWindow window_;
@@ -50,6 +65,9 @@ class SdlFrontend {
   std::unique_ptr<EngineScriptSink> sink_;
   uint64_t lastCounter_ = 0;
   double fixedStep_ = 0;
+  bool restWhenStill_ = true;
+  bool rested_ = false;
+  int64_t framesDrawn_ = 0;
   bool paused_ = false;
   bool closed_ = false;
 };

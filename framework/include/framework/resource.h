@@ -108,6 +108,9 @@ class ResourceComponent : public FrameworkComponent {
  protected:
   void Update() override;
   void OnDestroy() override;
+  bool HasPendingWork() const override {
+    return initState_ == InitState::Running || !initCallbacks_.empty() || !pendingUpdates_.empty() || !pending_.empty();
+  }
 
  private:
   struct Request;
