@@ -590,7 +590,25 @@ def loading_form():
         f'<circle cx="50" cy="50" r="44" fill="#FFD54F" stroke="{INK}" stroke-width="7"/>' + star(50, 52, 26, 11, "#FFFFFF", sw=4))
 
 
+def parents_forms():
+    # A night sky for the rest screen: a crescent moon, and a sleepy cloud to rest on.
+    svg("RestForm/moon", 360, 360,
+        f'<circle cx="180" cy="180" r="150" fill="#FFE082" stroke="{INK}" stroke-width="8"/>'
+        f'<circle cx="250" cy="130" r="130" fill="#2B3A67"/>'
+        f'<circle cx="120" cy="200" r="12" fill="{INK}"/><path d="M100,250 q30,20 60,0" fill="none" stroke="{INK}" '
+        f'stroke-width="8" stroke-linecap="round"/>')
+    svg("RestForm/cloud", 640, 260,
+        f'<path d="M90,230 q-80,0 -70,-70 q10,-60 80,-55 q20,-80 110,-75 q60,-70 150,-20 q90,-40 140,40 '
+        f'q90,0 100,80 q0,100 -90,100 z" fill="{WHITE}" stroke="{INK}" stroke-width="8"/>'
+        f'<path d="M220,150 q25,18 50,0 M370,150 q25,18 50,0" fill="none" stroke="{INK}" stroke-width="8" '
+        f'stroke-linecap="round"/><text x="470" y="90" font-family="sans-serif" font-size="56" font-weight="bold" '
+        f'fill="#8FA8FF">z z</text>')
+    svg("ParentForm/dot", 40, 40, f'<circle cx="20" cy="20" r="16" fill="#42A5F5" stroke="{INK}" stroke-width="5"/>')
+    svg("ParentForm/dot_small", 20, 20, '<circle cx="10" cy="10" r="7" fill="#42A5F5"/>')
+
+
 def main():
+    parents_forms()
     heroes()
     common()
     home()

@@ -16,6 +16,7 @@
 #include "framework/data_table.h"
 #include "framework/setting.h"
 #include "platform/statistics_service.h"
+#include "profile/parent_service.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
@@ -351,6 +352,7 @@ bool GameService::CalcGameEnd(float standard, int Rank) {
   r.mode = GameMode;
   r.level = gameState == GameState::CompleteSuccess ? GetGameLevel(GameMode) - 1 : GetGameLevel(GameMode);
   mLastResult = r;
+  ParentService::Instance().RecordBattle(static_cast<int>(GameMode), r.place == 1, r.accuracy);
   OpenSettlementForm(r.place, r.exp, r.reward, r.accuracy, nullptr);
   SetGameWinTimes(Rank);
   if (ResultListener) ResultListener(r);
