@@ -19,8 +19,8 @@ MUTED = "#4A5675"
 # The corner's charts: how many bars and points, and the size they are drawn at.
 DAYS = 14
 POINTS = 20
-BAR_MAX_H = 230
-PLOT_W, PLOT_H = 880, 200
+BAR_MAX_H = 190
+PLOT_W, PLOT_H = 880, 170
 SEGMENT_DOTS = 4
 
 
@@ -67,7 +67,7 @@ def play_chart():
                          [text("", 30, INK)]))
         days.append(node("Day%d" % i, rect((0, 0), pos=(x, 40), size=(70, 44)), [text("", 30, MUTED)]))
     axis = node("Axis", rect((0, 0), pos=(500, 78), size=(940, 4)), [image(color="#B0BEC5")])
-    return card("PlayChart", 190, 440, "最近14天的游戏时间（分钟）", [axis] + bars + mins + days)
+    return card("PlayChart", 285, 400, "最近14天的游戏时间（分钟）", [axis] + bars + mins + days)
 
 
 def limit_card():
@@ -77,7 +77,7 @@ def limit_card():
         buttons.append(node("Limit_%d" % minutes, rect((0, 0), pos=(110 + k * 195, 60), size=(180, 96)),
                             [image("Common/btn_grey", ray=True), button()],
                             [label("Text", caption, 40, INK, w=180, h=96)]))
-    return card("LimitCard", 650, 220, "每天可以玩多久", [
+    return card("LimitCard", 700, 210, "每天可以玩多久", [
         corner_text("mTodayTF", "", 40, MUTED, rect((1, 1), pos=(-30, -15), size=(500, 70), pivot=(1, 1)),
                     "MiddleRight"),
     ] + buttons)
@@ -86,7 +86,7 @@ def limit_card():
 def modes_card():
     rows = []
     for m in range(1, 5):
-        y = -100 - (m - 1) * 62
+        y = -95 - (m - 1) * 58
         rows.append(node("Mode%d" % m, rect((0, 1), pos=(0, y), size=(1000, 56), pivot=(0, 0.5)), [], [
             node("Name", rect((0, 0.5), pos=(30, 0), size=(220, 56), pivot=(0, 0.5)), [text("", 38, INK, "MiddleLeft")]),
             node("Level", rect((0, 0.5), pos=(250, 0), size=(150, 56), pivot=(0, 0.5)), [text("", 36, MUTED, "MiddleLeft")]),
@@ -96,7 +96,7 @@ def modes_card():
         ]))
     legend = corner_text("Legend", "绿色：赢  灰色：玩", 30, MUTED, rect((1, 1), pos=(-30, -25), size=(400, 50), pivot=(1, 1)),
                          "MiddleRight")
-    return card("ModesCard", 890, 360, "每种玩法", [legend] + rows)
+    return card("ModesCard", 925, 330, "每种玩法", [legend] + rows)
 
 
 def accuracy_card():
@@ -111,13 +111,13 @@ def accuracy_card():
     for i in range(POINTS):
         plot.append(node("Dot%d" % i, rect((0, 0), size=(30, 30)), [image("ParentForm/dot")], active=False))
     area = node("Plot", rect((0, 0), pos=(80, 40), size=(PLOT_W, PLOT_H), pivot=(0, 0)), [], plot)
-    return card("AccuracyCard", 1270, 330, "最近20场的正确率", [
+    return card("AccuracyCard", 1270, 300, "最近20场的正确率", [
         label("mNoBattleTF", "还没有比赛", 40, MUTED, w=600, h=80, pos=(0, -20)), area])
 
 
 def missed_card():
-    return card("MissedCard", 1620, 150, "最常错的拼音", [
-        node("mMissedTF", rect((0, 0), pos=(30, 20), size=(940, 60), pivot=(0, 0)), [text("还没有记录", 40, INK, "MiddleLeft")])])
+    return card("MissedCard", 1585, 150, "最常错的拼音", [
+        node("mMissedTF", rect((0, 0), pos=(30, 12), size=(940, 56), pivot=(0, 0)), [text("还没有记录", 38, INK, "MiddleLeft")])])
 
 
 def videos_card():
@@ -125,17 +125,46 @@ def videos_card():
                   [image(color="#FFFFFF00", ray=True), button()], [
         node("mVideoOff", rect(size=(200, 100)), [image("SettingForm/switch_off")]),
         node("mVideoOn", rect(size=(200, 100)), [image("SettingForm/switch_on")])])
-    c = card("VideosCard", 1790, 120, "看视频领奖励", [switch])
+    c = card("VideosCard", 1750, 120, "看视频领奖励", [switch])
     c["children"][0]["components"][0] = rect((0, 0.5), pos=(30, 0), size=(700, 70), pivot=(0, 0.5))
     return c
 
 
+def words_page():
+    how = card("HowCard", 285, 380, "添加词表", [
+        node("Text", rect((0, 0), (1, 1), pos=(0, -30), size=(-60, -110)), [
+            text("用文字或CSV文件，每行一个词语，汉字后面可以写拼音，例如：\n苹果,ping|guo\n"
+                 "把文件拖到游戏窗口里，或者运行：\npinyinrun --import-words 文件", 34, MUTED, "UpperLeft", wrap=True)])])
+    result = card("ResultCard", 680, 300, "上次添加", [
+        node("mImportTF", rect((0, 0), (1, 1), pos=(0, -30), size=(-60, -110)), [
+            text("", 34, INK, "UpperLeft", wrap=True)])])
+    rows = []
+    for i in range(5):
+        rows.append(node("List%d" % i, rect((0, 1), pos=(0, -120 - i * 95), size=(1000, 86), pivot=(0, 0.5)), [], [
+            corner_text("ListName", "", 40, INK, rect((0, 0.5), pos=(30, 0), size=(480, 80), pivot=(0, 0.5))),
+            corner_text("ListCount", "", 34, MUTED, rect((0, 0.5), pos=(520, 0), size=(260, 80), pivot=(0, 0.5))),
+            sprite_button("BtnRemove", "Common/btn_orange", "删除", rect((1, 0.5), pos=(-110, 0), size=(170, 76)),
+                          size=38, color=INK),
+        ], active=False))
+    lists = card("ListsCard", 995, 600, "已有的词表（首页“我的词语”）", [
+        label("mNoListTF", "还没有词表", 40, MUTED, w=600, h=80, pos=(0, 0))] + rows)
+    return node("PageWords", stretch(), [], [how, result, lists], active=False)
+
+
+def tab(name, caption, x):
+    return node(name, rect((0.5, 1), pos=(x, -225), size=(300, 80)), [image("Common/btn_grey", ray=True), button()],
+                [label("Text", caption, 44, INK, w=300, h=80)])
+
+
 def corner_form():
+    overview = node("PageOverview", stretch(), [], [
+        play_chart(), limit_card(), modes_card(), accuracy_card(), missed_card(), videos_card()])
     content = node("Content", stretch(), [image(color="#EEF3FB", ray=True)], [
         node("Header", rect((0.5, 1), pos=(0, 0), size=(1080, 170), pivot=(0.5, 1)), [image(color="#42A5F5")], [
             label("Text", "家长中心", 72, WHITE, w=700, h=170)]),
         close_button(pos=(-15, -15)),
-        play_chart(), limit_card(), modes_card(), accuracy_card(), missed_card(), videos_card(),
+        tab("TabOverview", "概况", -170), tab("TabWords", "词表", 170),
+        overview, words_page(),
     ])
     return form_root("ParentCornerForm", "ParentCornerForm", [content])
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "profile/stored_record.h"
 #include "util/utf8.h"
@@ -66,6 +68,47 @@ void WordListStore::SetLevel(size_t index, int level) {
   if (index >= lists.size()) return;
   lists[index].level = std::clamp(level, 1, static_cast<int>(lists[index].entries.size()));
   Save();
+}
+
+std::string WordListFileImport::Message() const {
+  if (stored)
+    return "已加入词表“" + listName + "”，共" + std::to_string(result.entries.size()) + "个词语";
+  return "词表没有加入：\n" + result.Report();
+}
+
+WordListFileImport ImportWordListFile(const std::string& path, const std::string& packageDir) {
+  WordListFileImport out;
+  out.listName = WordListName(path);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || !std::filesystem::is_regular_file(path, ec)) {
+    out.result.fileError = "读不到文件：" + path;
+    return out;
+  }
+  if (size > WordListImporter::MaxBytes) {
+    out.result.fileError = "文件太大（最多" + std::to_string(WordListImporter::MaxBytes / 1024) + " KB）";
+    return out;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    out.result.fileError = "读不到文件：" + path;
+    return out;
+  }
+  PinyinDictionary dictionary;
+  std::string error;
+  if (!dictionary.Load(packageDir, error)) {
+    out.result.fileError = "游戏的拼音文件坏了：" + error;
+    return out;
+  }
+  out.result = WordListImporter::Import(bytes, dictionary);
+  if (!out.result.Ok()) return out;
+  if (!WordListStore::Instance().Add(out.listName, out.result.entries, error)) {
+    out.result.fileError = error;
+    return out;
+  }
+  out.stored = true;
+  return out;
 }
 
 std::string WordListName(const std::string& path) {

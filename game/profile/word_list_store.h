@@ -51,6 +51,20 @@ class WordListStore : public Singleton<WordListStore> {
   bool loaded_ = false;
 };
 
+// What importing one file came to: the importer's findings, and whether the list was
+// stored (it is not when the file was refused or there was no room).
+struct WordListFileImport {
+  WordListImport result;
+  bool stored = false;
+  std::string listName;
+  // One text for the parent: what was added, or every reason it was not.
+  std::string Message() const;
+};
+
+// Reads a word list file (refusing one larger than the importer takes without reading
+// it), checks it against the package's pinyin dictionary and stores it as a new list.
+WordListFileImport ImportWordListFile(const std::string& path, const std::string& packageDir);
+
 // A list's name from the file it was read from: the file name without its folder and
 // extension, cut to WordListStore::MaxNameBytes on a character boundary.
 std::string WordListName(const std::string& path);

@@ -51,6 +51,7 @@
 #include "startup/procedure_splash.h"
 #include "ui/loading_form.h"
 #include "ui/parents/play_time_counter.h"
+#include "ui/parents/word_list_drop.h"
 #include "ui/sound_extension.h"
 #include "ui/u_gui_form.h"
 #include "ui/u_gui_group_helper.h"
@@ -114,6 +115,7 @@ void GameBootstrap::BuildScene() {
   entry->AddComponent<PlatformComponent>()->SetDataDirectory(options_.dataDir);
   // Before GamePlayerData, so the play time counted is in the store it writes on pause.
   entry->AddComponent<PlayTimeCounter>();
+  entry->AddComponent<WordListDrop>();
   // Going to the background saves every self-saving record and writes the store.
   entry->AddComponent<GamePlayerData>();
 

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,7 +14,9 @@
 #include "framework/procedure.h"
 #include "harness/form_driver.h"
 #include "harness/game_harness.h"
+#include "engine/input_system.h"
 #include "profile/parent_service.h"
+#include "profile/word_list_store.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_battle.h"
 #include "ui/parents/parent_gate_form.h"
@@ -201,6 +204,41 @@ TEST_F(ParentsCornerE2E, AGrownUpGrantsTenMoreMinutesFromTheRestScreen) {
   EXPECT_FALSE(screen.FormOpen(UIFormId::RestForm));
   parents.AddPlaySeconds(10 * 60);
   EXPECT_TRUE(screen.WaitForForm(UIFormId::RestForm, 2 * kSecond));
+}
+
+TEST_F(ParentsCornerE2E, AWordListDroppedOnTheWindowIsCheckedBehindTheGateAndStoredWhenRight) {
+  auto game = Boot();
+  FormDriver screen(*game);
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
+  const fs::path list = scratch.Path() / "一年级.csv";
+  auto write = [&](const std::string& text) {
+    std::ofstream out(list, std::ios::binary);
+    out << text;
+  };
+  write("苹果,ping|guo\n小花\n行\n太阳,tai\n");
+  auto& input = game->GetEngine().Service<vk::engine::InputSystem>();
+  input.DropFile(list.string());
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentGateForm)) << "a dropped file waits behind the gate";
+  ASSERT_TRUE(TypeOnPad(screen, GateAnswer(screen)));
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentCornerForm));
+  const std::string refused = screen.TextIn(UIFormId::ParentCornerForm, "mImportTF");
+  EXPECT_NE(refused.find("第3行"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("第4行"), std::string::npos) << refused;
+  EXPECT_TRUE(WordListStore::Instance().Lists().empty()) << "nothing of a refused file is stored";
+  EXPECT_TRUE(screen.Shown(UIFormId::ParentCornerForm, "mNoListTF"));
+
+  // Fixed and dropped again while the corner is open: no second question.
+  write("苹果,ping|guo\n小花\n行人,xing|ren\n太阳,tai|yang\n");
+  input.DropFile(list.string());
+  ASSERT_TRUE(screen.WaitFor([&] { return screen.TextIn(UIFormId::ParentCornerForm, "mImportTF") != refused; }, 60));
+  EXPECT_FALSE(screen.FormOpen(UIFormId::ParentGateForm));
+  ASSERT_EQ(WordListStore::Instance().Lists().size(), 1u);
+  EXPECT_EQ(WordListStore::Instance().Lists()[0].name, "一年级");
+  EXPECT_EQ(WordListStore::Instance().Lists()[0].entries.size(), 4u);
+  EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "ListName"), "一年级");
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnRemove"));
+  EXPECT_TRUE(WordListStore::Instance().Lists().empty());
+  EXPECT_TRUE(screen.Shown(UIFormId::ParentCornerForm, "mNoListTF"));
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "engine/input_system.h"
 #include "engine/scene_object.h"
 #include "engine/ui_rect_transform.h"
 #include "entity/asset_utility.h"
@@ -121,6 +123,18 @@ TEST_F(ParentsScreens, TheGateTheCornerAfterAWeekAndTheRestScreen) {
   // Today's bar (the last) stands in the chart's blue; the 30-minute choice is picked out.
   EXPECT_EQ(ColourAt(UIFormId::ParentCornerForm, "Bar13"), 0x42A5F5u);
   EXPECT_NE(ColourAt(UIFormId::ParentCornerForm, "Limit_30"), ColourAt(UIFormId::ParentCornerForm, "Limit_45"));
+
+  // The word lists page after a class's list came in.
+  const fs::path list = fs::temp_directory_path() / "一年级上册.csv";
+  {
+    std::ofstream out(list);
+    out << "苹果,ping|guo\n小花\n太阳,tai|yang\n月亮,yue|liang\n";
+  }
+  game->GetEngine().Service<vk::engine::InputSystem>().DropFile(list.string());
+  ASSERT_TRUE(screen.WaitFor([&] { return screen.Shown(UIFormId::ParentCornerForm, "ListName"); }, 60));
+  fs::remove(list);
+  game->Step(5);
+  Shot("parent-words");
 
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
   ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnClose"));

@@ -8,6 +8,7 @@
 #include "engine/ui_graphic.h"
 #include "engine/ui_rect_transform.h"
 #include "profile/parent_service.h"
+#include "profile/word_list_store.h"
 
 namespace Vaskel {
 
@@ -15,6 +16,11 @@ namespace {
 int WholeMinutes(double seconds) { return static_cast<int>(std::floor(std::max(0.0, seconds) / 60.0)); }
 
 // "2026-12-24" -> "24": the bars are labelled by the day of the month.
+void SetChildText(vk::engine::SceneObject& row, const char* child, const std::string& value) {
+  if (auto* o = row.FindDescendant(child))
+    if (auto* t = o->GetComponent<vk::engine::Text>()) t->text = value;
+}
+
 std::string DayOfMonth(const std::string& day) {
   if (day.size() < 10) return day;
   return day[8] == '0' ? day.substr(9, 1) : day.substr(8, 2);
@@ -25,13 +31,61 @@ void ParentCornerForm::OnInit(const vk::engine::UserData& userData) {
   UGuiForm::OnInit(userData);
   BindButton("Content/BtnClose", [this] { Close(true); });
   for (int minutes : ParentService::LimitChoices)
-    BindButton("Content/LimitCard/Limit_" + std::to_string(minutes), [this, minutes] { OnLimitClick(minutes); });
-  BindButton("Content/VideosCard/BtnVideos", [this] { OnVideosClick(); });
+    BindButton("Content/PageOverview/LimitCard/Limit_" + std::to_string(minutes), [this, minutes] { OnLimitClick(minutes); });
+  BindButton("Content/PageOverview/VideosCard/BtnVideos", [this] { OnVideosClick(); });
+  BindButton("Content/TabOverview", [this] { ShowPage(false); });
+  BindButton("Content/TabWords", [this] { ShowPage(true); });
+  for (int i = 0; i < ListRows; ++i)
+    BindButton("Content/PageWords/ListsCard/List" + std::to_string(i) + "/BtnRemove", [this, i] { OnRemoveClick(i); });
 }
 
 void ParentCornerForm::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
+  const auto* request = std::any_cast<ParentCornerRequest>(&userData);
+  importMessage_ = request ? request->importMessage : std::string();
   ShowView();
+  ShowPage(request && request->wordsPage);
+}
+
+void ParentCornerForm::ShowPage(bool words) {
+  wordsPage_ = words;
+  if (auto* o = GetObject("PageOverview")) o->SetActive(!words);
+  if (auto* o = GetObject("PageWords")) o->SetActive(words);
+  for (auto [name, on] : {std::pair{"TabOverview", !words}, std::pair{"TabWords", words}}) {
+    auto* tab = GetObject(name);
+    if (auto* img = tab ? tab->GetComponent<vk::engine::Image>() : nullptr)
+      img->sprite = on ? "Common/btn_yellow" : "Common/btn_grey";
+  }
+  if (words) ShowWordLists();
+}
+
+void ParentCornerForm::ShowImportResult(const std::string& message) {
+  importMessage_ = message;
+  ShowPage(true);
+}
+
+void ParentCornerForm::OnRemoveClick(int row) {
+  if (row < 0) return;
+  WordListStore::Instance().Remove(static_cast<size_t>(row));
+  ShowWordLists();
+}
+
+void ParentCornerForm::ShowWordLists() {
+  SetText("mImportTF", importMessage_.empty() ? "还没有添加过" : importMessage_);
+  auto& store = WordListStore::Instance();
+  const auto& lists = store.Lists();
+  if (auto* none = GetObject("mNoListTF")) none->SetActive(lists.empty());
+  for (int i = 0; i < ListRows; ++i) {
+    auto* row = GetObject("List" + std::to_string(i));
+    if (!row) continue;
+    const bool shown = i < static_cast<int>(lists.size());
+    row->SetActive(shown);
+    if (!shown) continue;
+    const auto& list = lists[static_cast<size_t>(i)];
+    SetChildText(*row, "ListName", list.name);
+    SetChildText(*row, "ListCount", std::to_string(list.entries.size()) + "个词 · 第" +
+                     std::to_string(store.Level(static_cast<size_t>(i))) + "个");
+  }
 }
 
 void ParentCornerForm::ShowView() {
@@ -107,17 +161,13 @@ void ParentCornerForm::ShowModes() {
     auto* row = GetObject("Mode" + std::to_string(m));
     if (!row) continue;
     const ModePlay stats = parents.ModeStats(m);
-    auto set = [row](const char* child, const std::string& value) {
-      if (auto* o = row->FindDescendant(child))
-        if (auto* t = o->GetComponent<vk::engine::Text>()) t->text = value;
-    };
     auto width = [row](const char* child, float w) {
       if (auto* o = row->FindDescendant(child))
         if (auto* rt = o->GetComponent<vk::engine::RectTransform>()) rt->sizeDelta.x = w;
     };
-    set("Name", ModeNames[m - 1]);
-    set("Level", "第" + std::to_string(std::max(1, game.GetGameLevel(static_cast<GameMode>(m)))) + "关");
-    set("Count", "赢" + std::to_string(stats.won) + " / 玩" + std::to_string(stats.played));
+    SetChildText(*row, "Name", ModeNames[m - 1]);
+    SetChildText(*row, "Level", "第" + std::to_string(std::max(1, game.GetGameLevel(static_cast<GameMode>(m)))) + "关");
+    SetChildText(*row, "Count", "赢" + std::to_string(stats.won) + " / 玩" + std::to_string(stats.played));
     width("Played", barWidth * static_cast<float>(stats.played) / static_cast<float>(most));
     width("Won", barWidth * static_cast<float>(stats.won) / static_cast<float>(most));
   }

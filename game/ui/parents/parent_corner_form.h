@@ -6,6 +6,13 @@
 
 namespace Vaskel {
 
+// What the corner is opened with: the page to show, and what the last word list
+// import said (shown on the word lists page).
+struct ParentCornerRequest {
+  bool wordsPage = false;
+  std::string importMessage;
+};
+
 // The parents' corner, behind the gate: play time of the last fourteen days as bars,
 // the daily limit, battles played and won and the level reached per mode, the accuracy
 // of the last twenty battles as a line, the syllables missed most, and whether
@@ -15,9 +22,10 @@ class ParentCornerForm : public UGuiForm {
  public:
   static constexpr int Days = 14;
   static constexpr int Points = 20;
-  static constexpr float BarMaxHeight = 230;
+  static constexpr float BarMaxHeight = 190;
   static constexpr float PlotWidth = 880;
-  static constexpr float PlotHeight = 200;
+  static constexpr float PlotHeight = 170;
+  static constexpr int ListRows = 5;
   static constexpr int SegmentDots = 4;
   static constexpr std::array<const char*, 4> ModeNames{"拼音赛跑", "追逐大战", "打砖块", "叠叠高"};
 
@@ -26,6 +34,11 @@ class ParentCornerForm : public UGuiForm {
   void ShowView();
   void OnLimitClick(int minutes);
   void OnVideosClick();
+  void ShowPage(bool words);
+  // The word lists page with what the last import said.
+  void ShowImportResult(const std::string& message);
+  void OnRemoveClick(int row);
+  bool ShowingWords() const { return wordsPage_; }
 
  protected:
   void OnInit(const vk::engine::UserData& userData) override;
@@ -38,6 +51,10 @@ class ParentCornerForm : public UGuiForm {
   void ShowAccuracy();
   void ShowMissed();
   void ShowVideos();
+  void ShowWordLists();
+
+  bool wordsPage_ = false;
+  std::string importMessage_;
   void Place(const std::string& objName, float x, float y, float w, float h);
 };
 
