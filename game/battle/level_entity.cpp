@@ -9,6 +9,7 @@
 #include "battle/game_service.h"
 #include "battle/map_entity.h"
 #include "battle/player_entity.h"
+#include "battle/practice_race.h"
 #include "data/gm_level_info1.h"
 #include "data/gm_level_info2.h"
 #include "engine/engine.h"
@@ -160,6 +161,11 @@ bool LevelEntity::ChooseLevelText(std::string& text, std::string& spell) const {
   if (!tables) {
     GMDebug::Error("LevelEntity: no data table manager");
     return false;
+  }
+  if (auto& practice = PracticeRace::Instance(); practice.Active() && Mode() == GameMode::MatchMode) {
+    text = practice.Text().text;
+    spell = practice.Text().spell;
+    return true;
   }
   if (Mode() == GameMode::PursuiMode) return pick(tables->GetDataTable<GMLevelInfo2>(), "LevelInfo2");
   return pick(tables->GetDataTable<GMLevelInfo1>(), "LevelInfo1");
