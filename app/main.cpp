@@ -216,14 +216,7 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
 // Sprites are PNG files of the package: a name is tried as an interface sprite, then
 // as an interface picture, then as a path of its own.
 vk::frontend::SpriteCache::Resolver PackageSprites(const std::string& packageDir) {
-  return [packageDir](const std::string& name) -> std::optional<std::string> {
-    for (const std::string& rel : {Vaskel::AssetUtility::GetUISpriteAsset(name), Vaskel::AssetUtility::GetUIAsset(name), name}) {
-      std::filesystem::path p = std::filesystem::path(packageDir) / rel;
-      std::error_code ec;
-      if (std::filesystem::is_regular_file(p, ec)) return p.string();
-    }
-    return std::nullopt;
-  };
+  return [packageDir](const std::string& name) { return Vaskel::AssetUtility::FindSpriteFile(packageDir, name); };
 }
 #endif
 

@@ -21,7 +21,7 @@ mkdir -p docs
 for size in 540x960 1080x1920; do
   SCRIPT="$WORK/input-$size.txt"
   {
-    echo "150 screenshot $PWD/docs/loading-$size.png"
+    echo "60 screenshot $PWD/docs/loading-$size.png"
     echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
     echo "360 screenshot $PWD/docs/home-$size.png"
     echo "370 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/TopBar/BtnSetting"
