@@ -23,6 +23,7 @@
 #include "engine/timer.h"
 #include "startup/procedure_battle.h"
 #include "startup/procedure_once_again.h"
+#include "ui/loading_form.h"
 #include "battle/map_entity.h"
 #include "entity/entity_extension.h"
 #include <chrono>
@@ -294,6 +295,8 @@ int main(int argc, char** argv) {
     wo.window.height = flags->windowHeight;
     wo.window.title = "拼音快跑 Pinyin Run";
     wo.sprites = PackageSprites(flags->packageDir);
+    // The loading screen's sky, shown while its first frame is made.
+    wo.launchColor = Vaskel::LoadingForm::SkyColor;
     // A script names frames; each must be the same moment of the game however slowly the
     // display draws, so the run replays what headless runs do.
     if (script) wo.fixedStep = 1.0 / 60.0;

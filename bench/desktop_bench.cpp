@@ -146,6 +146,7 @@ int RunGame(bool race) {
   vk::frontend::SdlFrontendOptions wo;
   wo.window.width = kWidth;
   wo.window.height = kHeight;
+  wo.launchColor = Vaskel::LoadingForm::SkyColor;
   wo.sprites = [](const std::string& name) { return Vaskel::AssetUtility::FindSpriteFile(PINYINRUN_PACKAGE_DIR, name); };
   std::string error;
   const auto opening = Clock::now();
@@ -155,7 +156,8 @@ int RunGame(bool race) {
   }
   while (window.FramesDrawn() == 0)
     if (!window.Frame()) return 1;
-  const double firstPicture = Since(opening);
+  const double firstPicture = window.SecondsToFirstPicture(), firstFrame = window.SecondsToFirstFrame();
+  const double openToFrame = Since(opening);
 
   // A child who taps Play as soon as it shows.
   const std::string playPath = "Builtin/UI/UI Form Instances/UI Group - Third/LoadingScreen/Content/PlayBtn";
@@ -200,7 +202,8 @@ int RunGame(bool race) {
   }
   s.frames = static_cast<double>(window.FramesDrawn() - drawnBefore);
   s.Stop();
-  std::printf("%s first_picture_ms=%g home_s=%g\n", s.Line().c_str(), firstPicture * 1000, homeAfter);
+  std::printf("%s first_picture_ms=%g first_frame_ms=%g open_to_frame_ms=%g home_s=%g\n", s.Line().c_str(),
+              firstPicture * 1000, firstFrame * 1000, openToFrame * 1000, homeAfter);
   window.Close();
   game.Shutdown();
   return 0;
@@ -275,6 +278,7 @@ void BM_Desktop(benchmark::State& state, const char* scenario) {
     state.counters["rss_MiB"] = game["rss_kib"] / 1024;
     state.counters["rss_over_empty_MiB"] = (game["rss_kib"] - empty["rss_kib"]) / 1024;
     state.counters["first_picture_ms"] = game["first_picture_ms"];
+    state.counters["first_frame_ms"] = game["first_frame_ms"];
     state.counters["home_s"] = game["home_s"];
   }
 }

@@ -34,14 +34,18 @@ void main() {
   fragColor = vec4(base.rgb * (0.45 + 0.6 * diffuse), base.a);
 })";
 
+// aPos runs over the unit square (or a fan inside it); the rectangle and the picture's
+// window come as uniforms, so drawing a quad never rewrites a vertex buffer, which a
+// software driver answers by finishing every draw still queued.
 const char* const kQuadVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
 uniform mat4 uMvp;
+uniform vec4 uRect;
+uniform vec4 uUvRect;
 out vec2 vUv;
 void main() {
-  vUv = aUv;
-  gl_Position = uMvp * vec4(aPos, 0.0, 1.0);
+  vUv = mix(uUvRect.xy, uUvRect.zw, aPos);
+  gl_Position = uMvp * vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0);
 })";
 
 const char* const kQuadFragmentShader = R"(#version 330 core

@@ -38,11 +38,30 @@ GlTexture UploadSurface(SDL_Surface* surface, float scale, bool mipmaps) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   t.bytes = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4;
+  int levels = 1;
   if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    t.bytes += t.bytes / 3;
+    // The smaller levels are made here rather than by the driver: a software driver
+    // builds its own for a while on first use, which would hold up the first picture.
+    SDL_Surface* level = rgba;
+    while (level && (level->w > 1 || level->h > 1)) {
+      SDL_Surface* half =
+          SDL_CreateRGBSurfaceWithFormat(0, std::max(1, level->w / 2), std::max(1, level->h / 2), 32, SDL_PIXELFORMAT_ABGR8888);
+      if (half && SDL_SoftStretchLinear(level, nullptr, half, nullptr) != 0) {
+        SDL_FreeSurface(half);
+        half = nullptr;
+      }
+      if (level != rgba) SDL_FreeSurface(level);
+      level = half;
+      if (!level) break;
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, level->pitch / 4);
+      glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA, level->w, level->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level->pixels);
+      t.bytes += static_cast<size_t>(level->w) * static_cast<size_t>(level->h) * 4;
+    }
+    if (level && level != rgba) SDL_FreeSurface(level);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -86,7 +105,9 @@ const GlTexture* SpriteCache::Get(const std::string& name) {
 }
 
 void SpriteCache::EndFrame() {
-  while (bytes_ > budget_) {
+  const float grow = std::max(1.0f, scale_ * scale_ * 4);
+  const size_t budget = static_cast<size_t>(static_cast<float>(budget_) * grow);
+  while (bytes_ > budget) {
     auto oldest = loaded_.end();
     for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
       if (it->second.tex.id && it->second.lastUsed < frame_ &&
@@ -119,7 +140,8 @@ bool TextCache::Open(const std::string& fontFile, std::string& error) {
     return false;
   }
   fontFile_ = fontFile;
-  fonts_[32] = probe;
+  font_ = probe;
+  fontSize_ = 32;
   return true;
 }
 
@@ -127,30 +149,19 @@ void TextCache::Close() {
   for (auto& [k, e] : entries_)
     if (e.tex.id) glDeleteTextures(1, &e.tex.id);
   entries_.clear();
-  for (auto& [s, f] : fonts_)
-    if (f) TTF_CloseFont(f);
-  fonts_.clear();
-  fontUse_.clear();
+  if (font_) TTF_CloseFont(font_);
+  font_ = nullptr;
+  fontSize_ = 0;
   fontFile_.clear();
 }
 
 TTF_Font* TextCache::Font(int pixelSize) {
-  constexpr size_t kMaxFonts = 12;
-  std::erase(fontUse_, pixelSize);
-  fontUse_.push_back(pixelSize);
-  auto it = fonts_.find(pixelSize);
-  if (it != fonts_.end()) return it->second;
-  while (fonts_.size() >= kMaxFonts && fontUse_.size() > 1) {
-    int oldest = fontUse_.front();
-    fontUse_.erase(fontUse_.begin());
-    auto old = fonts_.find(oldest);
-    if (old == fonts_.end()) continue;
-    if (old->second) TTF_CloseFont(old->second);
-    fonts_.erase(old);
+  if (!font_) return nullptr;
+  if (pixelSize != fontSize_) {
+    if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+    fontSize_ = pixelSize;
   }
-  TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
-  fonts_[pixelSize] = f;
-  return f;
+  return font_;
 }
 
 const GlTexture* TextCache::Get(const std::string& utf8, int pixelSize, int wrapWidth, int lineAlign) {

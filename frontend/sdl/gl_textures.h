@@ -34,6 +34,7 @@ class SpriteCache {
   void SetResolver(Resolver r) { resolver_ = std::move(r); }
   // The window's size against the reference canvas; a change reloads at the new size.
   void SetDrawScale(float scale);
+  // The budget at a half-size window; a larger window draws larger pictures and gets more.
   void SetBudgetBytes(size_t bytes) { budget_ = bytes; }
   const GlTexture* Get(const std::string& spriteName);
   // Called once a frame: evicts over the budget, never a picture of this frame.
@@ -52,7 +53,7 @@ class SpriteCache {
   // Several names may resolve to one file; it is decoded once.
   std::map<std::string, std::string> nameToFile_;
   float scale_ = 1;
-  size_t budget_ = size_t{64} << 20;
+  size_t budget_ = size_t{24} << 20;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
 };
@@ -62,7 +63,7 @@ class TextCache {
  public:
   bool Open(const std::string& fontFile, std::string& error);
   void Close();
-  bool IsOpen() const { return !fonts_.empty() || !fontFile_.empty(); }
+  bool IsOpen() const { return font_ != nullptr; }
   // White text (tinted when drawn); wrapWidth 0 means one line. Wrapped lines line up
   // left (0), centred (1) or right (2).
   const GlTexture* Get(const std::string& utf8, int pixelSize, int wrapWidth, int lineAlign = 0);
@@ -76,9 +77,10 @@ class TextCache {
     bool used = true;
   };
   std::string fontFile_;
-  // Sizes opened, newest use last; a tween of a font size must not open fonts forever.
-  std::map<int, TTF_Font*> fonts_;
-  std::vector<int> fontUse_;
+  // One face for every size: a Chinese font's face is large, and a tween of a font size
+  // must not open one per size it passes.
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
   std::map<std::tuple<std::string, int, int, int>, Entry> entries_;
 };
 

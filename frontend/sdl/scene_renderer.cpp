@@ -49,15 +49,21 @@ bool SceneRenderer::Create(const std::string& fontFile, std::string& error) {
     return false;
   }
   if (!texts_.Open(fontFile, error)) return false;
+  const float unit[8] = {0, 0, 1, 0, 1, 1, 0, 1};
   glGenVertexArrays(1, &quadVao_);
   glBindVertexArray(quadVao_);
   glGenBuffers(1, &quadVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, 4 * 128 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
+  glGenVertexArrays(1, &fanVao_);
+  glBindVertexArray(fanVao_);
+  glGenBuffers(1, &fanVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, fanVbo_);
+  glBufferData(GL_ARRAY_BUFFER, 2 * 64 * sizeof(float), nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
   glBindVertexArray(0);
   return true;
 }
@@ -70,7 +76,9 @@ void SceneRenderer::Destroy() {
   quad_.Destroy();
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
-  quadVbo_ = quadVao_ = 0;
+  if (fanVbo_) glDeleteBuffers(1, &fanVbo_);
+  if (fanVao_) glDeleteVertexArrays(1, &fanVao_);
+  quadVbo_ = quadVao_ = fanVbo_ = fanVao_ = 0;
 }
 
 void SceneRenderer::Render(Engine& engine, int w, int h) {
@@ -222,9 +230,9 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h) {
     quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
     quad_.SetInt("uTextured", tex ? 1 : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-    const float v[16] = {-0.5f, -0.5f, 0, 1, 0.5f, -0.5f, 1, 1, 0.5f, 0.5f, 1, 0, -0.5f, 0.5f, 0, 0};
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+    // A unit quad round the origin, the picture upright.
+    quad_.SetVec4("uRect", -0.5f, -0.5f, 1, 1);
+    quad_.SetVec4("uUvRect", 0, 1, 1, 0);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     triangles_ += 2;
   };
@@ -265,10 +273,8 @@ void SceneRenderer::DrawQuad2D(const Rect& r, Color c, const GlTexture* tex, flo
   quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
   quad_.SetInt("uTextured", tex ? 1 : 0);
   if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-  const float v[16] = {r.x, r.y, u0, v0, r.x + r.width, r.y, u1, v0,
-                       r.x + r.width, r.y + r.height, u1, v1, r.x, r.y + r.height, u0, v1};
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+  quad_.SetVec4("uRect", r.x, r.y, r.width, r.height);
+  quad_.SetVec4("uUvRect", u0, v0, u1, v1);
   glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
   triangles_ += 2;
 }
@@ -282,22 +288,29 @@ void SceneRenderer::DrawRadial2D(const Rect& r, Color c, const GlTexture* tex, f
   const float startAngles[4] = {90, 0, -90, 180};  // bottom, right, top, left (y down)
   float start = startAngles[std::clamp(origin, 0, 3)] * kDeg2Rad;
   float sweep = 2 * 3.14159265f * amount * (clockwise ? -1.f : 1.f);
-  std::vector<float> v = {cx, cy, 0.5f, 0.5f};
+  // Fan points are places inside the rectangle (0 to 1 each way), which are also where
+  // the picture is sampled.
+  std::vector<float> v = {0.5f, 0.5f};
   for (int i = 0; i <= kSegments; ++i) {
     float a = start + sweep * static_cast<float>(i) / kSegments;
     // Project the direction onto the rectangle's border so the fill covers corners.
     float dx = std::cos(a), dy = std::sin(a);
     float s = 1.0f / std::max(std::fabs(dx), std::fabs(dy));
     float px = cx + dx * s * r.width / 2, py = cy + dy * s * r.height / 2;
-    v.insert(v.end(), {px, py, (px - r.x) / r.width, (py - r.y) / r.height});
+    v.insert(v.end(), {(px - r.x) / r.width, (py - r.y) / r.height});
   }
   quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
   quad_.SetInt("uTextured", tex ? 1 : 0);
+  quad_.SetVec4("uRect", r.x, r.y, r.width, r.height);
+  quad_.SetVec4("uUvRect", 0, 0, 1, 1);
   if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data());
-  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(v.size() / 4));
-  triangles_ += static_cast<int64_t>(v.size() / 4) - 2;
+  glBindVertexArray(fanVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fanVbo_);
+  // Fresh storage each time, so the driver need not wait for the last fan to be drawn.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(v.size() / 2));
+  glBindVertexArray(quadVao_);
+  triangles_ += static_cast<int64_t>(v.size() / 2) - 2;
 }
 
 void SceneRenderer::DrawUi(Scene& scene, int w, int h) {

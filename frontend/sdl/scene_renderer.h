@@ -46,7 +46,8 @@ class SceneRenderer {
   GlMeshes meshes_;
   SpriteCache sprites_;
   TextCache texts_;
-  unsigned quadVao_ = 0, quadVbo_ = 0;
+  // The unit square, and a buffer for the fans of radial fills.
+  unsigned quadVao_ = 0, quadVbo_ = 0, fanVao_ = 0, fanVbo_ = 0;
   Mat4 ortho_;
   Drawables drawables_;
   int64_t triangles_ = 0;

@@ -1,6 +1,9 @@
 #include "sdl/sdl_frontend.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +24,17 @@ bool SdlFrontend::Open(engine::Engine& engine, const SdlFrontendOptions& options
     return false;
   }
   if (!window_.Open(options.window, error)) return false;
+  windowShown_ = SDL_GetPerformanceCounter();
+  {
+    int w = 0, h = 0;
+    window_.DrawableSize(w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(options.launchColor.r, options.launchColor.g, options.launchColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window_.Swap();
+    firstPicture_ = static_cast<double>(SDL_GetPerformanceCounter() - windowShown_) /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+  }
   if (!renderer_.Create(*font, error)) {
     window_.Close();
     return false;
@@ -149,6 +163,9 @@ bool SdlFrontend::Frame() {
   bool woken = PumpEvents();
   if (closed_) return false;
   if (restWhenStill_ && !woken && engine_->NextFrameDue() > RealNow() + budget) {
+    // What was freed while the screen moved (decoded pictures, finished loads) goes
+    // back to the system once it comes to rest.
+    if (!rested_) malloc_trim(0);
     rested_ = true;
     if (!Rest(0.25)) return !closed_;
     if (closed_) return false;
@@ -168,6 +185,9 @@ bool SdlFrontend::Frame() {
   }
   Draw();
   window_.Swap();
+  if (firstFrame_ < 0)
+    firstFrame_ = static_cast<double>(SDL_GetPerformanceCounter() - windowShown_) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
   // Sleep what is left of the frame's budget, also with vsync (which a virtual display
   // may not honour), so a moving screen never spins a core.
   double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -23,6 +23,9 @@ struct SdlFrontendOptions {
   // drawing the same picture again. Runs that count frames (a script, a frame limit)
   // keep every frame.
   bool restWhenStill = true;
+  // Shown the moment the window opens, before the first frame is ready (as a phone
+  // shows an app's launch colour); the loading screen's sky.
+  engine::Color launchColor{0, 0, 0, 1};
 };
 
 // The desktop front end: a window that shows the scene, turns mouse, touch and keys
@@ -44,6 +47,9 @@ class SdlFrontend {
   // Frames drawn since the window opened (screenshots included).
   int64_t FramesDrawn() const { return framesDrawn_; }
   int64_t TrianglesLastFrame() const { return renderer_.TrianglesLastFrame(); }
+  // Seconds from the window appearing to its first picture and to its first frame.
+  double SecondsToFirstPicture() const { return firstPicture_; }
+  double SecondsToFirstFrame() const { return firstFrame_; }
   // Draws the current state and writes it as PNG.
   bool Screenshot(const std::string& file, std::string& error);
   // Draws the current state and reads it back as RGBA rows, top first.
@@ -68,6 +74,8 @@ class SdlFrontend {
   bool restWhenStill_ = true;
   bool rested_ = false;
   int64_t framesDrawn_ = 0;
+  uint64_t windowShown_ = 0;
+  double firstPicture_ = -1, firstFrame_ = -1;
   bool paused_ = false;
   bool closed_ = false;
 };
