@@ -33,8 +33,8 @@ done
 # The countdown's combo hint, shot while it grows at the start of a match battle.
 SCRIPT="$WORK/input-countdown.txt"
 {
-  echo "262 screenshot $PWD/docs/countdown-540x960.png"
-  echo "300 quit"
+  echo "172 screenshot $PWD/docs/countdown-540x960.png"
+  echo "210 quit"
 } > "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data-countdown" --package "$BUILD/package" \
   --input "$SCRIPT"
