@@ -13,6 +13,7 @@
 #include "framework/setting.h"
 #include "framework/web_request.h"
 #include "harness/game_harness.h"
+#include "harness/loopback_http_server.h"
 #include "harness/reference_server.h"
 #include "net/net_data.h"
 #include "net/net_service.h"
