@@ -24,7 +24,7 @@ constexpr const char* kUsage =
 
 pinyinrun_server::ProtocolServer* gServer = nullptr;
 void OnSignal(int) {
-  if (gServer) gServer->Stop();
+  if (gServer) gServer->RequestStop();
 }
 
 std::optional<long long> Number(const std::string& text) {

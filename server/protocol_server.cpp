@@ -85,21 +85,20 @@ int ProtocolServer::Bind() {
 }
 
 bool ProtocolServer::Run() {
-  std::thread timer;
-  if (options_.exitAfterSeconds > 0) {
-    // A server left behind by a test that died still goes away on its own.
-    timer = std::thread([this] {
-      auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.exitAfterSeconds);
-      while (std::chrono::steady_clock::now() < end && !http_->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      while (std::chrono::steady_clock::now() < end && http_->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (http_->is_running()) LogLine("exit time reached");
-      http_->stop();
-    });
-  }
+  // Watches for a stop request and the exit time; a server left behind by a test that
+  // died still goes away on its own.
+  std::thread watcher([this] {
+    const bool timed = options_.exitAfterSeconds > 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.exitAfterSeconds);
+    while (!http_->is_running() && !stopRequested_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (http_->is_running() && !stopRequested_ && (!timed || std::chrono::steady_clock::now() < end))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (timed && !stopRequested_ && http_->is_running()) LogLine("exit time reached");
+    http_->stop();
+  });
   bool ok = http_->listen_after_bind();
-  if (timer.joinable()) timer.join();
+  stopRequested_ = true;
+  watcher.join();
   return ok;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -36,6 +37,8 @@ class ProtocolServer {
   // Serves until Stop (or the exit time); blocks.
   bool Run();
   void Stop();
+  // Safe from a signal handler: the server stops within a moment.
+  void RequestStop() { stopRequested_ = true; }
 
  private:
   void AddRoutes();
@@ -43,6 +46,7 @@ class ProtocolServer {
   ServerOptions options_;
   ServerStore& store_;
   std::unique_ptr<httplib::Server> http_;
+  std::atomic<bool> stopRequested_{false};  // lock-free, so a signal handler may set it
 };
 
 }  // namespace pinyinrun_server

@@ -1,7 +1,5 @@
 #include "net/net_data.h"
 
-#include <chrono>
-
 #include "net/command_service.h"
 #include "net/net_records.h"
 #include "platform/platform_component.h"
@@ -36,10 +34,7 @@ const KeyNames& Keys() {
 
 bool NetKeyStyle::New() { return NetData::IsNewCommand; }
 
-double MonotonicSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
+double MonotonicSeconds() { return GMTimeUtils::ElapsedSeconds(); }
 
 NetData::NetData(std::string command, std::optional<nlohmann::ordered_json> data, NetCallBack callBack, bool queue,
                  bool asyn)

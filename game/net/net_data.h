@@ -99,7 +99,7 @@ class NetData : public GMModelBase, public std::enable_shared_from_this<NetData>
   double createdSeconds_ = 0;
 };
 
-// Seconds on the machine's monotonic clock.
+// Seconds on the device's clock that only moves forward (GMTimeUtils::ElapsedSeconds).
 double MonotonicSeconds();
 
 }  // namespace Vaskel

@@ -198,6 +198,72 @@ TEST_F(NetCommandTest, WithoutAServerAddressNothingIsSentAndTheCommandFails) {
   EXPECT_EQ(env.web->WaitingTaskCount() + (env.web->TotalAgentCount() - env.web->FreeAgentCount()), 0);
 }
 
+// Ages count on the device's forward-only clock, from each waiting command's own
+// creation; commands that are not sent (status RS_URL) wait without a transfer.
+class NetQueueAgeTest : public ::testing::Test {
+ protected:
+  NetQueueAgeTest() { GMTimeUtils::SetDeviceClock(&clock); }
+  ~NetQueueAgeTest() override { GMTimeUtils::SetDeviceClock(nullptr); }
+  std::shared_ptr<NetData> Unsent(const std::string& command, CallLog& log) {
+    auto d = std::make_shared<NetData>(command, std::nullopt, log.Callback(), false, true);
+    d->RequestStatus = ERequestStatus::RS_URL;
+    return d;
+  }
+  ManualDeviceClock clock;
+  NetEnv env;
+};
+
+TEST_F(NetQueueAgeTest, ALostWaitingCommandBlocksItsKeyOnlyForTheDuplicateWindow) {
+  auto& queue = CommandService::Instance();
+  CallLog lost, early, late;
+  ASSERT_TRUE(queue.AddCommand(Unsent("time", lost)));
+  clock.elapsed += 4.0;
+  EXPECT_FALSE(queue.AddCommand(Unsent("time", early)));
+  clock.elapsed += 1.5;  // the waiting one is now 5.5 s old, the new one 0
+  EXPECT_TRUE(queue.AddCommand(Unsent("time", late)));
+  ASSERT_EQ(lost.Count(), 1u) << "the replaced command is failed, not dropped";
+  EXPECT_EQ(lost.Failed()->ErrorCode, NetData::ErrorNetwork);
+  EXPECT_EQ(early.Count(), 0u);
+  EXPECT_EQ(late.Count(), 0u);
+  EXPECT_TRUE(queue.IsPending("time"));
+}
+
+TEST_F(NetQueueAgeTest, TheSweepFailsOneOverdueCommandATick) {
+  auto& queue = CommandService::Instance();
+  env.web->SetTimeout(15);
+  CallLog a, b, fresh;
+  ASSERT_TRUE(queue.AddCommand(Unsent("findMail", a)));
+  ASSERT_TRUE(queue.AddCommand(Unsent("findMail", b)));
+  clock.elapsed += 14.0;
+  ASSERT_TRUE(queue.AddCommand(Unsent("findMail", fresh)));
+  queue.Tick();
+  EXPECT_EQ(a.Count() + b.Count(), 0u) << "nothing is overdue yet";
+  clock.elapsed += 1.5;
+  queue.Tick();
+  EXPECT_EQ(a.Count() + b.Count(), 1u);
+  queue.Tick();
+  EXPECT_EQ(a.Count(), 1u);
+  EXPECT_EQ(b.Count(), 1u);
+  queue.Tick();
+  EXPECT_EQ(fresh.Count(), 0u);
+  EXPECT_EQ(queue.PendingCount(), 1);
+}
+
+TEST(NetEnvelopeTest, QuotesInNamesStayInsideTheirStrings) {
+  NetData::ResetForNewRun();
+  NetData data("find\"Mail", nlohmann::ordered_json{{"k", "v\"}"}}, {}, false, true);
+  data.ChannelId = "chan\",\"mPlayerId\":\"x";
+  auto envelope = nlohmann::json::parse(data.Serialize(), nullptr, false);
+  ASSERT_TRUE(envelope.is_object());
+  EXPECT_EQ(envelope["mCommand"], "find\"Mail");
+  EXPECT_EQ(envelope["mChannelId"], "chan\",\"mPlayerId\":\"x");
+  EXPECT_EQ(envelope["mPlayerId"], "");
+  EXPECT_EQ(envelope["mData"]["k"], "v\"}");
+  // Queued commands are never sent and have no envelope.
+  NetData queued("time", std::nullopt, {}, true, true);
+  EXPECT_EQ(queued.Serialize(), "");
+}
+
 // The decoding path alone, for answers no server of ours would send.
 TEST(ServerAnswerTest, WrappingAndMatchingFollowTheParsedText) {
   std::string error;
