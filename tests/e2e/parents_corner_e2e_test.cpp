@@ -8,6 +8,7 @@
 #include <string>
 
 #include "battle/game_service.h"
+#include "battle/level_entity.h"
 #include "data/gm_level_info1.h"
 #include "engine/preference_store.h"
 #include "framework/data_table.h"
@@ -19,6 +20,7 @@
 #include "profile/word_list_store.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_battle.h"
+#include "ui/level_item.h"
 #include "ui/parents/parent_gate_form.h"
 #include "util/gm_time_utils.h"
 
@@ -236,9 +238,52 @@ TEST_F(ParentsCornerE2E, AWordListDroppedOnTheWindowIsCheckedBehindTheGateAndSto
   EXPECT_EQ(WordListStore::Instance().Lists()[0].name, "一年级");
   EXPECT_EQ(WordListStore::Instance().Lists()[0].entries.size(), 4u);
   EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "ListName"), "一年级");
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
+
+  // The list's card after the practice card: its first race is its first entry, and a
+  // win moves the list on, not the match mode.
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
+  const int matchLevel = GameService::Instance().GetGameLevel(GameMode::MatchMode);
+  auto* card = screen.HomeCard(5);
+  ASSERT_NE(card, nullptr);
+  auto* item = card->GetComponent<LevelItem>();
+  ASSERT_TRUE(item && item->IsWordList());
+  ASSERT_TRUE(game->Tap(card->Path()));
+  ASSERT_TRUE(screen.WaitFor([] { return GameService::Instance().gameState == GameState::Resume; }, 20 * kSecond));
+  ASSERT_NE(LevelEntity::Instance(), nullptr);
+  EXPECT_EQ(LevelEntity::Instance()->Letters(1), (std::vector<std::string>{"p", "i", "n", "g", "g", "u", "o"}));
+  for (const auto& letter : LevelEntity::Instance()->Letters(1)) {
+    ASSERT_TRUE(screen.Tap(UIFormId::GameForm, "Key_" + letter));
+    game->Step(kSecond / 4);
+  }
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::SettlementForm, 30 * kSecond));
+  EXPECT_EQ(WordListStore::Instance().Level(0), 2);
+  EXPECT_EQ(GameService::Instance().GetGameLevel(GameMode::MatchMode), matchLevel);
+  // "Next level" goes on with the list's second entry.
+  ASSERT_TRUE(screen.Tap(UIFormId::SettlementForm, "mClose", 10 * kSecond));
+  if (screen.WaitForForm(UIFormId::LevelUpForm, kSecond)) {
+    ASSERT_TRUE(screen.Tap(UIFormId::LevelUpForm, "BtnClose"));
+  }
+  ASSERT_TRUE(screen.WaitFor([] { return GameService::Instance().gameState == GameState::Resume; }, 20 * kSecond));
+  EXPECT_EQ(LevelEntity::Instance()->Letters(1), (std::vector<std::string>{"x", "i", "a", "o", "h", "u", "a"}));
+}
+
+TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
+  auto game = Boot();
+  FormDriver screen(*game);
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
+  std::string error;
+  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo"}}, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenCorner(screen));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "TabWords"));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnRemove"));
   EXPECT_TRUE(WordListStore::Instance().Lists().empty());
   EXPECT_TRUE(screen.Shown(UIFormId::ParentCornerForm, "mNoListTF"));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
+  ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnClose"));
+  auto* card = screen.HomeCard(5);
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->GetComponent<LevelItem>()->IsWordList()) << "the last card is the coming-soon card again";
 }
 
 }  // namespace
