@@ -203,6 +203,12 @@ TEST_F(ParentsCornerE2E, AGrownUpGrantsTenMoreMinutesFromTheRestScreen) {
   const double before = parents.TodaySeconds();
   game->Step(3 * kSecond);
   EXPECT_NEAR(parents.TodaySeconds() + 0.0, before + 3, 0.6);
+  // In the background nothing counts.
+  game->GetEngine().NotifyPause(true);
+  const double paused = parents.TodaySeconds();
+  game->Step(5 * kSecond);
+  EXPECT_DOUBLE_EQ(parents.TodaySeconds(), paused);
+  game->GetEngine().NotifyPause(false);
   EXPECT_FALSE(screen.FormOpen(UIFormId::RestForm));
   parents.AddPlaySeconds(10 * 60);
   EXPECT_TRUE(screen.WaitForForm(UIFormId::RestForm, 2 * kSecond));
