@@ -35,20 +35,6 @@ using test::TempDir;
 
 constexpr int kSecond = 60;
 
-// The product the gate asks for, read off the screen as a grown-up reads it.
-int GateAnswer(const FormDriver& screen) {
-  int a = 0, b = 0;
-  const std::string q = screen.TextIn(UIFormId::ParentGateForm, "mQuestion");
-  EXPECT_EQ(std::sscanf(q.c_str(), "%d × %d", &a, &b), 2) << q;
-  return a * b;
-}
-
-bool TypeOnPad(FormDriver& screen, int number) {
-  for (char c : std::to_string(number))
-    if (!screen.Tap(UIFormId::ParentGateForm, std::string("Key_") + c)) return false;
-  return screen.Tap(UIFormId::ParentGateForm, "Key_OK");
-}
-
 bool InBattle() {
   auto* procedures = GameEntry::Procedure();
   return procedures && procedures->CurrentProcedure() == procedures->GetProcedure<ProcedureBattle>();
@@ -88,7 +74,7 @@ class ParentsCornerE2E : public ::testing::Test {
     ASSERT_TRUE(screen.Tap(UIFormId::HomeForm, "BtnSetting"));
     ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnParents"));
     ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentGateForm));
-    ASSERT_TRUE(TypeOnPad(screen, GateAnswer(screen)));
+    ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer()));
     ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentCornerForm));
   }
 
@@ -106,20 +92,20 @@ TEST_F(ParentsCornerE2E, TheGateTurnsAwayWrongAnswersAndRestsAfterThree) {
 
   for (int wrong = 1; wrong <= ParentGateForm::WrongBeforeWait; ++wrong) {
     const std::string before = screen.TextIn(UIFormId::ParentGateForm, "mQuestion");
-    ASSERT_TRUE(TypeOnPad(screen, GateAnswer(screen) + 1));
+    ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer() + 1));
     EXPECT_NE(screen.TextIn(UIFormId::ParentGateForm, "mQuestion"), before) << "a new question after a wrong answer";
     EXPECT_TRUE(screen.TextIn(UIFormId::ParentGateForm, "mAnswer").empty());
   }
   EXPECT_FALSE(screen.FormOpen(UIFormId::ParentCornerForm));
   // The pad is resting: even the right answer does nothing now.
-  const int answer = GateAnswer(screen);
-  TypeOnPad(screen, answer);
+  const int answer = screen.ParentGateAnswer();
+  screen.TypeOnParentPad(answer);
   EXPECT_TRUE(screen.TextIn(UIFormId::ParentGateForm, "mAnswer").empty());
   game->Step(2 * kSecond);
   EXPECT_FALSE(screen.FormOpen(UIFormId::ParentCornerForm));
 
   game->Step(static_cast<int>(ParentGateForm::WaitSeconds) * kSecond);
-  ASSERT_TRUE(TypeOnPad(screen, answer));
+  ASSERT_TRUE(screen.TypeOnParentPad(answer));
   EXPECT_TRUE(screen.WaitForForm(UIFormId::ParentCornerForm, 30)) << "after the wait the right answer opens the corner";
 }
 
@@ -195,7 +181,7 @@ TEST_F(ParentsCornerE2E, AGrownUpGrantsTenMoreMinutesFromTheRestScreen) {
   ASSERT_TRUE(screen.WaitForForm(UIFormId::RestForm, 2 * kSecond)) << "the limit reached on the home screen";
   ASSERT_TRUE(screen.Tap(UIFormId::RestForm, "BtnParent"));
   ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentGateForm));
-  ASSERT_TRUE(TypeOnPad(screen, GateAnswer(screen)));
+  ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer()));
   EXPECT_TRUE(screen.WaitForFormGone(UIFormId::RestForm, 2 * kSecond));
   EXPECT_DOUBLE_EQ(parents.TodayAllowanceSeconds(), 40 * 60);
   // Play on the home screen counts again; after the granted ten minutes the rest
@@ -227,7 +213,7 @@ TEST_F(ParentsCornerE2E, AWordListDroppedOnTheWindowIsCheckedBehindTheGateAndSto
   auto& input = game->GetEngine().Service<vk::engine::InputSystem>();
   input.DropFile(list.string());
   ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentGateForm)) << "a dropped file waits behind the gate";
-  ASSERT_TRUE(TypeOnPad(screen, GateAnswer(screen)));
+  ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer()));
   ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentCornerForm));
   const std::string refused = screen.TextIn(UIFormId::ParentCornerForm, "mImportTF");
   EXPECT_NE(refused.find("第3行"), std::string::npos) << refused;

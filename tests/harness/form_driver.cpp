@@ -1,5 +1,7 @@
 #include "harness/form_driver.h"
 
+#include <cstdio>
+
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
@@ -61,6 +63,18 @@ bool FormDriver::Tap(UIFormId id, const std::string& name, int maxFrames) {
   if (!game_.Tap(PathIn(id, name))) return false;
   game_.Step();
   return true;
+}
+
+int FormDriver::ParentGateAnswer() const {
+  int a = 0, b = 0;
+  const std::string q = TextIn(UIFormId::ParentGateForm, "mQuestion");
+  return std::sscanf(q.c_str(), "%d × %d", &a, &b) == 2 ? a * b : -1;
+}
+
+bool FormDriver::TypeOnParentPad(int number) {
+  for (char c : std::to_string(number))
+    if (!Tap(UIFormId::ParentGateForm, std::string("Key_") + c)) return false;
+  return Tap(UIFormId::ParentGateForm, "Key_OK");
 }
 
 vk::engine::SceneObject* FormDriver::HomeCard(int index) {
