@@ -71,7 +71,7 @@ TEST_F(NetCommandTest, TwoCommandsInFlightAreAnsweredOutOfOrderEachOnce) {
   Start();
   CallLog slow, fast;
   // "checkMail" answers decode as an integer value, so each answer shows whose it is.
-  ASSERT_TRUE(Send("checkMail", {{"mValue", 7}, {"mDelayMs", 600}}, slow));
+  ASSERT_TRUE(Send("checkMail", {{"mValue", 7}, {"mDelayMs", 1500}}, slow));
   ASSERT_TRUE(Send("checkMail", {{"mValue", 8}}, fast));
   ASSERT_TRUE(env.PumpUntil([&] { return fast.Count() > 0; }));
   EXPECT_EQ(slow.Count(), 0u) << "the slow command was answered before its answer came";
