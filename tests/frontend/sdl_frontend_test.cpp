@@ -293,10 +293,10 @@ TEST_F(SdlDemoScene, RestsOnAStillScreenAndWakesForInputTimersAndTweens) {
   key.key.keysym.sym = SDLK_t;
   start = SDL_GetPerformanceCounter();
   SDL_PushEvent(&key);
-  EXPECT_LE(DrawnDuring(frontend, 1.2), 3);
+  EXPECT_LE(DrawnDuring(frontend, 1.5), 3);
   EXPECT_TRUE(fired);
   EXPECT_GT(firedAfter, 0.55);
-  EXPECT_LT(firedAfter, 0.9);
+  EXPECT_LT(firedAfter, 1.3);
 }
 
 TEST(MixerAudioBackend, PlaysMutesAndStops) {

@@ -177,7 +177,8 @@ class ResourceComponent : public FrameworkComponent {
   void Update() override;
   void OnDestroy() override;
   bool HasPendingWork() const override {
-    return initState_ == InitState::Running || !initCallbacks_.empty() || !pendingUpdates_.empty() || !pending_.empty();
+    return initState_ == InitState::Running || !initCallbacks_.empty() || !pendingUpdates_.empty() || !pending_.empty() ||
+           currentUpdate_ != nullptr || !queuedUpdates_.empty();
   }
 
  private:
