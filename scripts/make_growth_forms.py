@@ -22,11 +22,11 @@ TRAININGS = [
 
 
 def training(name, picture, caption, level, x):
-    kids = [label("Caption", caption, 56, INK, w=260, h=80, pos=(0, -170))]
+    kids = [label("Caption", caption, 56, INK, w=260, h=80, pos=(0, -160))]
     if level:
         kids.append(node("Badge", rect(pos=(0, 130), size=(150, 64)), [image("GrowForm/level_badge")],
                          [label(level, "LV.1", 40, INK, w=150, h=64)]))
-    return node(name, rect((0.5, 0), pos=(x, 380), size=(240, 240)),
+    return node(name, rect((0.5, 0), pos=(x, 420), size=(240, 240)),
                 [image("GrowForm/" + picture, ray=True), {"type": "LongClickButton", "pressedColor": PRESSED}], kids,
                 active=level is None)
 
@@ -54,7 +54,7 @@ def grow_form():
                      [image("GrowForm/operation_bg", ray=True)],
                      [training(*t) for t in TRAININGS] + [
                          sprite_button("StartGame", "Common/btn_green", "开始比赛",
-                                       rect((0.5, 0), pos=(0, 110), size=(440, 150)), size=60, active=False)])
+                                       rect((0.5, 0), pos=(0, 100), size=(440, 150)), size=60, active=False)])
     # The flash of a new stage: white over everything, shown only while it fades.
     mask = node("m_Mask", stretch(), [image(color="#FFFFFF"), {"type": "CanvasGroup", "alpha": 0}], active=False)
     return form_root("GrowForm", "GrowForm", top + [operation, mask])
