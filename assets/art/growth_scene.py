@@ -12,28 +12,11 @@ import itertools
 import json
 import os
 
+from battle_entities import mesh, obj
+
 ENTITIES = os.path.join(os.path.dirname(__file__), "..", "package", "Assets", "GameMain", "GMResources", "Entities")
 
 SLEEP, PLAY, STUDY = 1, 2, 3
-
-
-def obj(name, pos=(0, 0, 0), scale=None, rot=None, components=(), children=(), active=True):
-    o = {"name": name, "position": [round(v, 4) for v in pos]}
-    if scale:
-        o["scale"] = list(scale)
-    if rot:
-        o["rotation"] = list(rot)
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
-
-def mesh(kind, color):
-    return {"type": "MeshShape", "shape": kind, "color": color}
 
 
 def box(name, pos, size, color, rot=None):

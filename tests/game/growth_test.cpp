@@ -247,6 +247,8 @@ TEST_F(GrowthGame, TheStartButtonStartsAMatchRaceAndTheSceneLeavesWithTheForm) {
   EXPECT_EQ(GameService::Instance().GameMode, GameMode::MatchMode);
   EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::GrowForm));
   EXPECT_FALSE(GameEntry::Entity()->HasEntity(sceneId));
+  // The race itself comes: its screen opens over the map.
+  EXPECT_TRUE(screen.WaitFor([] { return UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::GameForm); }, 120));
 }
 
 TEST_F(GrowthGame, TheHomeButtonGoesBackHomeAndHidesTheScene) {

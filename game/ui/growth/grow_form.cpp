@@ -303,13 +303,15 @@ bool GrowForm::IsProgressAnimating() const {
   return progress_ && engine && engine->Service<vk::engine::RoutineScheduler>().IsRunning(progress_);
 }
 
-void GrowForm::StartProgressAnimation() {
+void GrowForm::Restart(vk::engine::RoutineHandle& handle, vk::engine::Routine routine) {
   auto* engine = vk::engine::Engine::Current();
   if (!engine) return;
   auto& routines = engine->Service<vk::engine::RoutineScheduler>();
-  if (progress_) routines.Stop(progress_);
-  progress_ = routines.Start(*this, ProgressCo());
+  if (handle) routines.Stop(handle);
+  handle = routines.Start(*this, std::move(routine));
 }
+
+void GrowForm::StartProgressAnimation() { Restart(progress_, ProgressCo()); }
 
 vk::engine::Routine GrowForm::ProgressCo() {
   auto* sliderObj = GetObject("StageExp_Slider");
@@ -349,13 +351,7 @@ vk::engine::Routine GrowForm::ProgressCo() {
   }
 }
 
-void GrowForm::Flash() {
-  auto* engine = vk::engine::Engine::Current();
-  if (!engine) return;
-  auto& routines = engine->Service<vk::engine::RoutineScheduler>();
-  if (flash_) routines.Stop(flash_);
-  flash_ = routines.Start(*this, FlashCo());
-}
+void GrowForm::Flash() { Restart(flash_, FlashCo()); }
 
 vk::engine::Routine GrowForm::FlashCo() {
   auto* mask = GetObject("m_Mask");

@@ -65,6 +65,8 @@ class GrowForm : public UGuiForm {
   void ShowBar(float value);
   void ShowLevels();
   void ShowHint(const std::string& text);
+  // Stops the routine `handle` runs, if any, and runs `routine` in its place.
+  void Restart(vk::engine::RoutineHandle& handle, vk::engine::Routine routine);
   void StartProgressAnimation();
   vk::engine::Routine ProgressCo();
   vk::engine::Routine FlashCo();
