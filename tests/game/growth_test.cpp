@@ -386,6 +386,34 @@ TEST_F(GrowthGame, SettingTheCurrentDestinationAgainDoesNothing) {
   EXPECT_LT(vk::engine::Distance(scene->TargetTransform.Get()->GetTransform().Position(), where), 1e-6f);
 }
 
+TEST_F(GrowthGame, AnEmptyRouteCountsAsArrivedAndAMissingOneLeavesTheChildIdle) {
+  OpenAt(1, 0);
+  auto* scene = screen.Scene();
+  ASSERT_TRUE(screen.WaitFor([&] { return !scene->IsCanMove; }, 60 * 30));
+  ASSERT_EQ(scene->mTargetBehaviour(), TargetBehaviour::PlayToy);
+  auto& items = scene->SceneMapData_->Items;
+  auto joins = [](const SceneMapItem& i) {
+    return (i.From == TargetBehaviour::Sleep && i.To == TargetBehaviour::PlayToy) ||
+           (i.From == TargetBehaviour::PlayToy && i.To == TargetBehaviour::Sleep);
+  };
+  auto it = std::find_if(items.begin(), items.end(), joins);
+  ASSERT_NE(it, items.end());
+  it->paths.clear();
+  const int64_t gold = GrowthScreen::Profile().mGold;
+  scene->SetTargetBehaviour(TargetBehaviour::Sleep);
+  game.Step(2);
+  EXPECT_FALSE(scene->IsCanMove);
+  EXPECT_EQ(GrowthScreen::Profile().mGold - gold, 10);
+
+  std::erase_if(items, joins);
+  LogCapture log;
+  scene->SetTargetBehaviour(TargetBehaviour::PlayToy);
+  EXPECT_FALSE(scene->IsCanMove);
+  EXPECT_EQ(scene->TargetArea, nullptr);
+  EXPECT_EQ(scene->mTargetBehaviour(), TargetBehaviour::Sleep);
+  EXPECT_EQ(log.Count(vk::engine::LogLevel::Error, "[Vaskel] SceneEntity: no route from Sleep to PlayToy"), 1);
+}
+
 TEST_F(GrowthGame, TheSceneWandersByItselfAndPaysNoMoreThanTheDailyCap) {
   OpenAt(1, 0);
   auto* scene = screen.Scene();
