@@ -74,6 +74,8 @@ ProtocolServer::ProtocolServer(ServerOptions options, ServerStore& store)
     : options_(std::move(options)), store_(store), http_(std::make_unique<httplib::Server>()) {
   // Idle connections are let go soon, so stopping never waits long for them.
   http_->set_keep_alive_timeout(1);
+  // A form is Base64 of at most a mebibyte of GZip; anything far larger is refused unread.
+  http_->set_payload_max_length(4u << 20);
   AddRoutes();
 }
 

@@ -9,7 +9,6 @@
 #include "profile/player_service.h"
 #include "startup/game_entry_base.h"
 #include "startup/gm_config_component.h"
-#include "util/gm_debug.h"
 
 namespace Vaskel {
 
@@ -51,7 +50,8 @@ void PlayerService::ApplyConditions() {
   // One rule wherever adverts are skipped: any value above 0.
   const bool skipAd = GetCondition(ConditionId::CID_5) > 0;
   if (auto* game = dynamic_cast<GMConfigComponent*>(config)) game->SkipAd = skipAd;
-  GMDebug::Log("Conditions applied: debug " + std::to_string(debug) + ", cheat " +
+  // Logged whatever the switches now say: this line tells which they say.
+  vk::engine::Log::Info("Conditions applied: debug " + std::to_string(debug) + ", cheat " +
                std::to_string(config->IsDebugCheat) + ", skip adverts " + std::to_string(skipAd));
 }
 

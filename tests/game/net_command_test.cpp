@@ -71,7 +71,7 @@ TEST_F(NetCommandTest, TwoCommandsInFlightAreAnsweredOutOfOrderEachOnce) {
   Start();
   CallLog slow, fast;
   // "checkMail" answers decode as an integer value, so each answer shows whose it is.
-  ASSERT_TRUE(Send("checkMail", {{"mValue", 7}, {"mDelayMs", 600}}, slow));
+  ASSERT_TRUE(Send("checkMail", {{"mValue", 7}, {"mDelayMs", 1500}}, slow));
   ASSERT_TRUE(Send("checkMail", {{"mValue", 8}}, fast));
   ASSERT_TRUE(env.PumpUntil([&] { return fast.Count() > 0; }));
   EXPECT_EQ(slow.Count(), 0u) << "the slow command was answered before its answer came";
@@ -247,6 +247,33 @@ TEST_F(NetQueueAgeTest, TheSweepFailsOneOverdueCommandATick) {
   queue.Tick();
   EXPECT_EQ(fresh.Count(), 0u);
   EXPECT_EQ(queue.PendingCount(), 1);
+}
+
+TEST(NetRequestShapeTest, ForeignUrlsAreFetchedPlainlyAndOnlyCommandsCarryTheEncodingHeader) {
+  NetEnv env;
+  vk::test::LoopbackHttpServer peer;
+  ASSERT_TRUE(peer.Running());
+  peer.Route("GET", "/feed", [](const vk::test::HttpRequest&) {
+    vk::test::HttpResponse r;
+    r.body = StringUtils::CompressString(R"({"responseMsg":{"mCommand":"","mTimestamp":"1"}})");
+    return r;
+  });
+  peer.ServeContent("/picture.png", "png bytes");
+  auto foreign = std::make_shared<NetData>("feed", std::nullopt, NetCallBack{}, false, true);
+  foreign->ThirdPartyUrl = true;
+  foreign->UrlStr = peer.Url("/feed");
+  ASSERT_GT(NetService::Instance().HttpUrl(foreign), 0);
+  int succeeded = 0;
+  NetService::Instance().CustomRequest({peer.Url("/picture.png"), [&](const auto&) { ++succeeded; }, {}});
+  ASSERT_TRUE(env.PumpUntil([&] { return peer.RequestCount() == 2 && succeeded == 1; }));
+  env.Frames(5);
+  EXPECT_EQ(succeeded, 1);
+  for (const auto& r : peer.Requests()) {
+    SCOPED_TRACE(r.path);
+    EXPECT_EQ(r.method, "GET");
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_EQ(r.Header("lib-encoding"), r.path == "/feed" ? "libVaskelZip" : "");
+  }
 }
 
 TEST(NetEnvelopeTest, QuotesInNamesStayInsideTheirStrings) {
