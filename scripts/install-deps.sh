@@ -8,8 +8,8 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev
   libfontconfig1-dev fonts-noto-cjk
   xvfb xauth libgl1-mesa-dri mesa-utils
-  librsvg2-bin sox python3
-  libespeak-ng-dev espeak-ng-data unicode-data
+  librsvg2-bin sox python3 unicode-data
+  libespeak-ng-dev espeak-ng-data
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -9,6 +9,7 @@
 #include "battle/battle_events.h"
 #include "battle/game_base.h"
 #include "battle/practice_race.h"
+#include "battle/word_list_race.h"
 #include "data/gm_name_info.h"
 #include "data/param_service.h"
 #include "engine/camera.h"
@@ -17,6 +18,7 @@
 #include "framework/data_table.h"
 #include "framework/setting.h"
 #include "platform/statistics_service.h"
+#include "profile/parent_service.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
@@ -254,8 +256,11 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       EndTime = NowSeconds();
       StatisticsService::FinishLevel(LevelText(), 0, 0);
       StatisticsService::Event(StatisticsConstants::BattleWin, GameModeType());
-      // A practice race reaches no level.
-      if (!PracticeRace::Instance().Active()) SetGameLevel(GameMode, GetGameLevel(GameMode) + 1);
+      // A practice race reaches no level; a word list race moves its list on.
+      if (WordListRace::Instance().Active())
+        WordListRace::Instance().OnWon();
+      else if (!PracticeRace::Instance().Active())
+        SetGameLevel(GameMode, GetGameLevel(GameMode) + 1);
       if (blockMode && end) {
         double delay = GameMode == GameMode::HitBrickMode ? 5 : 4;
         GameEndData data = *end;
@@ -281,6 +286,8 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       break;
     case GameState::BackToMain:
       PracticeRace::Instance().End();
+      // Next level leaves through BackToMain(false) and goes on with the list.
+      if (const bool* home = std::any_cast<bool>(&args->UserData); !home || *home) WordListRace::Instance().End();
       break;
     default:
       break;
@@ -364,6 +371,7 @@ bool GameService::CalcGameEnd(float standard, int Rank) {
     r.reward = PracticeRace::Reward;
   }
   mLastResult = r;
+  ParentService::Instance().RecordBattle(static_cast<int>(GameMode), r.place == 1, r.accuracy);
   OpenSettlementForm(r.place, r.exp, r.reward, r.accuracy, nullptr);
   if (!practice) SetGameWinTimes(Rank);
   if (ResultListener) ResultListener(r);
