@@ -36,23 +36,9 @@ void NetService::InitData() {
     mServerUrl = WithSlash(config->IsDebugTestUrl ? config->TestServerUrl : config->ServerUrl);
     if (config->MaxNetAnswerBytes > 0) MaxAnswerBytes = static_cast<size_t>(config->MaxNetAnswerBytes);
   }
-  events_ = GameEntryBase::Event();
-  if (!events_) {
+  if (!subscriptions_.Add<vk::fw::WebRequestSuccessEventArgs>([this](const auto& e) { OnWebRequestSuccess(e); }) ||
+      !subscriptions_.Add<vk::fw::WebRequestFailureEventArgs>([this](const auto& e) { OnWebRequestFailure(e); }))
     Log::Error("NetService: no event pool, so no answer will ever arrive");
-    return;
-  }
-  successId_ = events_->Subscribe<vk::fw::WebRequestSuccessEventArgs>(
-      [this](const void*, const vk::fw::WebRequestSuccessEventArgs& e) { OnWebRequestSuccess(e); });
-  failureId_ = events_->Subscribe<vk::fw::WebRequestFailureEventArgs>(
-      [this](const void*, const vk::fw::WebRequestFailureEventArgs& e) { OnWebRequestFailure(e); });
-}
-
-NetService::~NetService() {
-  // The event pool may already be gone with the entry object.
-  if (events_ && GameEntryBase::Event() == events_) {
-    events_->Unsubscribe(successId_);
-    events_->Unsubscribe(failureId_);
-  }
 }
 
 std::string NetService::PercentEncode(std::string_view text) {

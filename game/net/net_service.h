@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/event_pool.h"
+#include "net/event_subscriptions.h"
 #include "util/singleton.h"
 
 namespace vk::fw {
@@ -32,7 +32,6 @@ class NetService : public VKInstance<NetService> {
   static constexpr const char* LibEncodingValue = "libVaskelZip";
 
   void InitData() override;
-  ~NetService() override;
 
   // Sends one command; answers the web request's serial id, or 0 when nothing could
   // be sent (the command then fails through the queue).
@@ -56,9 +55,7 @@ class NetService : public VKInstance<NetService> {
   std::map<int, CustomWebRequest> mCustomWebRequestDict;
   // Serial id of each command request in flight, with its note (command and number).
   std::map<int, std::string> mNetRequestDict;
-  vk::fw::SubscriptionId successId_ = 0;
-  vk::fw::SubscriptionId failureId_ = 0;
-  vk::fw::EventComponent* events_ = nullptr;
+  EventSubscriptions subscriptions_;
 };
 
 }  // namespace Vaskel
