@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,10 @@ class NetService : public VKInstance<NetService> {
   size_t MaxAnswerBytes = 1u << 20;
 
  private:
+  // The custom request of that serial id, now forgotten; nullopt when it is not one.
+  std::optional<CustomWebRequest> TakeCustomRequest(int serialId);
+  // The note of that command request, now forgotten; nullopt when it is not one.
+  std::optional<std::string> TakeCommandRequest(int serialId);
   void OnWebRequestSuccess(const vk::fw::WebRequestSuccessEventArgs& e);
   void OnWebRequestFailure(const vk::fw::WebRequestFailureEventArgs& e);
   // Hands the queue an answer that fails the command named by the request's note.
