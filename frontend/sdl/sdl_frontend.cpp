@@ -57,6 +57,33 @@ void SdlFrontend::Close() {
   window_.Close();
 }
 
+namespace {
+// A hovering mouse, the pointer crossing the window's edge, a moved window or a device
+// plugged in change nothing on screen; everything else the loop hears about might.
+bool NeedsFrame(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: return (e.motion.state & SDL_BUTTON_LMASK) != 0;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+        case SDL_WINDOWEVENT_HIT_TEST:
+        case SDL_WINDOWEVENT_ICCPROF_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: return false;
+        default: return true;
+      }
+    case SDL_KEYMAPCHANGED:
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+    case SDL_CLIPBOARDUPDATE:
+    case SDL_SYSWMEVENT: return false;
+    default: return true;
+  }
+}
+}  // namespace
+
 bool SdlFrontend::PumpEvents() {
   bool wake = false;
   auto& input = engine_->Service<engine::InputSystem>();
@@ -67,8 +94,7 @@ bool SdlFrontend::PumpEvents() {
   float sy = static_cast<float>(drawH) / static_cast<float>(std::max(winH, 1));
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    // A hovering mouse changes nothing; everything else the loop hears about might.
-    if (e.type != SDL_MOUSEMOTION || (e.motion.state & SDL_BUTTON_LMASK)) wake = true;
+    if (NeedsFrame(e)) wake = true;
     switch (e.type) {
       case SDL_QUIT: closed_ = true; break;
       case SDL_MOUSEBUTTONDOWN:

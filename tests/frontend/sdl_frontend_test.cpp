@@ -236,6 +236,12 @@ TEST_F(SdlDemoScene, RestsOnAStillScreenAndWakesForInputTimersAndTweens) {
   // The window's first events (shown, exposed, focus) each ask for a frame; then it settles.
   for (int i = 0; i < 20 && DrawnDuring(frontend, 0.3) > 0; ++i) {
   }
+  // Windows of other tests opening on the same display uncover this one, which rightly
+  // redraws it; that is not what this test counts.
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+  struct Restore {
+    ~Restore() { SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE); }
+  } restore;
   EXPECT_EQ(DrawnDuring(frontend, 1.0), 0) << "a still screen is drawn again";
 
   // Each wake-up is answered by the very next turn of the loop.
@@ -271,10 +277,14 @@ TEST_F(SdlDemoScene, RestsOnAStillScreenAndWakesForInputTimersAndTweens) {
   SceneObject* box = scene.Find("Box");
   ASSERT_NE(box, nullptr);
   engine.Service<TweenManager>().Move(*box, {0, 0.5f, 0}, 0.3);
-  drawn = frontend.FramesDrawn();
-  ASSERT_TRUE(frontend.Frame());
-  EXPECT_EQ(frontend.FramesDrawn(), drawn + 1);
-  EXPECT_GT(DrawnDuring(frontend, 0.5), 5);
+  // Every turn of the loop draws while it plays, however slowly a busy machine draws.
+  int turns = 0;
+  for (; turns < 200 && std::fabs(box->GetTransform().Position().y - 0.5f) > 1e-4f; ++turns) {
+    drawn = frontend.FramesDrawn();
+    ASSERT_TRUE(frontend.Frame());
+    ASSERT_EQ(frontend.FramesDrawn(), drawn + 1) << "a turn of the loop rested while a tween played";
+  }
+  EXPECT_GT(turns, 1);
   EXPECT_NEAR(box->GetTransform().Position().y, 0.5f, 1e-4f);
   EXPECT_EQ(DrawnDuring(frontend, 0.5), 0);
 
