@@ -10,28 +10,29 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+out float vLight;
 out vec2 vUv;
+// Light is worked out at the corners and blended across: the shapes are small and matt,
+// and a software driver shades every pixel itself.
 void main() {
-  vNormal = mat3(uModel) * aNormal;
+  vec3 n = normalize(mat3(uModel) * aNormal);
+  vLight = 0.45 + 0.6 * max(dot(n, -normalize(uLightDir)), 0.0);
   vUv = aUv;
   gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
 })";
 
 const char* const kWorldFragmentShader = R"(#version 330 core
-in vec3 vNormal;
+in float vLight;
 in vec2 vUv;
 uniform vec4 uColor;
-uniform vec3 uLightDir;
 uniform int uTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -normalize(uLightDir)), 0.0);
   vec4 base = uColor;
   if (uTextured != 0) base *= texture(uTex, vUv);
-  fragColor = vec4(base.rgb * (0.45 + 0.6 * diffuse), base.a);
+  fragColor = vec4(base.rgb * vLight, base.a);
 })";
 
 // aPos runs over the unit square (or a fan inside it); the rectangle and the picture's

@@ -65,6 +65,14 @@ bool SceneRenderer::Create(const std::string& fontFile, std::string& error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
   glBindVertexArray(0);
+  // The interface draws its pictures at about the size they were shrunk to when loaded,
+  // so it samples the full-size level alone: choosing a level for every pixel is dear in
+  // a software driver and buys nothing there.
+  glGenSamplers(1, &flatSampler_);
+  glSamplerParameteri(flatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(flatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(flatSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(flatSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return true;
 }
 
@@ -79,6 +87,8 @@ void SceneRenderer::Destroy() {
   if (fanVbo_) glDeleteBuffers(1, &fanVbo_);
   if (fanVao_) glDeleteVertexArrays(1, &fanVao_);
   quadVbo_ = quadVao_ = fanVbo_ = fanVao_ = 0;
+  if (flatSampler_) glDeleteSamplers(1, &flatSampler_);
+  flatSampler_ = 0;
 }
 
 void SceneRenderer::Render(Engine& engine, int w, int h) {
@@ -324,6 +334,7 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
   quad_.SetInt("uTex", 0);
   quad_.SetMat4("uMvp", Orthographic(0, static_cast<float>(w), static_cast<float>(h), 0, -1, 1));
   glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, flatSampler_);
   glBindVertexArray(quadVao_);
   for (const UiDrawItem& item : list.items) {
     if (item.alpha <= 0.003f) continue;
@@ -375,6 +386,7 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
     }
   }
   glDisable(GL_SCISSOR_TEST);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
 }
 

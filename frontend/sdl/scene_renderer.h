@@ -48,6 +48,8 @@ class SceneRenderer {
   TextCache texts_;
   // The unit square, and a buffer for the fans of radial fills.
   unsigned quadVao_ = 0, quadVbo_ = 0, fanVao_ = 0, fanVbo_ = 0;
+  // Linear sampling of the full-size level, for the interface.
+  unsigned flatSampler_ = 0;
   Mat4 ortho_;
   Drawables drawables_;
   int64_t triangles_ = 0;

@@ -276,10 +276,10 @@ TEST_F(SdlDemoScene, RestsOnAStillScreenAndWakesForInputTimersAndTweens) {
   // A tween moves on every frame until it ends, then the screen rests again.
   SceneObject* box = scene.Find("Box");
   ASSERT_NE(box, nullptr);
-  engine.Service<TweenManager>().Move(*box, {0, 0.5f, 0}, 0.3);
+  auto tween = engine.Service<TweenManager>().Move(*box, {0, 0.5f, 0}, 0.3);
   // Every turn of the loop draws while it plays, however slowly a busy machine draws.
   int turns = 0;
-  for (; turns < 200 && std::fabs(box->GetTransform().Position().y - 0.5f) > 1e-4f; ++turns) {
+  for (; turns < 200 && tween.IsPlaying(); ++turns) {
     drawn = frontend.FramesDrawn();
     ASSERT_TRUE(frontend.Frame());
     ASSERT_EQ(frontend.FramesDrawn(), drawn + 1) << "a turn of the loop rested while a tween played";
