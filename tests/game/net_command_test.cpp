@@ -402,6 +402,29 @@ TEST(NetEnvelopeTest, QuotesInNamesStayInsideTheirStrings) {
   EXPECT_EQ(queued.Serialize(), "");
 }
 
+struct RewardMessage : GMModelBase {
+  int32_t mGold = 0;
+  std::string mName;
+  static constexpr auto Fields = std::tuple{vk::engine::Field("mGold", &RewardMessage::mGold),
+                                            vk::engine::Field("mName", &RewardMessage::mName)};
+};
+
+TEST(GMModelBaseTest, MessagesWriteAndReadTheirFieldsAsJson) {
+  RewardMessage reward;
+  reward.mGold = 5;
+  reward.mName = "金币";
+  const std::string text = reward.Serialization<RewardMessage>();
+  EXPECT_EQ(text, R"({"mGold":5,"mName":"金币"})");
+  std::string error;
+  auto back = GMModelBase::Deserialization<RewardMessage>(text, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->mGold, 5);
+  EXPECT_EQ(back->mName, "金币");
+  EXPECT_FALSE(GMModelBase::Deserialization<RewardMessage>(R"({"mGold":"many"})", error));
+  EXPECT_NE(error.find("mGold"), std::string::npos) << error;
+  EXPECT_FALSE(GMModelBase::Deserialization<RewardMessage>("{", error));
+}
+
 // The decoding path alone, for answers no server of ours would send.
 TEST(ServerAnswerTest, WrappingAndMatchingFollowTheParsedText) {
   std::string error;
