@@ -26,6 +26,12 @@ class ModeEntity {
   virtual ModeEntityKind GetModeEntityKind() const = 0;
   virtual int ModeRoadIndex() const { return 0; }
   virtual bool ModeIsHero() const { return false; }
+  // Cubes: their index along the road (the registry keeps each road in this order).
+  virtual int ModeCubeIndex() const { return 0; }
+  // Runners: the hero they wear, whether they have finished, and the win pose.
+  virtual int ModeHeroId() const { return 0; }
+  virtual bool ModeArriveEnd() const { return false; }
+  virtual void ModePlayWin() {}
   // Grounds outside the stack mode are told the road's length (letters + words).
   virtual void ResetGround(int /*length*/) {}
   // Hit-brick smashing: true when this cube takes the hit at x.
@@ -55,6 +61,10 @@ class GameBase {
   virtual void OnShowEntitySuccess(const void* sender, const vk::fw::GameEventArgs& e);
   virtual void OnGameEvent(const void* sender, const vk::fw::GameEventArgs& e);
   virtual void EndGame(const PlayerPosData& data);
+  virtual void AddCubes(const CreatePlayerData& data, int cubeAssetId);
+  // Shows a cube (group "Wall") and, for the player's road, records its letter.
+  virtual void CreateCube(int cubeAssetId, bool isHero, int cubeIndex, int roadIndex, const std::string& up,
+                          const std::string& down, vk::engine::Vec3 pos, int groundType);
   virtual void InputWord(const std::string& word);
   virtual void ShowSuccessMainCamera(float realElapseSeconds);
   virtual void SuccessMainCameraMoveEnd();
@@ -67,6 +77,9 @@ class GameBase {
 
   // Play runs once the countdown has passed "GO" and fired Resume.
   bool PlayStarted() const { return countDownIdx > CountDownSteps; }
+  // The row of a level table to play for `level`: past the last row a row drawn from
+  // [1, rows), and row 1 when the table has one row (that draw would be empty).
+  static int LevelRowId(int level, int rows);
 
   std::map<int, std::string> CubeWords;
   int playerMoveIndex = 0;
@@ -98,6 +111,13 @@ class GameBase {
   // Whether the mode listens to the block-mode events.
   virtual bool UsesStackEvents() const { return false; }
   std::optional<vk::engine::Vec3> HeroPosition() const;
+  // The logic of a shown entity the mode registered; nullptr when it is gone.
+  ModeEntity* ModeEntityOf(int entityId) const;
+  // The end of the letter-by-letter battle, over `lettersDue` letters to type.
+  void EndGameOver(const PlayerPosData& data, int lettersDue);
+  // Letters the player had to answer so far (marks skipped, the letter now due
+  // counted once it was tried).
+  int LettersDueSoFar() const;
 
  private:
   void OnCountDown();
