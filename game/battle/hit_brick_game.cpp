@@ -33,6 +33,7 @@ void Fire(std::shared_ptr<vk::fw::GameEventArgs> e) {
 }  // namespace
 
 void HitBrickGame::ResetData() {
+  heroWordsSent = 0;
   GameBase::ResetData();
   CreateGround();
 }
@@ -117,12 +118,15 @@ void HitBrickGame::InputWord(const std::string& word) {
   if (!PlayStarted() || mGameOver) return;
   GMDebug::Log("输入文字：" + word);
   auto* hero = Hero();
-  if (!hero || hero->wordIndex < 0 || hero->wordIndex >= static_cast<int>(wordList.size())) return;
-  if (Lower(wordList[hero->wordIndex]) == Lower(word)) {
-    if (mCalcHeroWordIdx == hero->wordIndex) {
+  if (!hero) return;
+  const int due = std::max(hero->wordIndex, heroWordsSent);
+  if (due < 0 || due >= static_cast<int>(wordList.size())) return;  // every word is done
+  if (Lower(wordList[due]) == Lower(word)) {
+    if (mCalcHeroWordIdx == due) {
       ++CorrectPressCount;
-      mCalcHeroWordIdx = hero->wordIndex + 1;
+      mCalcHeroWordIdx = due + 1;
     }
+    heroWordsSent = due + 1;
     PlayerPosData order;
     order.RoadIndex = 1;
     order.MoveNum = static_cast<int>(SplitUtf8(word).size());

@@ -31,6 +31,10 @@ class HitBrickGame : public GameBase {
   void CreatePlayer(const CreatePlayerData& data);
   void CreateGround();
 
+  // Words of the player's road sent to its runner so far: the runner counts an order
+  // only once the event reaches it, and the next word is due from the submit on.
+  int heroWordsSent = 0;
+
   // Where the finish line of a road of `maxMoveIndex` + 1 letters in `words` words stands.
   static float FinishLineX(int maxMoveIndex, int words) {
     return (static_cast<float>(maxMoveIndex + words + 1) - 0.7f) * BrickSpacing - 0.5f;
