@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -208,6 +210,74 @@ TEST_F(HitBrickE2E, WaitingUntilEveryRobotHasFinishedLosesAtPlaceFive) {
   EXPECT_EQ(results[0].place, 5);
   EXPECT_EQ(StoredLevel(GameMode::HitBrickMode), 1) << "a lost level is played again";
   EXPECT_TRUE(SettlementShown());
+}
+
+class StackE2E : public BlockModesE2E {
+ protected:
+  // The verse's letters on the HUD's keys, marks left out (they answer themselves).
+  bool TypeVerse(int gap, size_t count = SIZE_MAX) {
+    size_t typed = 0;
+    for (const auto& word : Current()->wordList)
+      for (char c : word) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) continue;
+        if (typed++ == count) return true;
+        if (!Key(std::string(1, c), gap)) return false;
+      }
+    return true;
+  }
+  PlayerBaseEntity* Runner(bool hero) const {
+    for (auto* r : Runners())
+      if (r->IsHero() == hero) return r;
+    return nullptr;
+  }
+  float WaterY() const {
+    auto* ground = static_cast<StackGame*>(Current())->Ground();
+    return ground && ground->Water() ? ground->Water()->GetTransform().Position().y : 0;
+  }
+};
+
+TEST_F(StackE2E, AVerseAnsweredRightWinsBeforeTheWaterComes) {
+  vk::engine::Random::Seed(1);
+  ASSERT_TRUE(StartFromHome(GameMode::StackMode));
+  ASSERT_EQ(StoredLevel(GameMode::StackMode), 1);
+  ASSERT_TRUE(TypeVerse(30));
+  ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 20 * kSecond)) << "never settled";
+  EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
+  EXPECT_EQ(Count(GameState::CompleteFail), 0);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].place, 1);
+  EXPECT_FLOAT_EQ(results[0].accuracy, 100.0f);
+  EXPECT_LT(WaterY(), Runner(true)->CachedTransform().Position().y + StackGame::DrownDepth);
+  EXPECT_EQ(StoredLevel(GameMode::StackMode), 2);
+  EXPECT_TRUE(SettlementShown());
+}
+
+TEST_F(StackE2E, AnIdlePlayerDrowns) {
+  vk::engine::Random::Seed(1);
+  ASSERT_TRUE(StartFromHome(GameMode::StackMode));
+  ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 60 * kSecond)) << "never settled";
+  EXPECT_EQ(Count(GameState::CompleteFail), 1);
+  EXPECT_EQ(Count(GameState::CompleteSuccess), 0);
+  EXPECT_GE(WaterY(), Runner(true)->CachedTransform().Position().y + StackGame::DrownDepth) << "drowned, not outrun";
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].place, 2);
+  EXPECT_EQ(StoredLevel(GameMode::StackMode), 1);
+  EXPECT_TRUE(SettlementShown());
+}
+
+TEST_F(StackE2E, TheRobotDrowningFirstGivesPlaceOne) {
+  vk::engine::Random::Seed(1);
+  ASSERT_TRUE(StartFromHome(GameMode::StackMode));
+  // A robot that never answers, so it is the one left standing in the water.
+  GameService::Instance().mCurLevelRate = 0;
+  GameService::Instance().mRateChosen = true;
+  ASSERT_TRUE(TypeVerse(30, 5));
+  ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 60 * kSecond)) << "never settled";
+  EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].place, 1);
+  EXPECT_FLOAT_EQ(results[0].accuracy, 100.0f) << "five right of the five letters due";
+  EXPECT_EQ(StoredLevel(GameMode::StackMode), 2);
 }
 
 }  // namespace
