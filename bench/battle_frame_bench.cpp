@@ -7,6 +7,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
@@ -14,6 +16,9 @@
 #include "battle/map_entity.h"
 #include "data/gm_level_info1.h"
 #include "data/gm_level_info2.h"
+#include "data/gm_level_info3.h"
+#include "data/gm_level_info4.h"
+#include "battle/game_base.h"
 #include "engine/random.h"
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
@@ -69,9 +74,13 @@ class BattleBench {
   bool AddLevel(GameMode mode, int letters) {
     auto* tables = GameEntry::DataTable();
     if (!tables) return false;
-    vk::fw::DataTableBase* table = mode == GameMode::PursuiMode
-                                    ? static_cast<vk::fw::DataTableBase*>(tables->GetDataTable<GMLevelInfo2>())
-                                    : static_cast<vk::fw::DataTableBase*>(tables->GetDataTable<GMLevelInfo1>());
+    vk::fw::DataTableBase* table = nullptr;
+    switch (mode) {
+      case GameMode::PursuiMode: table = tables->GetDataTable<GMLevelInfo2>(); break;
+      case GameMode::HitBrickMode: table = tables->GetDataTable<GMLevelInfo3>(); break;
+      case GameMode::StackMode: table = tables->GetDataTable<GMLevelInfo4>(); break;
+      default: table = tables->GetDataTable<GMLevelInfo1>(); break;
+    }
     if (!table) return false;
     std::string text, spell;
     for (int i = 0; i < letters / 2; ++i) {
@@ -85,10 +94,13 @@ class BattleBench {
     return true;
   }
 
-  // The home screen's mode card: the mode, the map, StartGame.
+  static bool RoadRace(GameMode mode) { return mode == GameMode::MatchMode || mode == GameMode::PursuiMode; }
+
+  // The home screen's mode card: the mode, the map of the road races, StartGame.
   void StartBattle(GameMode mode) {
     GameService::Instance().GameMode = mode;
-    EntityExtension::ShowMapEntity<MapEntity>(*GameEntry::Entity(), std::make_shared<MapEntityData>(901));
+    if (RoadRace(mode))
+      EntityExtension::ShowMapEntity<MapEntity>(*GameEntry::Entity(), std::make_shared<MapEntityData>(901));
     for (int i = 0; i < 6; ++i) Step();
     GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::StartGame,
                                                                vk::engine::UserData(static_cast<int>(mode))));
@@ -113,14 +125,35 @@ class BattleBench {
       b.worstFrame = std::max(b.worstFrame, dt);
       ++b.frames;
     };
-    for (int i = 0; i < 600 && MapEntity::CurrentState() != GameState::Resume; ++i) frame();
-    auto* level = LevelEntity::Instance();
-    if (!level) return b;
-    const auto letters = level->Letters(1);
-    for (size_t i = 0; i < letters.size() && results_ == before; ++i) {
-      GameEntry::Event()->Fire(nullptr,
-                               GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, letters[i]));
-      for (int f = 0; f < kLettersEvery; ++f) frame();
+    const GameMode mode = GameService::Instance().GameMode;
+    auto playing = [mode] {
+      return RoadRace(mode) ? MapEntity::CurrentState() == GameState::Resume
+                            : GameService::Instance().gameState == GameState::Resume;
+    };
+    for (int i = 0; i < 600 && !playing(); ++i) frame();
+    // What the child sends, each after the time it takes to type it: letters in the
+    // races and the stack, whole syllables (and the submit) in the hit-brick mode.
+    std::vector<std::pair<std::string, int>> inputs;
+    if (RoadRace(mode)) {
+      auto* level = LevelEntity::Instance();
+      if (!level) return b;
+      for (const auto& letter : level->Letters(1)) inputs.emplace_back(letter, kLettersEvery);
+    } else if (auto* game = GameService::Instance().CurrentGame()) {
+      for (const auto& word : game->wordList) {
+        if (mode == GameMode::HitBrickMode)
+          inputs.emplace_back(word, kLettersEvery * static_cast<int>(word.size() + 1));
+        else
+          for (char c : word) inputs.emplace_back(std::string(1, c), kLettersEvery);
+      }
+    }
+    for (size_t i = 0; i < inputs.size() && results_ == before; ++i) {
+      if (RoadRace(mode))
+        GameEntry::Event()->Fire(
+            nullptr, GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, inputs[i].first));
+      else
+        GameEntry::Event()->Fire(nullptr, NewStackGameEventArgs(NewStackGameType::InputWord,
+                                                                vk::engine::UserData(inputs[i].first)));
+      for (int f = 0; f < inputs[i].second; ++f) frame();
     }
     // The runner walks slower than the child types, so a long road ends well after the
     // last letter, and the victory camera flies in before the settlement.
@@ -192,6 +225,20 @@ BENCHMARK_CAPTURE(BM_BattleFrame, match, GameMode::MatchMode)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BattleFrame, pursuit, GameMode::PursuiMode)
+    ->Arg(10)
+    ->Arg(60)
+    ->Arg(240)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrame, hit_brick, GameMode::HitBrickMode)
+    ->Arg(10)
+    ->Arg(60)
+    ->Arg(240)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BattleFrame, stack, GameMode::StackMode)
     ->Arg(10)
     ->Arg(60)
     ->Arg(240)

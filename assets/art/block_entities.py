@@ -42,7 +42,8 @@ def stack_ground():
         obj("Body", (0, -10, 0), (40, 20, 16), components=[mesh("Box", "#039BE5")]),
         obj("Surface", (0, 0.005, 0), (4, 1, 1.6), components=[mesh("Plane", "#4FC3F7")]),
         obj("Waves", children=waves)])
-    cliff = obj("Cliff", (0, -6, 9), (40, 30, 1), components=[mesh("Box", "#8D6E63")])
+    # A hillside behind the towers, tall enough to stay behind the climbing camera.
+    cliff = obj("Cliff", (0, 20, 9), (60, 80, 1), components=[mesh("Box", "#B2DFDB")])
     return obj("StackGroundEntity", children=[
         obj("Roads", components=[roads(VERTICAL, [(1, "Road1"), (2, "Road2")])], children=bases),
         water, cliff])
