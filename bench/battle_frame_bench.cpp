@@ -91,6 +91,7 @@ class BattleBench {
     std::string error;
     if (!table->AddDataRow("\t" + std::to_string(id) + "\t\t" + text + "\t" + spell, error)) return false;
     GameService::Instance().SetGameLevel(mode, id);
+    level_ = {mode, id};
     return true;
   }
 
@@ -164,12 +165,17 @@ class BattleBench {
   void CountResults() {
     GameService::ResultListener = [this](const GameResult&) { ++results_; };
   }
-  static void Restart() { GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::RestartGame)); }
+  // "Again" on the benchmark's level: a won battle has moved the stored level on.
+  void Restart() {
+    GameService::Instance().SetGameLevel(level_.first, level_.second);
+    GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::RestartGame));
+  }
 
  private:
   fs::path dir_;
   std::unique_ptr<GameBootstrap> game_;
   size_t results_ = 0;
+  std::pair<GameMode, int> level_{GameMode::MatchMode, 1};
 };
 
 // One iteration is one whole battle; the reported time is its CPU time per frame, and
@@ -200,7 +206,7 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
   long long frames = 0;
   int battles = 0, unsettled = 0;
   for (auto _ : state) {
-    if (battles > 0) BattleBench::Restart();
+    if (battles > 0) bench.Restart();
     auto b = bench.Play();
     if (!b.settled) ++unsettled;
     state.SetIterationTime(b.frames ? b.cpuSeconds / b.frames : 0);
