@@ -185,8 +185,9 @@ TEST_F(HitBrickE2E, EachSyllableTypedRightWinsPlaceOneAndStoresTheNextLevel) {
   ASSERT_TRUE(StartFromHome(GameMode::HitBrickMode));
   ASSERT_EQ(GameService::Instance().GameMode, GameMode::HitBrickMode);
   ASSERT_EQ(StoredLevel(GameMode::HitBrickMode), 1);
-  // Two keys a second, the pace of a quick child.
-  ASSERT_TRUE(TypeWords(30));
+  // Four keys a second, as in the match's win: no robot can type and run seven letters
+  // that fast, whatever its draws.
+  ASSERT_TRUE(TypeWords(15));
   ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 20 * kSecond)) << "never settled";
   EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
   EXPECT_EQ(Count(GameState::CompleteFail), 0);
