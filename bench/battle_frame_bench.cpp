@@ -223,33 +223,14 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
   state.counters["frames_per_battle"] = battles ? static_cast<double>(frames) / battles : 0;
 }
 
-BENCHMARK_CAPTURE(BM_BattleFrame, match, GameMode::MatchMode)
-    ->Arg(10)
-    ->Arg(60)
-    ->Arg(240)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BattleFrame, pursuit, GameMode::PursuiMode)
-    ->Arg(10)
-    ->Arg(60)
-    ->Arg(240)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BattleFrame, hit_brick, GameMode::HitBrickMode)
-    ->Arg(10)
-    ->Arg(60)
-    ->Arg(240)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BattleFrame, stack, GameMode::StackMode)
-    ->Arg(10)
-    ->Arg(60)
-    ->Arg(240)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+// Each mode on a short, a long and a very long text: the growth with its length.
+void TextLengths(benchmark::internal::Benchmark* b) {
+  b->Arg(10)->Arg(60)->Arg(240)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK_CAPTURE(BM_BattleFrame, match, GameMode::MatchMode)->Apply(TextLengths);
+BENCHMARK_CAPTURE(BM_BattleFrame, pursuit, GameMode::PursuiMode)->Apply(TextLengths);
+BENCHMARK_CAPTURE(BM_BattleFrame, hit_brick, GameMode::HitBrickMode)->Apply(TextLengths);
+BENCHMARK_CAPTURE(BM_BattleFrame, stack, GameMode::StackMode)->Apply(TextLengths);
 
 }  // namespace

@@ -237,6 +237,10 @@ void GameBase::CreateCube(int cubeAssetId, bool isHero, int cubeIndex, int roadI
   EntityExtension::ShowNewCubeEntity<CubeBaseEntity>(*em, std::move(data));
 }
 
+int GameBase::ModeLevel() const { return GameService::Instance().GetGameLevel(GameMode()); }
+
+void GameBase::LevelRowMissing(const char* who, const std::string& what) { GMDebug::Error(std::string(who) + ": " + what); }
+
 int GameBase::LevelRowId(int level, int rows) {
   if (rows >= level) return level;
   return rows <= 1 ? 1 : vk::engine::Random::Range(1, rows);

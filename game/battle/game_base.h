@@ -12,7 +12,9 @@
 #include "engine/math.h"
 #include "engine/timer.h"
 #include "framework/entity.h"
+#include "framework/data_table.h"
 #include "framework/event_pool.h"
+#include "startup/game_entry.h"
 
 namespace Vaskel {
 
@@ -80,6 +82,25 @@ class GameBase {
   // The row of a level table to play for `level`: past the last row a row drawn from
   // [1, rows), and row 1 when the table has one row (that draw would be empty).
   static int LevelRowId(int level, int rows);
+  // Empties the level text, then takes the row of the mode's level from its table (the
+  // row's Text and Spell); nullptr, logged, when the table or the row is missing.
+  template <class Row>
+  const Row* LoadLevelRow(const char* who) {
+    contentText.clear();
+    contentSpell.clear();
+    wordList.clear();
+    MaxMoveIndex = 0;
+    auto* tables = GameEntry::DataTable();
+    auto* table = tables ? tables->GetDataTable<Row>() : nullptr;
+    if (!table) {
+      LevelRowMissing(who, std::string(Row::TableName) + " is not loaded");
+      return nullptr;
+    }
+    const int id = LevelRowId(ModeLevel(), table->Count());
+    const Row* row = table->GetDataRow(id);
+    if (!row) LevelRowMissing(who, std::string(Row::TableName) + " has no row " + std::to_string(id));
+    return row;
+  }
 
   std::map<int, std::string> CubeWords;
   int playerMoveIndex = 0;
@@ -111,6 +132,8 @@ class GameBase {
   // Whether the mode listens to the block-mode events.
   virtual bool UsesStackEvents() const { return false; }
   std::optional<vk::engine::Vec3> HeroPosition() const;
+  int ModeLevel() const;
+  static void LevelRowMissing(const char* who, const std::string& what);
   // The logic of a shown entity the mode registered; nullptr when it is gone.
   ModeEntity* ModeEntityOf(int entityId) const;
   // The end of the letter-by-letter battle, over `lettersDue` letters to type.

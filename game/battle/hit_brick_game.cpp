@@ -44,29 +44,15 @@ void HitBrickGame::CreateGround() {
 }
 
 void HitBrickGame::InitLevelData() {
-  contentText.clear();
-  contentSpell.clear();
-  wordList.clear();
-  MaxMoveIndex = 0;
-  auto* tables = GameEntry::DataTable();
-  auto* table = tables ? tables->GetDataTable<GMLevelInfo3>() : nullptr;
-  if (!table) {
-    GMDebug::Error("HitBrickGame: the level table LevelInfo3 is not loaded");
-    return;
-  }
-  const int id = LevelRowId(GameService::Instance().GetGameLevel(GameMode()), table->Count());
-  const auto* row = table->GetDataRow(id);
-  if (!row) {
-    GMDebug::Error("HitBrickGame: LevelInfo3 has no row " + std::to_string(id));
-    return;
-  }
+  const auto* row = LoadLevelRow<GMLevelInfo3>("HitBrickGame");
+  if (!row) return;
   contentText = StringUtils::RemovePunctuation(row->Text, kPunctuation);
   contentSpell = StringUtils::RemovePunctuation(row->Spell, kPunctuation);
   GameBase::InitLevelData();
   // A syllable emptied by its mark (or a doubled bar) is no word to submit: the box
   // never sends "", and the characters stay in step with the syllables left.
   wordList.erase(std::remove(wordList.begin(), wordList.end(), std::string()), wordList.end());
-  if (wordList.empty()) GMDebug::Error("HitBrickGame: LevelInfo3 row " + std::to_string(id) + " has no syllable");
+  if (wordList.empty()) GMDebug::Error("HitBrickGame: the level text \"" + row->Text + "\" has no syllable");
 }
 
 void HitBrickGame::OnGameEvent(const void* sender, const vk::fw::GameEventArgs& e) {

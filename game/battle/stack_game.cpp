@@ -39,22 +39,8 @@ void StackGame::CreateGround() {
 }
 
 void StackGame::InitLevelData() {
-  contentText.clear();
-  contentSpell.clear();
-  wordList.clear();
-  MaxMoveIndex = 0;
-  auto* tables = GameEntry::DataTable();
-  auto* table = tables ? tables->GetDataTable<GMLevelInfo4>() : nullptr;
-  if (!table) {
-    GMDebug::Error("StackGame: the level table LevelInfo4 is not loaded");
-    return;
-  }
-  const int id = LevelRowId(GameService::Instance().GetGameLevel(GameMode()), table->Count());
-  const auto* row = table->GetDataRow(id);
-  if (!row) {
-    GMDebug::Error("StackGame: LevelInfo4 has no row " + std::to_string(id));
-    return;
-  }
+  const auto* row = LoadLevelRow<GMLevelInfo4>("StackGame");
+  if (!row) return;
   // The marks stay: they are blocks of the tower that answer themselves.
   contentText = row->Text;
   contentSpell = row->Spell;

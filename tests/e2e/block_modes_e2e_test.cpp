@@ -153,6 +153,16 @@ class BlockModesE2E : public ::testing::Test {
       }
     return robots > 0 && done == robots;
   }
+  // The battle settled once, with this outcome and place, and the settlement opened.
+  void ExpectSettled(GameState outcome, int place, GameMode mode, int storedLevel) {
+    const GameState other = outcome == GameState::CompleteSuccess ? GameState::CompleteFail : GameState::CompleteSuccess;
+    EXPECT_EQ(Count(outcome), 1);
+    EXPECT_EQ(Count(other), 0);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].place, place);
+    EXPECT_EQ(StoredLevel(mode), storedLevel);
+    EXPECT_TRUE(SettlementShown());
+  }
   bool SettlementShown() {
     return WaitFor([] { return UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::SettlementForm); }, kSecond);
   }
@@ -189,13 +199,8 @@ TEST_F(HitBrickE2E, EachSyllableTypedRightWinsPlaceOneAndStoresTheNextLevel) {
   // that fast, whatever its draws.
   ASSERT_TRUE(TypeWords(15));
   ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 20 * kSecond)) << "never settled";
-  EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
-  EXPECT_EQ(Count(GameState::CompleteFail), 0);
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0].place, 1);
+  ExpectSettled(GameState::CompleteSuccess, 1, GameMode::HitBrickMode, 2);
   EXPECT_FLOAT_EQ(results[0].accuracy, 100.0f);
-  EXPECT_EQ(StoredLevel(GameMode::HitBrickMode), 2);
-  EXPECT_TRUE(SettlementShown());
 }
 
 TEST_F(HitBrickE2E, WaitingUntilEveryRobotHasFinishedLosesAtPlaceFive) {
@@ -205,12 +210,7 @@ TEST_F(HitBrickE2E, WaitingUntilEveryRobotHasFinishedLosesAtPlaceFive) {
   EXPECT_FALSE(Saw(GameState::CompleteFail)) << "the battle waits for the player";
   ASSERT_TRUE(TypeWords(15));
   ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 20 * kSecond)) << "never settled";
-  EXPECT_EQ(Count(GameState::CompleteFail), 1);
-  EXPECT_EQ(Count(GameState::CompleteSuccess), 0);
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0].place, 5);
-  EXPECT_EQ(StoredLevel(GameMode::HitBrickMode), 1) << "a lost level is played again";
-  EXPECT_TRUE(SettlementShown());
+  ExpectSettled(GameState::CompleteFail, 5, GameMode::HitBrickMode, 1);  // a lost level is played again
 }
 
 class StackE2E : public BlockModesE2E {
@@ -243,27 +243,17 @@ TEST_F(StackE2E, AVerseAnsweredRightWinsBeforeTheWaterComes) {
   ASSERT_EQ(StoredLevel(GameMode::StackMode), 1);
   ASSERT_TRUE(TypeVerse(30));
   ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 20 * kSecond)) << "never settled";
-  EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
-  EXPECT_EQ(Count(GameState::CompleteFail), 0);
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0].place, 1);
+  ExpectSettled(GameState::CompleteSuccess, 1, GameMode::StackMode, 2);
   EXPECT_FLOAT_EQ(results[0].accuracy, 100.0f);
   EXPECT_LT(WaterY(), Runner(true)->CachedTransform().Position().y + StackGame::DrownDepth);
-  EXPECT_EQ(StoredLevel(GameMode::StackMode), 2);
-  EXPECT_TRUE(SettlementShown());
 }
 
 TEST_F(StackE2E, AnIdlePlayerDrowns) {
   vk::engine::Random::Seed(1);
   ASSERT_TRUE(StartFromHome(GameMode::StackMode));
   ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 60 * kSecond)) << "never settled";
-  EXPECT_EQ(Count(GameState::CompleteFail), 1);
-  EXPECT_EQ(Count(GameState::CompleteSuccess), 0);
   EXPECT_GE(WaterY(), Runner(true)->CachedTransform().Position().y + StackGame::DrownDepth) << "drowned, not outrun";
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0].place, 2);
-  EXPECT_EQ(StoredLevel(GameMode::StackMode), 1);
-  EXPECT_TRUE(SettlementShown());
+  ExpectSettled(GameState::CompleteFail, 2, GameMode::StackMode, 1);
 }
 
 TEST_F(StackE2E, TheRobotDrowningFirstGivesPlaceOne) {
@@ -274,11 +264,8 @@ TEST_F(StackE2E, TheRobotDrowningFirstGivesPlaceOne) {
   GameService::Instance().mRateChosen = true;
   ASSERT_TRUE(TypeVerse(30, 5));
   ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 60 * kSecond)) << "never settled";
-  EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
-  ASSERT_EQ(results.size(), 1u);
-  EXPECT_EQ(results[0].place, 1);
+  ExpectSettled(GameState::CompleteSuccess, 1, GameMode::StackMode, 2);
   EXPECT_FLOAT_EQ(results[0].accuracy, 100.0f) << "five right of the five letters due";
-  EXPECT_EQ(StoredLevel(GameMode::StackMode), 2);
 }
 
 }  // namespace
