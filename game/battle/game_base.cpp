@@ -5,6 +5,7 @@
 
 #include "battle/cube_base_entity.h"
 #include "battle/game_service.h"
+#include "battle/player_base_entity.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/random.h"
@@ -198,7 +199,22 @@ void GameBase::OnGameEvent(const void*, const vk::fw::GameEventArgs& e) {
     if (data && !mGameOver && data->CubeIndex >= MaxMoveIndex) EndGame(*data);
   } else if (args->EventType == NewStackGameType::InputWord) {
     if (const auto* word = std::any_cast<std::string>(&args->UserData)) InputWord(*word);
+  } else if (args->EventType == NewStackGameType::CreatePlayer) {
+    if (const auto* data = std::any_cast<CreatePlayerData>(&args->UserData)) {
+      CreatePlayer(*data);
+      AddCubes(*data, CubeAssetId);
+    }
   }
+}
+
+void GameBase::ShowRunner(const CreatePlayerData& road, vk::engine::Vec3 pos, int cubeIndex) {
+  auto* em = GameEntry::Entity();
+  if (!em) return;
+  auto runner = std::make_shared<PlayerBaseEntityData>(EntityExtensionBase::GenerateSerialId(), 0, road.IsHero, pos,
+                                                       road.RoadIndex);
+  runner->CubeIndex = cubeIndex;
+  runner->MaxMoveIndex = MaxMoveIndex;
+  EntityExtension::ShowNewPlayerEntity<PlayerBaseEntity>(*em, std::move(runner));
 }
 
 void GameBase::EndGame(const PlayerPosData& data) { EndGameOver(data, MaxMoveIndex); }

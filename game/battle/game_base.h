@@ -47,6 +47,8 @@ class GameBase {
  public:
   static constexpr std::array<const char*, 4> countDownStr{"3", "2", "1", "GO"};
   static constexpr int CountDownSteps = 4;
+  // The asset type of the block modes' bricks and tower blocks.
+  static constexpr int CubeAssetId = 2001;
 
   // Registers the object with the game service under its mode.
   explicit GameBase(Vaskel::GameMode mode);
@@ -64,6 +66,8 @@ class GameBase {
   virtual void OnGameEvent(const void* sender, const vk::fw::GameEventArgs& e);
   virtual void EndGame(const PlayerPosData& data);
   virtual void AddCubes(const CreatePlayerData& data, int cubeAssetId);
+  // The ground asks for a road's runner and cubes (the block modes).
+  virtual void CreatePlayer(const CreatePlayerData& /*data*/) {}
   // Shows a cube (group "Wall") and, for the player's road, records its letter.
   virtual void CreateCube(int cubeAssetId, bool isHero, int cubeIndex, int roadIndex, const std::string& up,
                           const std::string& down, vk::engine::Vec3 pos, int groundType);
@@ -136,6 +140,8 @@ class GameBase {
   static void LevelRowMissing(const char* who, const std::string& what);
   // The logic of a shown entity the mode registered; nullptr when it is gone.
   ModeEntity* ModeEntityOf(int entityId) const;
+  // Shows a block runner of the road at `pos`, starting `cubeIndex` cubes in.
+  void ShowRunner(const CreatePlayerData& road, vk::engine::Vec3 pos, int cubeIndex);
   // The end of the letter-by-letter battle, over `lettersDue` letters to type.
   void EndGameOver(const PlayerPosData& data, int lettersDue);
   // Letters the player had to answer so far (marks skipped, the letter now due

@@ -55,25 +55,10 @@ void HitBrickGame::InitLevelData() {
   if (wordList.empty()) GMDebug::Error("HitBrickGame: the level text \"" + row->Text + "\" has no syllable");
 }
 
-void HitBrickGame::OnGameEvent(const void* sender, const vk::fw::GameEventArgs& e) {
-  GameBase::OnGameEvent(sender, e);
-  const auto* args = dynamic_cast<const NewStackGameEventArgs*>(&e);
-  if (!args || args->EventType != NewStackGameType::CreatePlayer) return;
-  const auto* data = std::any_cast<CreatePlayerData>(&args->UserData);
-  if (!data) return;
-  CreatePlayer(*data);
-  AddCubes(*data, CubeAssetId);
-}
-
 void HitBrickGame::CreatePlayer(const CreatePlayerData& data) {
+  ShowRunner(data, data.Position + vk::engine::Vec3{-1, 0.5f, 0}, -1);
   auto* em = GameEntry::Entity();
-  if (!em) return;
-  auto runner = std::make_shared<PlayerBaseEntityData>(EntityExtensionBase::GenerateSerialId(), 0, data.IsHero,
-                                                       data.Position + vk::engine::Vec3{-1, 0.5f, 0}, data.RoadIndex);
-  runner->CubeIndex = -1;
-  runner->MaxMoveIndex = MaxMoveIndex;
-  EntityExtension::ShowNewPlayerEntity<PlayerBaseEntity>(*em, std::move(runner));
-  if (!data.IsHero) return;
+  if (!em || !data.IsHero) return;
   auto finish = std::make_shared<ArrivalEntityData>(FinishLineTypeId);
   finish->mPos = {FinishLineX(MaxMoveIndex, static_cast<int>(wordList.size())), 0, -2};
   EntityExtension::ShowArrivalEntity<ArrivalEntity>(*em, std::move(finish));

@@ -12,7 +12,6 @@ class PlayerBaseEntity;
 class HitBrickGame : public GameBase {
  public:
   static constexpr int GroundTypeId = 1003;
-  static constexpr int CubeAssetId = 2001;
   static constexpr int FinishLineTypeId = 1004;
   static constexpr float BrickSpacing = 0.7f;
 
@@ -21,14 +20,13 @@ class HitBrickGame : public GameBase {
 
   void ResetData() override;
   void InitLevelData() override;
-  void OnGameEvent(const void* sender, const vk::fw::GameEventArgs& e) override;
   void AddCubes(const CreatePlayerData& data, int cubeAssetId) override;
   void CreateCube(int cubeAssetId, bool isHero, int cubeIndex, int roadIndex, const std::string& up,
                   const std::string& down, vk::engine::Vec3 pos, int groundType) override;
   void InputWord(const std::string& word) override;
   void EndGame(const PlayerPosData& data) override;
 
-  void CreatePlayer(const CreatePlayerData& data);
+  void CreatePlayer(const CreatePlayerData& data) override;
   void CreateGround();
 
   // Words of the player's road sent to its runner so far: the runner counts an order

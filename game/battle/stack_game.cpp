@@ -53,25 +53,7 @@ void StackGame::Shutdown() {
   mWarterTargetPos = vk::engine::Vec3::Zero();
 }
 
-void StackGame::OnGameEvent(const void* sender, const vk::fw::GameEventArgs& e) {
-  GameBase::OnGameEvent(sender, e);
-  const auto* args = dynamic_cast<const NewStackGameEventArgs*>(&e);
-  if (!args || args->EventType != NewStackGameType::CreatePlayer) return;
-  const auto* data = std::any_cast<CreatePlayerData>(&args->UserData);
-  if (!data) return;
-  CreatePlayer(*data);
-  AddCubes(*data, CubeAssetId);
-}
-
-void StackGame::CreatePlayer(const CreatePlayerData& data) {
-  auto* em = GameEntry::Entity();
-  if (!em) return;
-  auto runner = std::make_shared<PlayerBaseEntityData>(EntityExtensionBase::GenerateSerialId(), 0, data.IsHero,
-                                                       data.Position, data.RoadIndex);
-  runner->CubeIndex = 0;
-  runner->MaxMoveIndex = MaxMoveIndex;
-  EntityExtension::ShowNewPlayerEntity<PlayerBaseEntity>(*em, std::move(runner));
-}
+void StackGame::CreatePlayer(const CreatePlayerData& data) { ShowRunner(data, data.Position, 0); }
 
 void StackGame::AddCubes(const CreatePlayerData& data, int cubeAssetId) {
   int n = 0;

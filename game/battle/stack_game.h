@@ -14,7 +14,6 @@ class GroundEntity;
 class StackGame : public GameBase {
  public:
   static constexpr int GroundTypeId = 1002;
-  static constexpr int CubeAssetId = 2001;
   static constexpr int MarkerTypeId = 1005;
   static constexpr double WaterWaitSeconds = 5;
   static constexpr float WaterRise = 3;
@@ -30,14 +29,13 @@ class StackGame : public GameBase {
   void InitLevelData() override;
   void Shutdown() override;
   void Update(float elapseSeconds, float realElapseSeconds) override;
-  void OnGameEvent(const void* sender, const vk::fw::GameEventArgs& e) override;
   void AddCubes(const CreatePlayerData& data, int cubeAssetId) override;
   void CreateCube(int cubeAssetId, bool isHero, int cubeIndex, int roadIndex, const std::string& up,
                   const std::string& down, vk::engine::Vec3 pos, int groundType) override;
   void EndGame(const PlayerPosData& data) override;
   void GameStart() override;
 
-  void CreatePlayer(const CreatePlayerData& data);
+  void CreatePlayer(const CreatePlayerData& data) override;
   void CreateGround();
   void OnWaterMove(float elapseSeconds);
   void WaterMoveCountdown();
