@@ -94,9 +94,9 @@ void ProcedureBattle::CloseGame(GameMode mode) {
 
 void ProcedureBattle::OnUpdate(ProcedureOwner& owner, double elapsedSeconds, double realElapsedSeconds) {
   ProcedureBase::OnUpdate(owner, elapsedSeconds, realElapsedSeconds);
-  // While the race runs, runners and robots move and robots step by frame count: every
-  // frame is needed, even one where no tween or animation plays.
-  if (auto state = MapEntity::CurrentState(); state && MapEntity::AcceptsPlay(*state))
+  // While a race runs (block modes too), runners and robots move and robots decide by
+  // frame count: every frame is needed, even one where no tween or animation plays.
+  if (MapEntity::AcceptsPlay(GameService::Instance().gameState))
     if (auto* engine = vk::engine::Engine::Current()) engine->RequestFrame();
   if (m_CurrentGame)
     m_CurrentGame->Update(static_cast<float>(elapsedSeconds), static_cast<float>(realElapsedSeconds));
