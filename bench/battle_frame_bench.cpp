@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
+#include "profile/mistake_book.h"
 #include "startup/game_bootstrap.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_once_again.h"
@@ -100,9 +101,10 @@ class BattleBench {
     double worstFrame = 0;
     bool settled = false;
   };
-  // Plays from the countdown to the settlement, typing right at four letters a second;
+  // Plays from the countdown to the settlement, typing right at four letters a second
+  // (with `wrongKey`, when given, pressed once before each syllable's first letter);
   // every frame from the start of the countdown is measured.
-  Battle Play() {
+  Battle Play(const std::string& wrongKey = "") {
     Battle b;
     const size_t before = results_;
     auto frame = [&] {
@@ -117,10 +119,14 @@ class BattleBench {
     auto* level = LevelEntity::Instance();
     if (!level) return b;
     const auto letters = level->Letters(1);
-    for (size_t i = 0; i < letters.size() && results_ == before; ++i) {
-      GameEntry::Event()->Fire(nullptr,
-                               GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, letters[i]));
+    auto press = [&](const std::string& key) {
+      GameEntry::Event()->Fire(nullptr, GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, key));
       for (int f = 0; f < kLettersEvery; ++f) frame();
+    };
+    for (size_t i = 0; i < letters.size() && results_ == before; ++i) {
+      // The benchmark levels are "ba" syllables: every other letter starts one.
+      if (!wrongKey.empty() && i % 2 == 0) press(wrongKey);
+      if (results_ == before) press(letters[i]);
     }
     // The runner walks slower than the child types, so a long road ends well after the
     // last letter, and the victory camera flies in before the settlement.
@@ -140,9 +146,10 @@ class BattleBench {
 };
 
 // One iteration is one whole battle; the reported time is its CPU time per frame, and
-// "budget" is that time as a share of one frame at 60 frames a second.
-void BM_BattleFrame(benchmark::State& state, GameMode mode) {
-  const int letters = static_cast<int>(state.range(0));
+// "budget" is that time as a share of one frame at 60 frames a second. `prepare` runs
+// on the home screen before the first battle.
+void RunBattles(benchmark::State& state, GameMode mode, int letters, const std::string& wrongKey,
+                const std::function<void()>& prepare) {
   BattleBench bench;
   if (!bench.Ok()) {
     state.SkipWithError("the game did not start");
@@ -160,6 +167,7 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
     state.SkipWithError("the benchmark level could not be added");
     return;
   }
+  if (prepare) prepare();
   bench.CountResults();
   vk::engine::Random::Seed(1);
   bench.StartBattle(mode);
@@ -168,7 +176,7 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
   int battles = 0, unsettled = 0;
   for (auto _ : state) {
     if (battles > 0) BattleBench::Restart();
-    auto b = bench.Play();
+    auto b = bench.Play(wrongKey);
     if (!b.settled) ++unsettled;
     state.SetIterationTime(b.frames ? b.cpuSeconds / b.frames : 0);
     cpu += b.cpuSeconds;
@@ -184,6 +192,30 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
   state.counters["frames_per_battle"] = battles ? static_cast<double>(frames) / battles : 0;
 }
 
+void BM_BattleFrame(benchmark::State& state, GameMode mode) {
+  RunBattles(state, mode, static_cast<int>(state.range(0)), "", nullptr);
+}
+
+// The mistake book on a battle's frames: a match battle with a wrong key before every
+// syllable, over an empty book (range 1 = 0) and over a book at its bound with every
+// syllable due (1). The book is read before the countdown and written once with the
+// result, so both should cost per frame what the plain match battle costs.
+void BM_BattleFrameMistakeBook(benchmark::State& state) {
+  const bool full = state.range(1) != 0;
+  size_t entries = 0;
+  RunBattles(state, GameMode::MatchMode, static_cast<int>(state.range(0)), "x", [full, &entries] {
+    auto& book = MistakeBook::Instance();
+    if (full) {
+      std::vector<SyllableAttempt> wrong;
+      for (size_t i = 0; i < MistakeBook::MaxEntries; ++i)
+        wrong.push_back({"s" + std::to_string(i), false, {"x" + std::to_string(i), "y" + std::to_string(i)}});
+      book.RecordBattle(wrong, MistakeBook::Today() - 30);
+    }
+    entries = book.Entries().size();
+  });
+  state.counters["book_entries"] = static_cast<double>(entries);
+}
+
 BENCHMARK_CAPTURE(BM_BattleFrame, match, GameMode::MatchMode)
     ->Arg(10)
     ->Arg(60)
@@ -195,6 +227,15 @@ BENCHMARK_CAPTURE(BM_BattleFrame, pursuit, GameMode::PursuiMode)
     ->Arg(10)
     ->Arg(60)
     ->Arg(240)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_BattleFrameMistakeBook)
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Args({240, 0})
+    ->Args({240, 1})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

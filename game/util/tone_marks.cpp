@@ -85,15 +85,4 @@ std::vector<std::string> DisplayLetters(std::string_view keys, std::string_view 
   return shown;
 }
 
-
-std::string CheckCharacterTone(const std::vector<std::string>& readings, std::string_view toned) {
-  if (readings.size() != 1) return {};  // a polyphone: the table says which reading the text needs
-  std::string error;
-  auto written = ParseToned(toned, error);
-  auto reading = ParseToned(readings[0], error);
-  if (!written || !reading) return error;
-  if (written->tone == 0 || written->tone == reading->tone) return {};
-  return "written with tone " + std::to_string(written->tone) + ", but its one reading is " + readings[0];
-}
-
 }  // namespace Vaskel

@@ -31,8 +31,4 @@ std::string CheckToned(std::string_view keys, std::string_view toned);
 // spells the same letters, else the typed ones.
 std::vector<std::string> DisplayLetters(std::string_view keys, std::string_view toned);
 
-// Against the Unicode Han database: a character with one reading is written with that
-// reading's tone, or unmarked (the neutral tone). Empty when right, else what is wrong.
-std::string CheckCharacterTone(const std::vector<std::string>& readings, std::string_view toned);
-
 }  // namespace Vaskel

@@ -14,6 +14,7 @@
 #include "data/gm_level_info3.h"
 #include "data/gm_level_info4.h"
 #include "data/level_tones.h"
+#include "data/level_tones_check.h"
 #include "util/tone_marks.h"
 #include "util/utf8.h"
 
@@ -56,13 +57,6 @@ TEST(ToneMarks, ACheckedSpellingSpellsTheKeysWithOneMarkInItsPlace) {
   for (auto [keys, toned] : wrong) EXPECT_NE(CheckToned(keys, toned), "") << keys << " " << toned;
 }
 
-TEST(ToneMarks, ACharacterOfOneReadingIsWrittenWithItsToneOrUnmarked) {
-  EXPECT_EQ(CheckCharacterTone({"lǜ"}, "lǜ"), "");
-  EXPECT_EQ(CheckCharacterTone({"zǐ"}, "zi"), "") << "the neutral tone of 桃子";
-  EXPECT_NE(CheckCharacterTone({"lǜ"}, "lú"), "") << "a wrong tone of a single-reading character";
-  EXPECT_EQ(CheckCharacterTone({"hǎo", "hào"}, "hào"), "") << "polyphones say which reading in the table";
-}
-
 TEST(ToneMarks, TilesShowTheTonedLettersOnlyWhenTheySpellTheKeys) {
   EXPECT_EQ(DisplayLetters("lv", "lǜ"), (std::vector<std::string>{"l", "ǜ"}));
   EXPECT_EQ(DisplayLetters("guang，", "guāng，"), (std::vector<std::string>{"g", "u", "ā", "n", "g", "，"}));
@@ -70,13 +64,13 @@ TEST(ToneMarks, TilesShowTheTonedLettersOnlyWhenTheySpellTheKeys) {
   EXPECT_EQ(DisplayLetters("lv", "lù"), (std::vector<std::string>{"l", "v"})) << "a wrong spelling is not shown";
 }
 
-// The content check: every level has its toned spelling, spelling the level's keys,
-// marks in place, tones agreeing with the Unicode Han database.
+// The content check the build runs, over the game's own files: every level has its
+// toned spelling, spelling the level's keys, marks in place, each character written as
+// one of its readings in the Unicode Han database.
 const fs::path kTables = fs::path(PINYINRUN_SOURCE_DIR) / "assets/package/Assets/GameMain/GMResources/DataTables/Txt";
 
 template <class Row>
-void CheckTable(const LevelTones& tones, const std::map<std::string, std::vector<std::string>>& readings,
-                size_t& checked) {
+void AddTable(std::vector<LevelTextRow>& levels) {
   const std::string name(Row::TableName);
   const std::string text = ReadText(kTables / (name + ".txt"));
   std::vector<Row> rows;
@@ -84,30 +78,7 @@ void CheckTable(const LevelTones& tones, const std::map<std::string, std::vector
   ASSERT_TRUE(LoadTableRows(name + ".txt", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), rows,
                             error))
       << error;
-  for (const auto& row : rows) {
-    SCOPED_TRACE(name + " " + std::to_string(row.Id()) + " " + row.Text);
-    auto it = tones.Rows().find(row.Text);
-    ASSERT_NE(it, tones.Rows().end()) << "no toned spelling";
-    const auto& t = it->second;
-    std::vector<std::string> keys, toned, characters;
-    for (std::istringstream in(row.Spell); std::getline(in, error, '|');) keys.push_back(error);
-    for (std::istringstream in(t.toned); std::getline(in, error, '|');) toned.push_back(error);
-    for (const auto& ch : SplitUtf8(row.Text))
-      if (ch.codePoint > 0x2FFF && ch.codePoint != U'，' && ch.codePoint != U'。' && ch.codePoint != U'？' &&
-          ch.codePoint != U'！')
-        characters.emplace_back(ch.bytes);
-    ASSERT_EQ(toned.size(), keys.size()) << t.toned;
-    for (size_t k = 0; k < keys.size(); ++k) {
-      EXPECT_EQ(CheckToned(keys[k], toned[k]), "") << keys[k] << " " << toned[k];
-      if (k >= characters.size()) continue;
-      auto r = readings.find(characters[k]);
-      std::vector<std::string> known = r == readings.end() ? std::vector<std::string>{} : r->second;
-      // A reading the row names replaces the database's.
-      if (!t.reading.empty() && t.reading.rfind(characters[k] + " ", 0) == 0) known = {t.reading.substr(characters[k].size() + 1)};
-      EXPECT_EQ(CheckCharacterTone(known, toned[k]), "") << characters[k] << " " << toned[k];
-    }
-    ++checked;
-  }
+  for (const auto& row : rows) levels.push_back({name, row.Id(), row.Text, row.Spell});
 }
 
 TEST(LevelTonesContent, EveryLevelHasItsTonedSpellingAsSchoolWritesIt) {
@@ -116,22 +87,66 @@ TEST(LevelTonesContent, EveryLevelHasItsTonedSpellingAsSchoolWritesIt) {
   ASSERT_TRUE(tones.LoadFromText(
       ReadText(fs::path(PINYINRUN_SOURCE_DIR) / "assets/package" / LevelTones::Asset), error))
       << error;
-  std::map<std::string, std::vector<std::string>> readings;
-  std::istringstream in(ReadText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    auto tab = line.find('\t');
-    std::istringstream words(line.substr(tab + 1));
-    auto& list = readings[line.substr(0, tab)];
-    for (std::string w; words >> w;) list.push_back(w);
-  }
+  const auto readings =
+      ParseHanReadings(ReadText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
   ASSERT_GT(readings.size(), 20000u);
-  size_t checked = 0;
-  CheckTable<GMLevelInfo1>(tones, readings, checked);
-  CheckTable<GMLevelInfo2>(tones, readings, checked);
-  CheckTable<GMLevelInfo3>(tones, readings, checked);
-  CheckTable<GMLevelInfo4>(tones, readings, checked);
-  EXPECT_EQ(checked, tones.Count()) << "a toned row for a level no table has";
+  std::vector<LevelTextRow> levels;
+  AddTable<GMLevelInfo1>(levels);
+  AddTable<GMLevelInfo2>(levels);
+  AddTable<GMLevelInfo3>(levels);
+  AddTable<GMLevelInfo4>(levels);
+  ASSERT_GT(levels.size(), 200u);
+  std::string all;
+  for (const auto& f : CheckLevelTones(tones, levels, readings)) all += f + "\n";
+  EXPECT_EQ(all, "");
+}
+
+// The same checker on a small fixture: each fault it must find, named by its level.
+TEST(LevelTonesContent, TheCheckerFindsEachKindOfFault) {
+  const HanReadings readings = ParseHanReadings(
+      "# fixture\n绿\tlǜ\n色\tsè shǎi\n好\thǎo hào\n子\tzǐ\n桃\ttáo\n迹\tjī\n一\tyī yí yì\n个\tgè\n");
+  struct Case {
+    const char* why;
+    const char* tonesLine;  // table, id, text, toned[, reading]
+    LevelTextRow level;
+    const char* fault;      // a part of the one fault wanted; "" for none
+  };
+  const Case cases[] = {
+      {"right", "LevelInfo1\t1\t绿色\tlǜ|sè", {"LevelInfo1", 1, "绿色", "lv|se"}, ""},
+      {"a single-reading character with another tone", "LevelInfo1\t1\t绿色\tlǘ|sè",
+       {"LevelInfo1", 1, "绿色", "lv|se"}, "绿 written lǘ, but its one reading is lǜ"},
+      {"the neutral tone of a single-reading character", "LevelInfo1\t2\t桃子\ttáo|zi", {"LevelInfo1", 2, "桃子", "tao|zi"}, ""},
+      {"a polyphone in one of its readings", "LevelInfo1\t3\t好\thào", {"LevelInfo1", 3, "好", "hao"}, ""},
+      {"a polyphone in none of its readings", "LevelInfo1\t3\t好\thāo", {"LevelInfo1", 3, "好", "hao"},
+       "好 written hāo, which is none of its readings hǎo hào"},
+      {"一 with the tone it takes before the next syllable", "LevelInfo1\t4\t一个\tyí|gè", {"LevelInfo1", 4, "一个", "yi|ge"}, ""},
+      {"a reading the row names replaces the database's", "LevelInfo4\t5\t迹\tjì\t迹 jì", {"LevelInfo4", 5, "迹", "ji"}, ""},
+      {"the mark on the wrong vowel", "LevelInfo1\t3\t好\thaǒ", {"LevelInfo1", 3, "好", "hao"}, "not on the vowel"},
+      {"another syllable", "LevelInfo1\t3\t好\thǎ", {"LevelInfo1", 3, "好", "hao"}, "spells \"ha\""},
+      {"a syllable short", "LevelInfo1\t1\t绿色\tlǜ", {"LevelInfo1", 1, "绿色", "lv|se"}, "has 1 syllables"},
+      {"a level without its toned row", "LevelInfo1\t2\t桃子\ttáo|zi", {"LevelInfo1", 1, "绿色", "lv|se"}, "no toned spelling"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    LevelTones tones;
+    std::string error;
+    ASSERT_TRUE(tones.LoadFromText(std::string("\t") + c.tonesLine + "\n", error)) << error;
+    const auto faults = CheckLevelTones(tones, {c.level}, readings);
+    if (std::string(c.fault).empty()) {
+      EXPECT_TRUE(faults.empty()) << faults.front();
+      continue;
+    }
+    ASSERT_FALSE(faults.empty());
+    EXPECT_NE(faults.front().find(c.fault), std::string::npos) << faults.front();
+    EXPECT_EQ(faults.front().rfind(c.level.table + " " + std::to_string(c.level.id), 0), 0u) << faults.front();
+  }
+  // A toned row left over from a level no table has any more.
+  LevelTones tones;
+  std::string error;
+  ASSERT_TRUE(tones.LoadFromText("\tLevelInfo1\t1\t绿色\tlǜ|sè\n\tLevelInfo1\t9\t桃子\ttáo|zi\n", error));
+  const auto faults = CheckLevelTones(tones, {{"LevelInfo1", 1, "绿色", "lv|se"}}, readings);
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("桃子: a toned spelling for no level"), std::string::npos) << faults[0];
 }
 
 TEST(LevelTonesContent, AMalformedLineIsRefusedWithItsNumber) {
