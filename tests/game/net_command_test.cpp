@@ -131,6 +131,18 @@ TEST_F(NetCommandTest, EveryKindOfBadAnswerFailsItsCommandOnceAndAtOnce) {
   EXPECT_EQ(CommandService::Instance().PendingCount(), 0);
 }
 
+TEST_F(NetCommandTest, TheAnswerLimitIsASetting) {
+  env.config->MaxNetAnswerBytes = 300;
+  Start();
+  CallLog small, large;
+  ASSERT_TRUE(Send("checkMail", {{"mValue", 1}}, small));
+  ASSERT_TRUE(Send("checkMail", {{"mValue", 2}, {"mNote", std::string(400, 'x')}}, large));
+  ASSERT_TRUE(env.PumpUntil([&] { return AllAnswered({&small, &large}); }));
+  EXPECT_EQ(small.calls.at(0).status, CallBackStatus::CALL_SUCCESS);
+  ASSERT_EQ(large.calls.at(0).status, CallBackStatus::CALL_FALIED);
+  EXPECT_EQ(large.Failed()->ErrorCode, NetData::ErrorBadAnswer);
+}
+
 TEST_F(NetCommandTest, AnswersForNoWaitingCommandAreIgnoredAndTheCommandTimesOutOnce) {
   Start();
   env.web->SetTimeout(1.0);
