@@ -21,15 +21,20 @@ Vec3 SampleKeys(const std::vector<Vec3Key>& keys, float t) {
   return Lerp(prev->value, next->value, f);
 }
 
-Quat SampleRotation(const std::vector<Vec3Key>& keys, float t) {
-  if (t <= keys.front().time) return Quat::Euler(keys.front().value);
-  if (t >= keys.back().time) return Quat::Euler(keys.back().value);
+Quat SampleRotation(const TransformCurve& c, float t) {
+  const auto& keys = c.rotation;
+  // The keys as quaternions, made once when the state was added.
+  const bool made = c.rotationQuats.size() == keys.size();
+  auto at = [&](size_t i) { return made ? c.rotationQuats[i] : Quat::Euler(keys[i].value); };
+  if (t <= keys.front().time) return at(0);
+  if (t >= keys.back().time) return at(keys.size() - 1);
   auto next = std::upper_bound(keys.begin(), keys.end(), t,
                                [](float v, const Vec3Key& k) { return v < k.time; });
+  const size_t n = static_cast<size_t>(next - keys.begin());
   auto prev = next - 1;
   float span = next->time - prev->time;
   float f = span > 0 ? (t - prev->time) / span : 1;
-  return Slerp(Quat::Euler(prev->value), Quat::Euler(next->value), f);
+  return Slerp(at(n - 1), at(n), f);
 }
 
 const std::string kNoState;
@@ -39,6 +44,10 @@ void Animator::AddState(AnimatorStateDef state) {
   for (auto& curve : state.curves)
     for (auto* keys : {&curve.position, &curve.rotation, &curve.scale})
       std::stable_sort(keys->begin(), keys->end(), [](const Vec3Key& a, const Vec3Key& b) { return a.time < b.time; });
+  for (auto& curve : state.curves) {
+    curve.rotationQuats.clear();
+    for (const Vec3Key& k : curve.rotation) curve.rotationQuats.push_back(Quat::Euler(k.value));
+  }
   int i = IndexOf(state.name);
   if (i >= 0)
     states_[i] = std::move(state);
@@ -168,6 +177,20 @@ SceneObject* Animator::Resolve(const std::string& path) const {
   return found;
 }
 
+SceneObject* Animator::ResolveCurve(const std::string& path, Limb& limb) const {
+  if (path.empty()) return &Owner();
+  // The kept object still counts while it lives under this animator at the path's depth
+  // with the path's last name; a limb moved or renamed is searched again.
+  if (SceneObject* o = limb.object.Get()) {
+    const SceneObject* up = o;
+    for (int i = 0; i < limb.depth && up; ++i) up = up->Parent();
+    if (up == &Owner() && o->Name() == std::string_view(path).substr(path.rfind('/') + 1)) return o;
+  }
+  SceneObject* found = Owner().FindChild(path);
+  limb = {ObjectRef(found), static_cast<int>(std::count(path.begin(), path.end(), '/')) + 1};
+  return found;
+}
+
 void Animator::SamplePose(const AnimatorStateDef& state, float seconds, std::vector<Pose>& out) const {
   for (auto& c : state.curves) {
     Pose p;
@@ -178,7 +201,7 @@ void Animator::SamplePose(const AnimatorStateDef& state, float seconds, std::vec
     }
     if (!c.rotation.empty()) {
       p.hasRotation = true;
-      p.rotation = SampleRotation(c.rotation, seconds);
+      p.rotation = SampleRotation(c, seconds);
     }
     if (!c.scale.empty()) {
       p.hasScale = true;
@@ -225,10 +248,25 @@ void Animator::Advance(double dt) {
     seconds = static_cast<float>(stateTime_ - std::floor(stateTime_ / len) * len);
   else
     seconds = static_cast<float>(std::clamp(stateTime_, 0.0, len));
+  if (fadeDuration_ <= 0) {
+    // No fade: each curve's sample goes straight to its limb, found through the state's
+    // own list rather than by name.
+    if (curveLimbs_.size() < states_.size()) curveLimbs_.resize(states_.size());
+    auto& limbs = curveLimbs_[static_cast<size_t>(playing)];
+    if (limbs.size() != st.curves.size()) limbs.assign(st.curves.size(), Limb{});
+    for (size_t i = 0; i < st.curves.size(); ++i) {
+      const TransformCurve& c = st.curves[i];
+      SceneObject* o = ResolveCurve(c.path, limbs[i]);
+      if (!o) continue;  // a missing limb leaves the rest of the figure moving
+      Transform& t = o->GetTransform();
+      if (!c.position.empty()) t.SetLocalPosition(SampleKeys(c.position, seconds));
+      if (!c.rotation.empty()) t.SetLocalRotation(SampleRotation(c, seconds));
+      if (!c.scale.empty()) t.SetLocalScale(SampleKeys(c.scale, seconds));
+    }
+  } else {
   std::vector<Pose> pose;
   SamplePose(st, seconds, pose);
-
-  if (fadeDuration_ > 0) {
+  {
     fadeElapsed_ += dt;
     float w = static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_));
     std::vector<Pose> blended;
@@ -248,6 +286,7 @@ void Animator::Advance(double dt) {
     }
   }
   WritePose(pose);
+  }
 
   // End events go last: a handler may Play another state or destroy the figure.
   int ends = 0;
@@ -431,7 +470,7 @@ AnimatorSystem::AnimatorSystem(Engine& engine) : engine_(engine) {
   wakeId_ = engine_.AddWakeSource([this] {
     Scene& scene = engine_.GetScene();
     for (Handle h : animators_) {
-      auto* a = dynamic_cast<Animator*>(scene.GetComponent(h));
+      auto* a = static_cast<Animator*>(scene.GetComponent(h));
       if (a && a->IsActiveAndEnabled() && a->Moving()) return engine_.GetClock().realtimeSinceStartup;
     }
     return Engine::kNever;
@@ -459,7 +498,8 @@ void AnimatorSystem::AdvanceAll() {
   // A snapshot: end-of-state handlers may enable or disable animators.
   std::vector<Handle> list = animators_;
   for (Handle h : list) {
-    auto* a = dynamic_cast<Animator*>(scene.GetComponent(h));
+    // Only animators are added, and a live handle still names the one it was made for.
+    auto* a = static_cast<Animator*>(scene.GetComponent(h));
     if (a && a->IsActiveAndEnabled()) a->Advance(dt);
   }
   animators_.erase(std::remove_if(animators_.begin(), animators_.end(),

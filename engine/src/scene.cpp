@@ -126,7 +126,8 @@ void Scene::RefreshRunning(size_t n) {
   running_.clear();
   for (size_t i = 0; i < n; ++i) {
     Component* c = GetComponent(updateOrder_[i]);
-    if (c && c->enableCalled_) running_.push_back(i);
+    // A started component whose class has neither Update nor LateUpdate has nothing to do.
+    if (c && c->enableCalled_ && !(c->started_ && c->updateEmpty_ && c->lateUpdateEmpty_)) running_.push_back(i);
   }
   runningStale_ = false;
 }
@@ -162,9 +163,14 @@ void Scene::RunStartAndUpdate() {
 }
 
 void Scene::RunLateUpdate() {
-  WalkRunning([](Component* c) {
-    if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+  bool idle = false;
+  WalkRunning([&idle](Component* c) {
+    if (!c->started_ || !c->IsActiveAndEnabled()) return;
+    c->LateUpdate();
+    idle = idle || (c->updateEmpty_ && c->lateUpdateEmpty_);
   });
+  // Components found to have no hooks leave the walk from the next frame on.
+  if (idle) runningStale_ = true;
 }
 
 void Scene::NotifyPause(bool paused) {

@@ -186,6 +186,7 @@ void TriggerSystem::Add(TriggerCollider& c) {
     if (t.handle == h) return;
   Tracked t;
   t.handle = h;
+  t.collider = &c;
   colliders_.push_back(t);
 }
 
@@ -221,32 +222,28 @@ void TriggerSystem::Deliver(Handle self, Handle other, bool enter) {
 
 void TriggerSystem::Check() {
   Scene& scene = engine_.GetScene();
+  const size_t before = colliders_.size();
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(),
                                   [&](const Tracked& t) { return scene.GetComponent(t.handle) == nullptr; }),
                    colliders_.end());
+  if (colliders_.size() != before) orderValid_ = false;
   // Pairs that no longer touch: exit when both still exist, silently when one died.
   std::vector<std::pair<Handle, Handle>> exits;
   std::vector<std::pair<Handle, Handle>> enters;
   std::vector<std::pair<uint64_t, uint64_t>> now;
-  struct Entry {
-    size_t index;
-    TriggerCollider* collider;
-    bool moved;
-  };
-  std::vector<Entry> entries;
-  entries.reserve(colliders_.size());
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Tracked& t = colliders_[i];
-    auto* c = dynamic_cast<TriggerCollider*>(scene.GetComponent(t.handle));
-    if (!c || !c->IsActiveAndEnabled()) {
+  for (Tracked& t : colliders_) {
+    // A live handle still names the collider it was made for.
+    TriggerCollider* c = t.collider;
+    t.live = c->IsActiveAndEnabled();
+    if (!t.live) {
       t.seen = false;
       continue;
     }
     const uint64_t changes = c->Owner().GetTransform().WorldChanges();
-    const bool moved = !t.seen || changes != t.worldChanges || c->shape != t.shape || !(c->center == t.center) ||
-                       !(c->size == t.size) || c->radius != t.radius;
-    if (moved) {
+    t.moved = !t.seen || changes != t.worldChanges || c->shape != t.shape || !(c->center == t.center) ||
+              !(c->size == t.size) || c->radius != t.radius;
+    if (t.moved) {
       Bounds b = WorldBounds(*c);
       t.min = b.min;
       t.max = b.max;
@@ -258,35 +255,72 @@ void TriggerSystem::Check() {
       t.seen = true;
     }
     lo = {std::min(lo.x, t.min.x), std::min(lo.y, t.min.y), std::min(lo.z, t.min.z)};
-    hi = {std::max(hi.x, t.min.x), std::max(hi.y, t.min.y), std::max(hi.z, t.min.z)};
-    entries.push_back({i, c, moved});
+    hi = {std::max(hi.x, t.max.x), std::max(hi.y, t.max.y), std::max(hi.z, t.max.z)};
   }
   // Broad phase: sweep the world boxes along the axis they spread furthest on (a road of
-  // hundreds of cubes lies along one axis), so a frame costs about n log n, not n².
+  // hundreds of cubes lies along one axis), so a frame costs about n, not n². The order
+  // is kept from frame to frame; only the few that moved need to find their place again.
   const Vec3 spread = hi - lo;
   const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
-  auto minOf = [&](const Entry& e) { return Get(colliders_[e.index].min, axis); };
-  auto maxOf = [&](const Entry& e) { return Get(colliders_[e.index].max, axis); };
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return minOf(a) < minOf(b); });
+  auto minOf = [&](uint32_t i) { return Get(colliders_[i].min, axis); };
+  if (!orderValid_ || axis != axis_ || order_.size() != colliders_.size()) {
+    order_.resize(colliders_.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return minOf(a) < minOf(b); });
+    orderValid_ = true;
+    axis_ = axis;
+  } else {
+    for (size_t k = 1; k < order_.size(); ++k) {
+      const uint32_t v = order_[k];
+      const float key = minOf(v);
+      size_t j = k;
+      for (; j > 0 && minOf(order_[j - 1]) > key; --j) order_[j] = order_[j - 1];
+      order_[j] = v;
+    }
+  }
+  // Where each live collider sits in colliders_, by the slot of its handle.
+  auto handleOf = [](uint64_t k) { return Handle{static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k)}; };
+  slots_.assign(slots_.size(), 0);
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const uint32_t slot = colliders_[i].handle.index;
+    if (slot >= slots_.size()) slots_.resize(slot + 1, 0);
+    slots_[slot] = static_cast<uint32_t>(i) + 1;
+  }
+  auto find = [&](uint64_t key) -> const Tracked* {
+    const Handle h = handleOf(key);
+    if (h.index >= slots_.size() || slots_[h.index] == 0) return nullptr;
+    const Tracked& t = colliders_[slots_[h.index] - 1];
+    return t.handle == h ? &t : nullptr;
+  };
+  // A touching pair where both kept still and stay live keeps touching: only pairs with a
+  // collider that moved are tested again.
+  auto keeps = [&](const std::pair<uint64_t, uint64_t>& key) {
+    const Tracked* a = find(key.first);
+    const Tracked* b = find(key.second);
+    return a && b && a->live && b->live && !a->moved && !b->moved;
+  };
+  for (const auto& key : touching_)
+    if (keeps(key)) now.push_back(key);
+  const auto kept = static_cast<std::ptrdiff_t>(now.size());  // in order, as touching_ is
   std::vector<std::pair<size_t, size_t>> enterIndexes;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const Entry& a = entries[i];
-    const Tracked& ta = colliders_[a.index];
-    const float aMax = maxOf(a);
-    for (size_t j = i + 1; j < entries.size() && minOf(entries[j]) <= aMax; ++j) {
-      const Entry& b = entries[j];
-      const Tracked& tb = colliders_[b.index];
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const size_t ia = order_[k];
+    const Tracked& ta = colliders_[ia];
+    if (!ta.live) continue;
+    const float aMax = Get(ta.max, axis);
+    for (size_t m = k + 1; m < order_.size() && minOf(order_[m]) <= aMax; ++m) {
+      const size_t ib = order_[m];
+      const Tracked& tb = colliders_[ib];
+      if (!tb.live || (!ta.moved && !tb.moved)) continue;
       if (tb.min.x > ta.max.x || ta.min.x > tb.max.x || tb.min.y > ta.max.y || ta.min.y > tb.max.y ||
           tb.min.z > ta.max.z || ta.min.z > tb.max.z)
         continue;
-      if (&b.collider->Owner() == &a.collider->Owner()) continue;
-      size_t first = std::min(a.index, b.index), second = std::max(a.index, b.index);
+      if (&tb.collider->Owner() == &ta.collider->Owner()) continue;
+      size_t first = std::min(ia, ib), second = std::max(ia, ib);
       uint64_t ka = Key(colliders_[first].handle), kb = Key(colliders_[second].handle);
       auto key = std::make_pair(std::min(ka, kb), std::max(ka, kb));
+      if (!ta.collider->Overlaps(*tb.collider)) continue;
       const bool wasTouching = std::binary_search(touching_.begin(), touching_.end(), key);
-      // Two colliders that kept still keep their answer.
-      const bool touches = a.moved || b.moved ? a.collider->Overlaps(*b.collider) : wasTouching;
-      if (!touches) continue;
       now.push_back(key);
       if (!wasTouching) enterIndexes.push_back({first, second});
     }
@@ -294,11 +328,11 @@ void TriggerSystem::Check() {
   // Enter calls keep the order in which the colliders came to life.
   std::sort(enterIndexes.begin(), enterIndexes.end());
   for (auto [first, second] : enterIndexes) enters.push_back({colliders_[first].handle, colliders_[second].handle});
-  auto handleOf = [](uint64_t k) { return Handle{static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k)}; };
-  std::sort(now.begin(), now.end());
+  std::sort(now.begin() + kept, now.end());
+  std::inplace_merge(now.begin(), now.begin() + kept, now.end());
   now.erase(std::unique(now.begin(), now.end()), now.end());
   for (auto& key : touching_)
-    if (!std::binary_search(now.begin(), now.end(), key)) {
+    if (!keeps(key) && !std::binary_search(now.begin(), now.end(), key)) {
       Handle a = handleOf(key.first), b = handleOf(key.second);
       if (scene.GetComponent(a) && scene.GetComponent(b)) exits.push_back({a, b});
     }

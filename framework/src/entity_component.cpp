@@ -192,6 +192,7 @@ void EntityComponent::Complete(Loading& request, const Asset* asset, float durat
   entity->object_.Reset(&logic->Owner());
   Entity* raw = entity.get();
   entities_[request.entityId] = std::move(entity);
+  ++entityChanges_;
   group->entityIds_.push_back(request.entityId);
   logic->entity_ = raw;
   engine::SceneObject& object = logic->Owner();
@@ -268,6 +269,7 @@ void EntityComponent::HideEntity(int entityId, engine::UserData userData) {
   auto& ids = group->entityIds_;
   ids.erase(std::remove(ids.begin(), ids.end(), entityId), ids.end());
   entities_.erase(entityId);
+  ++entityChanges_;
   if (logic) {
     logic->entity_ = nullptr;
     ReturnToPool(*group, assetName, logicType, logic);
@@ -417,16 +419,20 @@ void EntityComponent::Update() {
   float realDt = e ? static_cast<float>(e->GetClock().unscaledDeltaTime) : 0.f;
   // Entities whose object was destroyed elsewhere are forgotten; ids are copied first
   // because an OnUpdate may show or hide entities.
-  std::vector<int> ids;
-  for (auto& [id, entity] : entities_) ids.push_back(id);
-  for (int id : ids) {
-    Entity* entity = GetEntity(id);
+  updating_.clear();
+  for (auto& [id, entity] : entities_) updating_.emplace_back(id, entity.get());
+  const uint64_t taken = entityChanges_;
+  for (size_t i = 0; i < updating_.size(); ++i) {
+    const int id = updating_[i].first;
+    // While nothing was shown or hidden since the list was taken, its entities are there.
+    Entity* entity = entityChanges_ == taken ? updating_[i].second : GetEntity(id);
     if (!entity) continue;
     EntityLogic* logic = entity->Logic();
     if (!logic) {
       auto& gids = entity->group_->entityIds_;
       gids.erase(std::remove(gids.begin(), gids.end(), id), gids.end());
       entities_.erase(id);
+      ++entityChanges_;
       continue;
     }
     if (logic->Owner().ActiveInHierarchy()) logic->OnUpdate(dt, realDt);
@@ -446,6 +452,7 @@ void EntityComponent::OnDestroy() {
       logic->entity_ = nullptr;
     }
   entities_.clear();
+  ++entityChanges_;
   loading_.clear();
   FrameworkComponent::OnDestroy();
 }

@@ -43,6 +43,44 @@ TEST(Scene, HooksRunInOrderAndDestroyIsDeferred) {
   EXPECT_EQ(engine.GetScene().Get(b->GetHandle()), b);
 }
 
+// Components without an Update or a LateUpdate of their own leave the frame's walks;
+// the others keep their hooks and their order, also across a pause and a new sibling.
+TEST(Scene, ComponentsWithoutFrameHooksLeaveTheWalkAndTheRestKeepTheirOrder) {
+  struct StartOnly : Component {
+    std::vector<std::string>* log;
+    explicit StartOnly(std::vector<std::string>* l) : log(l) {}
+    void Start() override { log->push_back("s:start"); }
+  };
+  struct LateOnly : Component {
+    std::vector<std::string>* log;
+    explicit LateOnly(std::vector<std::string>* l) : log(l) {}
+    void LateUpdate() override { log->push_back("l:late"); }
+  };
+  struct UpdateOnly : Component {
+    std::vector<std::string>* log;
+    explicit UpdateOnly(std::vector<std::string>* l) : log(l) {}
+    void Update() override { log->push_back("u:update"); }
+  };
+  std::vector<std::string> log;
+  Engine engine;
+  auto* o = engine.GetScene().CreateObject("A");
+  o->AddComponent<StartOnly>(&log);
+  o->AddComponent<UpdateOnly>(&log);
+  auto* late = o->AddComponent<LateOnly>(&log);
+  for (int i = 0; i < 3; ++i) engine.Tick(1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"s:start", "u:update", "l:late", "u:update", "l:late", "u:update",
+                                           "l:late"}));
+  log.clear();
+  late->SetEnabled(false);
+  engine.Tick(1.0 / 60);
+  late->SetEnabled(true);
+  o->AddComponent<Recorder>(&log, "r");
+  engine.Tick(1.0 / 60);
+  engine.Tick(1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"u:update", "r:awake", "r:enable", "u:update", "r:start", "r:update",
+                                           "l:late", "r:late", "u:update", "r:update", "l:late", "r:late"}));
+}
+
 TEST(Scene, PathsAndActivation) {
   std::vector<std::string> log;
   Engine engine;

@@ -49,6 +49,34 @@ TEST_F(TriggerFixture, EnterOnceWhileTouchingThenExitOnSeparation) {
   EXPECT_EQ(log, (std::vector<std::string>{"Runner+Prop", "Prop+Player", "Runner-Prop", "Prop-Player"}));
 }
 
+// Pairs of still colliders keep their answer without being tested again; a parent's
+// move, a disabled side or a changed shape is still seen at once.
+TEST_F(TriggerFixture, StillPairsStayTouchingAndParentsShapesAndDisablingAreSeen) {
+  auto* a = Make("A", "Player", {0, 0, 0});
+  auto* b = Make("B", "Prop", {0.8f, 0, 0});
+  auto* c = Make("C", "Coin", {5, 0, 0});
+  a->AddComponent<TriggerCollider>();
+  auto* bc = b->AddComponent<TriggerCollider>();
+  auto* holder = engine.GetScene().CreateObject("Holder");
+  holder->GetTransform().SetPosition({10, 0, 0});
+  c->SetParent(holder, true);
+  auto* cc = c->AddComponent<TriggerCollider>();
+  for (int i = 0; i < 5; ++i) engine.Tick(1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"A+Prop", "B+Player"}));
+  log.clear();
+  // The coin's parent carries it onto the runner.
+  holder->GetTransform().SetPosition({4.4f, 0, 0});
+  engine.Tick(1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"A+Coin", "C+Player"}));
+  EXPECT_TRUE(engine.Service<TriggerSystem>().IsTouching(*bc, *a->GetComponent<TriggerCollider>()));
+  log.clear();
+  // A smaller box reaches no one; disabling the prop's collider ends its pair.
+  cc->SetBox({}, {0.1f, 0.1f, 0.1f});
+  bc->SetEnabled(false);
+  engine.Tick(1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"A-Prop", "B-Player", "A-Coin", "C-Player"}));
+}
+
 TEST_F(TriggerFixture, ShapesFollowScaleAndRotation) {
   struct Case {
     const char* what;

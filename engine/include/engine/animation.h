@@ -27,6 +27,8 @@ struct TransformCurve {
   std::vector<Vec3Key> position;  // local position
   std::vector<Vec3Key> rotation;  // local euler degrees
   std::vector<Vec3Key> scale;     // local scale
+  // The rotation keys as quaternions, made when the state is added to an animator.
+  std::vector<Quat> rotationQuats;
 };
 
 // From whatever state plays, the animator goes to `to` once the integer parameter
@@ -155,6 +157,9 @@ class Animator : public Component {
     int depth = 0;  // segments of the path
   };
   mutable std::unordered_map<std::string, Limb> limbs_;
+  // The limb of each curve, by state and curve.
+  std::vector<std::vector<Limb>> curveLimbs_;
+  SceneObject* ResolveCurve(const std::string& path, Limb& limb) const;
   std::vector<AnimatorStateDef> states_;
   std::optional<std::string> defaultState_;
   bool defaultChosen_ = false;

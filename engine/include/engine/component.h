@@ -40,8 +40,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The default bodies note that they ran, so the scene stops visiting a component that
+  // has neither hook on every frame. An override never calls them.
+  virtual void Update() { updateEmpty_ = true; }
+  virtual void LateUpdate() { lateUpdateEmpty_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -55,6 +57,8 @@ class Component {
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroyed_ = false;
+  bool updateEmpty_ = false;
+  bool lateUpdateEmpty_ = false;
 };
 
 }  // namespace vk::engine

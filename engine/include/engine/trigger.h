@@ -89,7 +89,9 @@ class TriggerSystem : public EngineService {
   // What a collider's world box was derived from, so a still collider is not derived again.
   struct Tracked {
     Handle handle;
-    bool seen = false;  // live at the last check
+    TriggerCollider* collider = nullptr;  // valid while the handle is live
+    bool seen = false;                    // live at the last check
+    bool live = false, moved = false;     // this check
     uint64_t worldChanges = 0;
     TriggerShape shape = TriggerShape::Box;
     Vec3 center{}, size{};
@@ -100,6 +102,12 @@ class TriggerSystem : public EngineService {
   Engine& engine_;
   int hookId_ = 0;
   std::vector<Tracked> colliders_;
+  // Positions in colliders_ by the low end of their boxes along axis_, kept between checks.
+  std::vector<uint32_t> order_;
+  int axis_ = 0;
+  bool orderValid_ = false;
+  // By a handle's slot: one more than the collider's position in colliders_, 0 for none.
+  std::vector<uint32_t> slots_;
   // Sorted pairs of (smaller key, larger key).
   std::vector<std::pair<uint64_t, uint64_t>> touching_;
 };

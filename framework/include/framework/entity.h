@@ -213,6 +213,10 @@ class EntityComponent : public FrameworkComponent {
   bool ownsInstanceRoot_ = false;
   std::vector<std::unique_ptr<EntityGroup>> groups_;
   std::map<int, std::unique_ptr<Entity>> entities_;
+  // Grows whenever entities_ gains or loses an entity.
+  uint64_t entityChanges_ = 0;
+  // The entities an update walks, taken as it begins.
+  std::vector<std::pair<int, Entity*>> updating_;
   std::vector<std::shared_ptr<Loading>> loading_;
   std::unique_ptr<class TemplateCache> templates_;
 };
