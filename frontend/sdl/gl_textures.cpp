@@ -77,7 +77,7 @@ void SpriteCache::SetDrawScale(float scale) {
   scale_ = scale;
 }
 
-const GlTexture* SpriteCache::Get(const std::string& name) {
+const GlTexture* SpriteCache::Get(const std::string& name, bool shrinks) {
   auto named = nameToFile_.find(name);
   if (named == nameToFile_.end()) {
     std::string file;
@@ -88,11 +88,20 @@ const GlTexture* SpriteCache::Get(const std::string& name) {
   const std::string& file = named->second;
   if (file.empty()) return nullptr;
   auto it = loaded_.find(file);
+  // A picture first met in the interface, then on a world shape, is made again with its
+  // smaller levels.
+  if (it != loaded_.end() && shrinks && !it->second.mipmapped && it->second.tex.id) {
+    glDeleteTextures(1, &it->second.tex.id);
+    bytes_ -= it->second.tex.bytes;
+    loaded_.erase(it);
+    it = loaded_.end();
+  }
   if (it == loaded_.end()) {
     Entry e;
     e.file = file;
+    e.mipmapped = shrinks;
     if (SDL_Surface* s = IMG_Load(file.c_str())) {
-      e.tex = UploadSurface(s, scale_, true);
+      e.tex = UploadSurface(s, scale_, shrinks);
       SDL_FreeSurface(s);
     } else {
       engine::Log::Warning("Sprite \"" + name + "\" (" + file + ") cannot be loaded: " + IMG_GetError());

@@ -36,7 +36,9 @@ class SpriteCache {
   void SetDrawScale(float scale);
   // The budget at a half-size window; a larger window draws larger pictures and gets more.
   void SetBudgetBytes(size_t bytes) { budget_ = bytes; }
-  const GlTexture* Get(const std::string& spriteName);
+  // `shrinks`: drawn smaller than loaded (on world shapes, far from the camera), so it is
+  // kept with smaller levels; the interface draws its pictures at the size they are kept.
+  const GlTexture* Get(const std::string& spriteName, bool shrinks = false);
   // Called once a frame: evicts over the budget, never a picture of this frame.
   void EndFrame();
   size_t Bytes() const { return bytes_; }
@@ -47,6 +49,7 @@ class SpriteCache {
     GlTexture tex;
     std::string file;
     uint64_t lastUsed = 0;
+    bool mipmapped = false;
   };
   Resolver resolver_;
   std::map<std::string, Entry> loaded_;

@@ -220,7 +220,7 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h) {
     float distance = cam.orthographic ? 1.0f : std::max(Length(pos - eye), 1e-3f);
     world_.SetMat4("uModel", Trs(pos, t.Rotation(), scale));
     world_.SetVec4("uColor", m->color.r, m->color.g, m->color.b, m->color.a);
-    const GlTexture* tex = m->texture.empty() ? nullptr : sprites_.Get(m->texture);
+    const GlTexture* tex = m->texture.empty() ? nullptr : sprites_.Get(m->texture, true);
     world_.SetInt("uTextured", tex ? 1 : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
     triangles_ += meshes_.Draw(mesh, MeshDetailFor(2 * radius * pixelsPerUnit / distance));
@@ -249,7 +249,7 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h) {
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
   for (SpriteRenderer* s : sprites) {
-    const GlTexture* tex = sprites_.Get(s->sprite);
+    const GlTexture* tex = sprites_.Get(s->sprite, true);
     if (!tex) continue;
     const Transform& t = s->Owner().GetTransform();
     Vec3 size = Scale(t.LossyScale(), {tex->width / 100.0f * (s->flipX ? -1.f : 1.f),
