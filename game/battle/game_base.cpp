@@ -6,13 +6,16 @@
 #include "battle/cube_base_entity.h"
 #include "battle/game_service.h"
 #include "battle/player_base_entity.h"
+#include "data/pinyin_dictionary.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "entity/entity_extension.h"
+#include "profile/mistake_book.h"
 #include "startup/game_entry.h"
 #include "ui/hint_data.h"
 #include "ui/sound_extension.h"
+#include "ui/speech_service.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
@@ -77,6 +80,16 @@ void GameBase::ResetData() {
   if (ShowBattleBg) ShowBattleBg(true);
   InitMainCamera();
   InitLevelData();
+  // The road races keep their syllables and voice in their level entity.
+  tally_ = {};
+  characters_.clear();
+  mistakesRecorded_ = false;
+  if (UsesStackEvents()) {
+    tally_.Reset(wordList, kPunctuation);
+    for (const auto& ch : SplitUtf8(contentText))
+      if (IsHanCharacter(ch.codePoint)) characters_.emplace_back(ch.bytes);
+    if (!contentText.empty()) SpeechService::Instance().SayLevel(contentText);
+  }
   Fire(std::make_shared<GameStateChangeEventArgs>(GameState::Pause));
   ShowCountDown(0.1f);
 }
@@ -157,7 +170,11 @@ void GameBase::Shutdown() {
   ClearEntitys();
 }
 
-void GameBase::Update(float, float realElapseSeconds) { ShowSuccessMainCamera(realElapseSeconds); }
+void GameBase::Update(float, float realElapseSeconds) {
+  // What the speech thread has made plays on the main thread.
+  if (SpeechService::HasInstance()) SpeechService::Instance().Update();
+  ShowSuccessMainCamera(realElapseSeconds);
+}
 
 void GameBase::OnShowEntitySuccess(const void*, const vk::fw::GameEventArgs& e) {
   const auto* args = dynamic_cast<const vk::fw::ShowEntitySuccessEventArgs*>(&e);
@@ -224,8 +241,19 @@ int GameBase::LettersDueSoFar() const {
   return std::max(0, TotalPressCount + playerMoveIndex + (mCalcHeroWordIdx != playerMoveIndex ? 1 : 0));
 }
 
+void GameBase::RecordMistakes() {
+  if (mistakesRecorded_ || tally_.Empty()) return;
+  mistakesRecorded_ = true;
+  MistakeBook::Instance().RecordBattle(tally_.Attempts(), MistakeBook::Today());
+}
+
+void GameBase::SayCharacter(int index) const {
+  if (index >= 0 && index < static_cast<int>(characters_.size())) SpeechService::Instance().Say(characters_[index]);
+}
+
 void GameBase::EndGameOver(const PlayerPosData& data, int lettersDue) {
   mGameOver = true;
+  RecordMistakes();
   Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::HideKeyBoard));
   TotalPressCount += lettersDue;
   float accuracy = TotalPressCount > 0 ? static_cast<float>(CorrectPressCount) / TotalPressCount : 0.0f;
@@ -276,6 +304,8 @@ void GameBase::InputWord(const std::string& word) {
   if (due == CubeWords.end() || StringUtils::IsPunctuation(due->second, kPunctuation)) return;
   GMDebug::Log("输入文字：" + word);
   bool right = Lower(due->second) == Lower(word);
+  tally_.OnKey(playerMoveIndex, word, right);
+  if (right) SayCharacter(tally_.SyllableEndingAt(playerMoveIndex));
   int sound = 1012;
   if (right) {
     if (mCalcHeroWordIdx == playerMoveIndex) ++CorrectPressCount;

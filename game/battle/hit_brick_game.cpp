@@ -92,7 +92,10 @@ void HitBrickGame::InputWord(const std::string& word) {
   if (!hero) return;
   const int due = std::max(hero->wordIndex, heroWordsSent);
   if (due < 0 || due >= static_cast<int>(wordList.size())) return;  // every word is done
-  if (Lower(wordList[due]) == Lower(word)) {
+  const bool right = Lower(wordList[due]) == Lower(word);
+  tally_.OnSyllable(due, word, right);
+  if (right) {
+    SayCharacter(due);
     if (mCalcHeroWordIdx == due) {
       ++CorrectPressCount;
       mCalcHeroWordIdx = due + 1;
@@ -113,6 +116,7 @@ void HitBrickGame::InputWord(const std::string& word) {
 void HitBrickGame::EndGame(const PlayerPosData& data) {
   if (data.RoadIndex != 1) return;
   mGameOver = true;
+  RecordMistakes();
   int place = 1;
   for (int id : PlayerEntitys)
     if (auto* runner = ModeEntityOf(id); runner && !runner->ModeIsHero() && runner->ModeArriveEnd()) ++place;
