@@ -6,6 +6,7 @@
 #include "battle/cube_base_entity.h"
 #include "battle/game_service.h"
 #include "battle/player_base_entity.h"
+#include "data/level_tones.h"
 #include "data/pinyin_dictionary.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -16,9 +17,11 @@
 #include "ui/hint_data.h"
 #include "ui/sound_extension.h"
 #include "ui/speech_service.h"
+#include "ui/tone_display.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
+#include "util/tone_marks.h"
 #include "util/utf8.h"
 
 namespace Vaskel {
@@ -83,9 +86,20 @@ void GameBase::ResetData() {
   // The road races keep their syllables and voice in their level entity.
   tally_ = {};
   characters_.clear();
+  toned_.clear();
   mistakesRecorded_ = false;
   if (UsesStackEvents()) {
     tally_.Reset(wordList, kPunctuation);
+    if (ToneDisplay::Enabled()) {
+      const std::string toned = LevelTones::Instance().Toned(contentText);
+      for (size_t start = 0; !toned.empty();) {
+        const size_t bar = toned.find('|', start);
+        toned_.push_back(toned.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+      }
+      if (toned_.size() != wordList.size()) toned_.clear();
+    }
     for (const auto& ch : SplitUtf8(contentText))
       if (IsHanCharacter(ch.codePoint)) characters_.emplace_back(ch.bytes);
     if (!contentText.empty()) SpeechService::Instance().SayLevel(contentText);
@@ -249,6 +263,11 @@ void GameBase::RecordMistakes() {
 
 void GameBase::SayCharacter(int index) const {
   if (index >= 0 && index < static_cast<int>(characters_.size())) SpeechService::Instance().Say(characters_[index]);
+}
+
+std::vector<std::string> GameBase::ShownLetters(size_t index) const {
+  if (index >= wordList.size()) return {};
+  return DisplayLetters(wordList[index], index < toned_.size() ? toned_[index] : std::string());
 }
 
 void GameBase::EndGameOver(const PlayerPosData& data, int lettersDue) {

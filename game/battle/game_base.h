@@ -154,12 +154,16 @@ class GameBase {
   void RecordMistakes();
   // Says the character of syllable `index`, just answered right.
   void SayCharacter(int index) const;
+  // The letters the blocks of syllable `index` show: as school writes them while the
+  // tone setting is on and the level has a toned spelling, else the letters typed.
+  std::vector<std::string> ShownLetters(size_t index) const;
 
   SyllableTally tally_;
 
  private:
   void OnCountDown();
   std::vector<std::string> characters_;  // the level's Chinese characters, one per syllable
+  std::vector<std::string> toned_;       // the level's toned syllables; empty when not shown
   bool mistakesRecorded_ = false;
   vk::fw::SubscriptionId showSubscription_ = 0;
   vk::fw::SubscriptionId stackSubscription_ = 0;

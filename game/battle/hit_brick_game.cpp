@@ -69,10 +69,13 @@ void HitBrickGame::AddCubes(const CreatePlayerData& data, int cubeAssetId) {
   int s = 0;
   for (size_t i = 0; i < wordList.size(); ++i) {
     const auto letters = SplitUtf8(wordList[i]);
+    const auto shown = ShownLetters(i);
     for (size_t j = 0; j < letters.size(); ++j) {
       std::string down = j == 0 && i < characters.size() ? std::string(characters[i].bytes) : std::string();
-      CreateCube(cubeAssetId, data.IsHero, s + static_cast<int>(j), data.RoadIndex, std::string(letters[j].bytes), down,
-                 data.Position, data.groundType);
+      CreateCube(cubeAssetId, data.IsHero, s + static_cast<int>(j), data.RoadIndex, shown[j], down, data.Position,
+                 data.groundType);
+      // The answer stays the letter typed, whatever the brick shows.
+      if (data.IsHero) CubeWords[s + static_cast<int>(j)] = std::string(letters[j].bytes);
     }
     s += static_cast<int>(letters.size()) + 1;  // the gap after every word
   }

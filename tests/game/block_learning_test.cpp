@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "game/block_battle_fixture.h"
+#include "profile/gm_dictionary_data.h"
 #include "profile/mistake_book.h"
 #include "ui/speech_service.h"
+#include "ui/tone_display.h"
 
 namespace Vaskel::test {
 namespace {
@@ -66,6 +68,44 @@ TEST_F(BlockLearningTest, AHitBrickWordSentWrongIsInTheBookWithTheWordSentAndOnl
   ASSERT_NE(MistakeBook::Instance().Find("hao"), nullptr);
   EXPECT_EQ(MistakeBook::Instance().Find("hao")->mRight, 1);
   EXPECT_EQ(MistakeBook::Instance().Find("hao")->mBox, 1);
+}
+
+TEST_F(BlockLearningTest, BricksShowTheTonedSpellingWithTheSettingOnWhileTheAnswerStaysTheLetters) {
+  auto shown = [this](int road) {
+    std::string up;
+    for (auto* cube : Cubes(road)) up += cube->entityData->UpWord + " ";
+    return up;
+  };
+  UseLevel<GMLevelInfo3>(GameMode::HitBrickMode, "苹果", "ping|guo");  // written píng|guǒ
+  ASSERT_NO_FATAL_FAILURE(Start(GameMode::HitBrickMode));
+  EXPECT_EQ(shown(1), "p í n g g u ǒ ");
+  EXPECT_EQ(shown(2), shown(1)) << "the robots' bricks as the player's";
+  Submit("ping");
+  Step(60);
+  Submit("guo");
+  ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 10 * 60));
+  EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
+  EXPECT_FLOAT_EQ(ends[0].mAccuracy, 1.0f);
+
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 0, false);
+  Again<GMLevelInfo3>(GameMode::HitBrickMode, "苹果", "ping|guo");
+  EXPECT_EQ(shown(1), "p i n g g u o ");
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 1, false);
+
+  // The stack's blocks likewise, its verse's mark kept.
+  ends.clear();
+  UseLevel<GMLevelInfo4>(GameMode::StackMode, "床前明月光，", "chuang|qian|ming|yue|guang，");
+  GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::BackToMain, vk::engine::UserData(true)));
+  Step(30);
+  ASSERT_NO_FATAL_FAILURE(Start(GameMode::StackMode));
+  EXPECT_EQ(shown(1), "c h u á n g q i á n m í n g y u è g u ā n g ， ");
+  for (char c : std::string("chuangqianmingyueguang")) {
+    Submit(std::string(1, c));
+    Step(14);  // four letters a second
+  }
+  ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 10 * 60));
+  EXPECT_EQ(Count(GameState::CompleteSuccess), 2);
+  EXPECT_FLOAT_EQ(ends[0].mAccuracy, 1.0f);
 }
 
 }  // namespace
