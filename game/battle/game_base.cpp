@@ -186,7 +186,13 @@ void GameBase::Shutdown() {
 
 void GameBase::Update(float, float realElapseSeconds) {
   // What the speech thread has made plays on the main thread.
-  if (SpeechService::HasInstance()) SpeechService::Instance().Update();
+  if (SpeechService::HasInstance()) {
+    auto& speech = SpeechService::Instance();
+    speech.Update();
+    // A word made on the speech thread is heard the frame it is done, not at the next tap.
+    if (speech.Busy())
+      if (auto* engine = vk::engine::Engine::Current()) engine->RequestFrame();
+  }
   ShowSuccessMainCamera(realElapseSeconds);
 }
 
