@@ -91,14 +91,8 @@ void GameBase::ResetData() {
   if (UsesStackEvents()) {
     tally_.Reset(wordList, kPunctuation);
     if (ToneDisplay::Enabled()) {
-      const std::string toned = LevelTones::Instance().Toned(contentText);
-      for (size_t start = 0; !toned.empty();) {
-        const size_t bar = toned.find('|', start);
-        toned_.push_back(toned.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) break;
-        start = bar + 1;
-      }
-      if (toned_.size() != wordList.size()) toned_.clear();
+      auto toned = StringUtils::GetArray<std::string>(LevelTones::Instance().Toned(contentText), '|');
+      if (toned && toned->size() == wordList.size()) toned_ = std::move(*toned);
     }
     for (const auto& ch : SplitUtf8(contentText))
       if (IsHanCharacter(ch.codePoint)) characters_.emplace_back(ch.bytes);
