@@ -1,5 +1,7 @@
 #include "battle/game_service.h"
 
+#include "battle/pending_payment.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include "battle/battle_events.h"
 #include "battle/game_base.h"
+#include "battle/pending_payment.h"
 #include "data/gm_name_info.h"
 #include "data/param_service.h"
 #include "engine/camera.h"
@@ -117,6 +120,8 @@ void GameService::ResetData() {
   mRank = 1;
   SkinArr.clear();
   mSettled = false;
+  levelAdvanced_ = false;
+  resultRecorded_ = false;
   if (auto* timers = Timers(); timers && settleTimer_) timers->RemoveTimer(settleTimer_);
   settleTimer_ = {};
 }
@@ -254,7 +259,10 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       StatisticsService::FinishLevel(LevelText(), 0, 0);
       StatisticsService::Event(StatisticsConstants::BattleWin, GameModeType());
       SetGameLevel(GameMode, GetGameLevel(GameMode) + 1);
+      levelAdvanced_ = true;
       if (blockMode && end) {
+        // The result is stored with the level advance; the screen follows the camera.
+        RecordResult(end->mAccuracy, end->mRank);
         double delay = GameMode == GameMode::HitBrickMode ? 5 : 4;
         GameEndData data = *end;
         if (auto* timers = Timers())
@@ -298,6 +306,7 @@ bool GameService::SettleRace(GameState outcome, float standard) {
     // The settlement waits for the victory camera; marking now keeps a second end
     // event in the meantime from settling the level again.
     mSettled = true;
+    RecordResult(standard, 1);
     SetGameSuccess();
     if (auto* timers = Timers()) {
       settleTimer_ = timers->AddTimer(5, [this, standard] {
@@ -345,16 +354,34 @@ bool GameService::CalcGameEnd(float standard, int Rank) {
     return false;
   }
   mSettled = true;
-  int playerLevel = 0;
-  if (auto* user = PlayerService::Instance().UserData()) playerLevel = user->mPlayerLevel;
-  GameResult r = ComputeResult(standard, Rank, playerLevel);
-  r.mode = GameMode;
-  r.level = gameState == GameState::CompleteSuccess ? GetGameLevel(GameMode) - 1 : GetGameLevel(GameMode);
-  mLastResult = r;
+  if (!resultRecorded_) RecordResult(standard, Rank);
+  const GameResult r = mLastResult;
   OpenSettlementForm(r.place, r.exp, r.reward, r.accuracy, nullptr);
   SetGameWinTimes(Rank);
   if (ResultListener) ResultListener(r);
   return true;
+}
+
+void GameService::RecordResult(float standard, int rank) {
+  if (resultRecorded_) return;  // a second end event of the battle owes nothing more
+  // A reward the last settlement did not pay is paid before a new one replaces it.
+  PendingPayment::PayOutstanding("a new result");
+  int playerLevel = 0;
+  if (auto* user = PlayerService::Instance().UserData()) playerLevel = user->mPlayerLevel;
+  GameResult r = ComputeResult(standard, rank, playerLevel);
+  r.mode = GameMode;
+  // The level advance and this record are set in either order within the end frame.
+  r.level = levelAdvanced_ ? GetGameLevel(GameMode) - 1 : GetGameLevel(GameMode);
+  mLastResult = r;
+  resultRecorded_ = true;
+  PendingPayment owed;
+  owed.mode = static_cast<int32_t>(r.mode);
+  owed.level = r.level;
+  owed.place = r.place;
+  owed.coins = r.reward;
+  owed.exp = r.exp;
+  owed.videoOpen = r.place <= 1;
+  PendingPayment::Store(owed);
 }
 
 void GameService::OpenSettlementForm(int rank, int exp, int rewardAmount, float standard,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/game_service.h"
+#include "battle/pending_payment.h"
 #include "data/game_tables.h"
 #include "data/gm_battle_pattern_info.h"
 #include "framework/event_pool.h"
@@ -75,6 +76,9 @@ void PlayerService::InitData() {
     SaveUserData();
   }
   GameService::Instance().InitLevelData();
+  // A run that ended on the settlement (or in the victory camera before it) left its
+  // reward owed; it is paid once, here.
+  PendingPayment::PayOutstanding("the last run ended before its settlement paid");
 }
 
 bool PlayerService::SaveUserData() {

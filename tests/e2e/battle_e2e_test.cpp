@@ -109,7 +109,7 @@ class BattleE2E : public ::testing::Test {
   }
 
   // Runs a seeded battle of `mode` with the letters typed at the given script frames.
-  BattleRun Play(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
+  std::vector<std::string> BattleArgs(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
     fs::create_directories(DataDir());
     const fs::path script = scratch.Path() / ("input" + std::to_string(runs++) + ".txt");
     {
@@ -117,10 +117,12 @@ class BattleE2E : public ::testing::Test {
       for (const auto& [frame, letter] : keys) out << frame << " key " << letter << "\n";
       out << quitFrame << " quit\n";
     }
+    return {"--headless", "--seed", "1", "--trace", "--battle", std::to_string(mode), "--data-dir",
+            DataDir().string(), "--input", script.string()};
+  }
+  BattleRun Play(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
     BattleRun b;
-    b.run = test::RunGame({"--headless", "--seed", "1", "--trace", "--battle", std::to_string(mode), "--data-dir",
-                           DataDir().string(), "--input", script.string()},
-                          true);
+    b.run = test::RunGame(BattleArgs(mode, keys, quitFrame), true);
     for (const auto& line : b.run.lines) {
       int frame = 0;
       char state[64] = {};
@@ -150,9 +152,44 @@ class BattleE2E : public ::testing::Test {
     freshPlayerLevel = PlayerLevel();
     return *reset;
   }
-  int PlayerLevel() const {
+  int PlayerLevel() const { return Profile().value("mPlayerLevel", 0); }
+  nlohmann::json Profile() const {
     auto user = nlohmann::json::parse(Stored().GetString("UsetData", "{}"), nullptr, false);
-    return user.is_object() ? user.value("mPlayerLevel", 0) : 0;
+    return user.is_object() ? user : nlohmann::json::object();
+  }
+  // The reward a settled battle still owes; null when none is stored.
+  nlohmann::json Owed() const {
+    auto owed = nlohmann::json::parse(Stored().GetString("PendingPayment", ""), nullptr, false);
+    return owed.is_object() ? owed : nlohmann::json();
+  }
+  // A plain start past the preload, which loads the profile.
+  void StartAgain() {
+    auto run = test::RunGame({"--headless", "--frames", "600", "--data-dir", DataDir().string()});
+    ASSERT_EQ(run.exitCode, 0);
+  }
+  // The won level stays won; the next start pays the owed reward once, and the one
+  // after pays nothing more.
+  void ExpectOwedRewardPaidOnceByTheNextStarts(const ResultLine& result) {
+    EXPECT_EQ(Stored().GetInt("GameModeLevel1", 0), 2);
+    const nlohmann::json owed = Owed();
+    ASSERT_TRUE(owed.is_object()) << "the settled battle's reward is stored with the level";
+    EXPECT_EQ(owed.value("coins", -1), result.reward);
+    EXPECT_EQ(owed.value("exp", -1), result.exp);
+    EXPECT_EQ(owed.value("level", -1), 1);
+    const nlohmann::json before = Profile();
+
+    StartAgain();
+    const nlohmann::json paid = Profile();
+    EXPECT_TRUE(Owed().is_null()) << "paid and cleared";
+    EXPECT_EQ(paid.value("mGold", -1), before.value("mGold", 0) + result.reward);
+    EXPECT_EQ(paid.value("mDiamond", -1), before.value("mDiamond", 0) + result.reward);
+    const bool levelledUp = paid.value("mPlayerLevel", 0) > before.value("mPlayerLevel", 0);
+    EXPECT_TRUE(levelledUp || paid.value("mExp", -1) == before.value("mExp", 0) + result.exp) << paid.dump();
+    EXPECT_EQ(Stored().GetInt("GameModeLevel1", 0), 2);
+
+    StartAgain();
+    EXPECT_EQ(Profile().value("mGold", -1), paid.value("mGold", -2)) << "never paid twice";
+    EXPECT_EQ(Profile().value("mExp", -1), paid.value("mExp", -2));
   }
 
   // The letters typed evenly from `start`, `gap` frames apart.
@@ -195,6 +232,28 @@ TEST_F(BattleE2E, MatchTypedRightAtFourLettersASecondIsWonAtPlaceOneAndStored) {
   auto store = Stored();
   EXPECT_EQ(store.GetInt("GameModeLevel1", 0), 2);
   EXPECT_EQ(store.GetInt("GameWinTimes", 0), 1);
+}
+
+TEST_F(BattleE2E, AWinLeftOnTheSettlementOrKilledAfterItsResultKeepsLevelAndReward) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  const auto keys = Typed(letters, reset + 42 * kFramesPerSecond / 10, kFourLettersASecond);
+
+  // Quit with the settlement on screen, before any of its buttons is tapped.
+  fs::remove_all(DataDir());
+  auto quit = Play(1, keys, 30 * kFramesPerSecond);
+  ASSERT_EQ(quit.run.exitCode, 0);
+  ASSERT_EQ(quit.results.size(), 1u);
+  ASSERT_EQ(quit.results[0].place, 1);
+  ASSERT_GT(quit.results[0].reward, 0);
+  ExpectOwedRewardPaidOnceByTheNextStarts(quit.results[0]);
+
+  // Killed the moment the result is printed: no shut-down, no last save.
+  fs::remove_all(DataDir());
+  auto killed = test::RunGameUntilLine(BattleArgs(1, keys, 600 * kFramesPerSecond), "result: ");
+  ASSERT_TRUE(killed.killed) << ::testing::PrintToString(killed.lines);
+  ExpectOwedRewardPaidOnceByTheNextStarts(quit.results[0]);
 }
 
 TEST_F(BattleE2E, MatchTypedAfterEveryRobotHasFinishedIsLostAtPlaceFive) {
