@@ -20,6 +20,7 @@
 #include "framework/setting.h"
 #include "platform/statistics_service.h"
 #include "profile/player_service.h"
+#include "profile/stored_ranges.h"
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
 #include "ui/ui_extension.h"
@@ -84,8 +85,11 @@ void GameService::InitLevelData() {
   for (int m = 1; m <= 4; ++m) {
     auto mode = static_cast<Vaskel::GameMode>(m);
     int stored = setting ? setting->GetInt(GameLevelKey(mode), 0) : 0;
-    GameLevel[mode] = stored;
-    if (stored == 0) SetGameLevel(mode, 1);
+    // 0 is a mode never played; anything else outside the levels is a damaged store,
+    // whose level -1 would be a battle that never ends.
+    const int level = stored == 0 ? 1 : StoredRanges::ModeLevelInRange(stored, GameLevelKey(mode));
+    GameLevel[mode] = level;
+    if (level != stored) SetGameLevel(mode, level);
   }
 }
 
@@ -258,7 +262,7 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       EndTime = NowSeconds();
       StatisticsService::FinishLevel(LevelText(), 0, 0);
       StatisticsService::Event(StatisticsConstants::BattleWin, GameModeType());
-      SetGameLevel(GameMode, GetGameLevel(GameMode) + 1);
+      SetGameLevel(GameMode, StoredRanges::Add32(GetGameLevel(GameMode), 1, 1, StoredRanges::ModeLevelCap));
       levelAdvanced_ = true;
       if (blockMode && end) {
         // The result is stored with the level advance; the screen follows the camera.
@@ -340,8 +344,9 @@ GameResult GameService::ComputeResult(float standard, int rank, int playerLevel)
   GameResult r;
   r.place = rank;
   r.accuracy = RoundShownAccuracy(standard);
-  int factor = playerLevel == 0 ? 5 : 5 * playerLevel;
-  r.exp = static_cast<int>(std::floor(factor * static_cast<double>(standard)));
+  const double factor = playerLevel == 0 ? 5.0 : 5.0 * playerLevel;
+  r.exp = static_cast<int>(std::clamp(std::floor(factor * static_cast<double>(standard)), 0.0,
+                                      static_cast<double>(StoredRanges::CountCap)));
   r.reward = rank <= 1 ? static_cast<int>(std::floor(static_cast<double>(standard) * 100))
                        : static_cast<int>(std::floor(static_cast<double>(standard) * 50));
   return r;
@@ -400,13 +405,14 @@ void GameService::OpenSettlementForm(int rank, int exp, int rewardAmount, float 
 
 int GameService::GetGameWinTimes() const {
   auto* setting = GameEntry::Setting();
-  return setting ? setting->GetInt(WinTimesKey, 0) : 0;
+  return setting ? std::max(0, setting->GetInt(WinTimesKey, 0)) : 0;
 }
 
 void GameService::SetGameWinTimes(int Rank) {
   auto* setting = GameEntry::Setting();
   if (!setting) return;
-  setting->SetInt(WinTimesKey, Rank == 1 ? GetGameWinTimes() + 1 : 0);
+  setting->SetInt(WinTimesKey,
+                  Rank == 1 ? StoredRanges::Add32(GetGameWinTimes(), 1, 0, StoredRanges::CountCap) : 0);
 }
 
 // ---- robots' accuracy ----

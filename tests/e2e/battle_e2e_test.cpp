@@ -256,6 +256,40 @@ TEST_F(BattleE2E, AWinLeftOnTheSettlementOrKilledAfterItsResultKeepsLevelAndRewa
   ExpectOwedRewardPaidOnceByTheNextStarts(quit.results[0]);
 }
 
+TEST_F(BattleE2E, AProfileOutOfRangeWithAMistypedFieldLoadsIntoRangeKeepsTheRestAndPlays) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  fs::remove_all(DataDir());
+  StoreLevel(1, -1);  // a mode level that would make the battle endless
+  {
+    vk::engine::PreferenceStore store((DataDir() / "settings.json").string());
+    store.Load();
+    store.SetString("UsetData", R"({"mName":"小明","mDiamond":2147483647,"mGold":-5,"mKeys":-5,)"
+                                R"("mPlayerLevel":-1,"mExp":-5,"mGameMusic":1,"mCurHeroId":1,"mLearningPoint":12})");
+    ASSERT_TRUE(store.Save());
+  }
+  auto b = Play(1, Typed(letters, reset + 42 * kFramesPerSecond / 10, kFourLettersASecond), 30 * kFramesPerSecond);
+  ASSERT_EQ(b.run.exitCode, 0);
+  ASSERT_EQ(b.results.size(), 1u) << ::testing::PrintToString(b.StateNames());
+  EXPECT_EQ(b.results[0].level, 1);
+  EXPECT_EQ(b.results[0].place, 1);
+  StartAgain();  // pays the reward left on the settlement
+
+  const auto p = Profile();
+  EXPECT_EQ(p.value("mName", ""), "小明") << "every field that reads is kept";
+  EXPECT_EQ(p.value("mLearningPoint", -1), 12);
+  EXPECT_TRUE(p.value("mGameMusic", false)) << "the mistyped field starts again";
+  EXPECT_EQ(p.value("mDiamond", -1), 1'000'000'000) << "capped, and the reward saturates there";
+  EXPECT_EQ(p.value("mGold", -1), b.results[0].reward);
+  EXPECT_EQ(p.value("mKeys", -1), 0);
+  EXPECT_GE(p.value("mPlayerLevel", -1), 0);
+  EXPECT_GE(p.value("mExp", -1), 0);
+  auto store = Stored();
+  EXPECT_EQ(store.GetInt("GameModeLevel1", 0), 2);
+  EXPECT_NE(store.GetString("UsetData.damaged", ""), "") << "the stored text is kept aside";
+}
+
 TEST_F(BattleE2E, MatchTypedAfterEveryRobotHasFinishedIsLostAtPlaceFive) {
   const auto letters = LevelLetters("LevelInfo1", 1);
   const int reset = ResetFrameOf(1);

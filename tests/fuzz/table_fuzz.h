@@ -1,0 +1,41 @@
+#pragma once
+// The table readers of both file forms, fed one input as every row class in turn.
+// Whatever a reader accepts must come back unchanged through the binary writer, and
+// whatever it refuses must say why.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "data/data_row_catalogue.h"
+#include "data/data_table_loader.h"
+
+namespace Vaskel::fuzz {
+
+template <class Row>
+bool SameColumns(const Row& a, const Row& b) {
+  if (a.Id() != b.Id()) return false;
+  return std::apply([&](const auto&... column) { return ((a.*(column.member) == b.*(column.member)) && ...); },
+                    Row::Columns);
+}
+
+inline void ReadAsEveryTable(const char* assetName, const uint8_t* data, size_t size) {
+  const std::span<const uint8_t> bytes(data, size);
+  ForEachDataRowClass([&]<class Row>() {
+    std::vector<Row> rows;
+    std::string error;
+    if (!LoadTableRows<Row>(assetName, bytes, rows, error)) {
+      if (error.empty()) std::abort();  // refused without a reason
+      return;
+    }
+    std::vector<Row> again;
+    if (!LoadTableRows<Row>("Again.bytes", WriteBinaryTable(rows), again, error)) std::abort();
+    if (again.size() != rows.size()) std::abort();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (!SameColumns(rows[i], again[i])) std::abort();
+  });
+}
+
+}  // namespace Vaskel::fuzz
