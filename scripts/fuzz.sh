@@ -19,6 +19,7 @@ while [ $# -gt 0 ]; do
     *) only="$1"; shift ;;
   esac
 done
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/pinyinrun-ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target pinyinrun_fuzz_targets -j "${FUZZ_JOBS:-3}"

@@ -2,11 +2,13 @@
 // The table readers of both file forms, fed one input as every row class in turn.
 // Whatever a reader accepts must come back unchanged through the binary writer, and
 // whatever it refuses must say why.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "data/data_row_catalogue.h"
@@ -14,10 +16,19 @@
 
 namespace Vaskel::fuzz {
 
+// A NaN read from a damaged float cell is written and read back as the same NaN.
+template <class T>
+bool SameValue(const T& a, const T& b) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (std::isnan(a) && std::isnan(b)) return true;
+  }
+  return a == b;
+}
+
 template <class Row>
 bool SameColumns(const Row& a, const Row& b) {
   if (a.Id() != b.Id()) return false;
-  return std::apply([&](const auto&... column) { return ((a.*(column.member) == b.*(column.member)) && ...); },
+  return std::apply([&](const auto&... column) { return (SameValue(a.*(column.member), b.*(column.member)) && ...); },
                     Row::Columns);
 }
 
