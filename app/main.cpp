@@ -311,8 +311,20 @@ int main(int argc, char** argv) {
   bool battleAsked = flags->battleMode == 0;
   int exitCode = 0;
   long long ran = 0;
+  auto preloadDamaged = []() -> const Vaskel::ProcedurePreload* {
+    auto* procedures = Vaskel::GameEntry::Procedure();
+    auto* preload = procedures ? procedures->GetProcedure<Vaskel::ProcedurePreload>() : nullptr;
+    return preload && preload->Damaged() ? preload : nullptr;
+  };
   while (!gStop && (!flags->frames || ran < *flags->frames)) {
     gScriptFrame = ran;
+    // A window keeps the damage screen up until it is closed; with nobody to read it a
+    // headless run ends at once.
+    bool windowOpen = false;
+#ifdef PINYINRUN_HAS_SDL
+    windowOpen = window.IsOpen();
+#endif
+    if (!windowOpen && preloadDamaged()) break;
     if (!battleAsked)
       if (auto* procedures = Vaskel::GameEntry::Procedure())
         if (procedures->CurrentProcedure() &&
@@ -344,6 +356,10 @@ int main(int argc, char** argv) {
       std::cerr << "pinyinrun: " << error << "\n";
       exitCode = 1;
     }
+  }
+  if (const auto* damaged = preloadDamaged()) {
+    std::cerr << "pinyinrun: " << Vaskel::ProcedurePreload::DamagedText << " (" << damaged->Damage() << ")\n";
+    exitCode = 3;
   }
   if (!game.Shutdown()) {
     std::cerr << "pinyinrun: the preference store could not be written\n";

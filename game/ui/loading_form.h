@@ -21,6 +21,7 @@ class LoadingForm : public vk::engine::Component {
  public:
   static constexpr const char* AssetName = "LoadingForm";
   static const char* const BuiltinAgeNotice;
+  static constexpr const char* DamagedChineseText = "游戏文件已损坏，请重新安装";
   const char* TypeName() const override { return "LoadingForm"; }
 
   static LoadingForm* That() { return that_.Get(); }
@@ -32,6 +33,9 @@ class LoadingForm : public vk::engine::Component {
   // `asking` is the home form calling from its own open, which counts as open even
   // before the form manager lists it.
   static void CloseLoading(const UGuiForm* asking = nullptr);
+  // The preload cannot go on: the bar stops and the screen says why, for a parent.
+  static void ShowDamaged(const std::string& text);
+  bool ShowsDamage() const { return !damageText_.empty(); }
   void CloseLoading1(const UGuiForm* asking = nullptr);
   void ShowRealName();
   void ShowAgeAppropriate();
@@ -57,6 +61,7 @@ class LoadingForm : public vk::engine::Component {
   bool closeAsked_ = false;
   bool homeSeen_ = false;
   bool lifted_ = false;
+  std::string damageText_;
 };
 
 }  // namespace Vaskel
