@@ -277,7 +277,8 @@ void ProcedurePreload::LoadEntityComplete(const EntityData& data, const std::str
   callbacks.success = [this, itemName](const std::string& assetName, const vk::fw::Asset&, float,
                                        const vk::engine::UserData&) {
     m_LoadedFlag[itemName] = true;
-    GMDebug::Log(assetName);
+    // Three hundred lines a start: for a developer's debug log only.
+    Log::Debug(assetName);
   };
   callbacks.failure = [](const std::string& assetName, vk::fw::LoadResourceStatus, const std::string& message,
                          const vk::engine::UserData&) {
