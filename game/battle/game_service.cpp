@@ -11,6 +11,7 @@
 #include "battle/battle_events.h"
 #include "battle/game_base.h"
 #include "battle/pending_payment.h"
+#include "battle/practice_race.h"
 #include "data/gm_name_info.h"
 #include "data/param_service.h"
 #include "engine/camera.h"
@@ -19,6 +20,7 @@
 #include "framework/data_table.h"
 #include "framework/setting.h"
 #include "platform/statistics_service.h"
+#include "profile/parent_service.h"
 #include "profile/player_service.h"
 #include "profile/stored_ranges.h"
 #include "startup/game_entry.h"
@@ -262,8 +264,11 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       EndTime = NowSeconds();
       StatisticsService::FinishLevel(LevelText(), 0, 0);
       StatisticsService::Event(StatisticsConstants::BattleWin, GameModeType());
-      SetGameLevel(GameMode, StoredRanges::Add32(GetGameLevel(GameMode), 1, 1, StoredRanges::ModeLevelCap));
-      levelAdvanced_ = true;
+      // A practice race reaches no level.
+      if (!PracticeRace::Instance().Active()) {
+        SetGameLevel(GameMode, StoredRanges::Add32(GetGameLevel(GameMode), 1, 1, StoredRanges::ModeLevelCap));
+        levelAdvanced_ = true;
+      }
       if (blockMode && end) {
         // The result is stored with the level advance; the screen follows the camera.
         RecordResult(end->mAccuracy, end->mRank);
@@ -288,6 +293,9 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       ResetRankRecords();
       if (auto* game = CurrentGame()) game->RestartGame();
       StatisticsService::Event(StatisticsConstants::BattleRestart, GameModeType());
+      break;
+    case GameState::BackToMain:
+      PracticeRace::Instance().End();
       break;
     default:
       break;
@@ -361,8 +369,10 @@ bool GameService::CalcGameEnd(float standard, int Rank) {
   mSettled = true;
   if (!resultRecorded_) RecordResult(standard, Rank);
   const GameResult r = mLastResult;
+  const bool practice = PracticeRace::Instance().Active();
+  ParentService::Instance().RecordBattle(static_cast<int>(GameMode), r.place == 1, r.accuracy);
   OpenSettlementForm(r.place, r.exp, r.reward, r.accuracy, nullptr);
-  SetGameWinTimes(Rank);
+  if (!practice) SetGameWinTimes(Rank);
   if (ResultListener) ResultListener(r);
   return true;
 }
@@ -377,6 +387,13 @@ void GameService::RecordResult(float standard, int rank) {
   r.mode = GameMode;
   // The level advance and this record are set in either order within the end frame.
   r.level = levelAdvanced_ ? GetGameLevel(GameMode) - 1 : GetGameLevel(GameMode);
+  if (PracticeRace::Instance().Active()) {
+    // The same small reward whatever the place, and no experience: a review is not a
+    // level, and the streak that sets the robots' pace is left as it was.
+    r.level = 0;
+    r.exp = 0;
+    r.reward = PracticeRace::Reward;
+  }
   mLastResult = r;
   resultRecorded_ = true;
   PendingPayment owed;
@@ -433,7 +450,10 @@ bool GameService::GetAiIsCorrect(Vaskel::GameMode mode) {
     auto& params = ParamService::Instance();
     int wins = GetGameWinTimes();
     std::optional<float> rate;
-    if ((mode == GameMode::MatchMode || mode == GameMode::HitBrickMode) && GetGameLevel(mode) == 1) {
+    if (PracticeRace::Instance().Active()) {
+      // Reviews run at the slow pace a child meets after a loss.
+      rate = params.GetFloatValue(ParamID::PID_LoseAICorrectRate);
+    } else if ((mode == GameMode::MatchMode || mode == GameMode::HitBrickMode) && GetGameLevel(mode) == 1) {
       rate = params.GetFloatValue(ParamID::PID_FirstAICorrectRate);
     } else if (wins == 0) {
       rate = params.GetFloatValue(ParamID::PID_LoseAICorrectRate);

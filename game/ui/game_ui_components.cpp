@@ -5,6 +5,9 @@
 #include "ui/home_form.h"
 #include "ui/level_item.h"
 #include "ui/loading_form.h"
+#include "ui/parents/parent_corner_form.h"
+#include "ui/parents/parent_gate_form.h"
+#include "ui/parents/rest_form.h"
 #include "ui/player_head.h"
 #include "ui/scroll_list.h"
 #include "ui/small_forms.h"
@@ -33,6 +36,9 @@ void RegisterGameUIComponents() {
   RegisterPlain<LevelUpForm>("LevelUpForm");
   RegisterPlain<SettingForm>("SettingForm");
   RegisterPlain<LoadingForm>("LoadingForm");
+  RegisterPlain<ParentGateForm>("ParentGateForm");
+  RegisterPlain<ParentCornerForm>("ParentCornerForm");
+  RegisterPlain<RestForm>("RestForm");
   RegisterScrollListComponent();
   vk::engine::ComponentFactory::Register(
       "PlainForm",

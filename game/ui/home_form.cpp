@@ -1,6 +1,7 @@
 #include "ui/home_form.h"
 
 #include "battle/battle_events.h"
+#include "battle/practice_race.h"
 #include "engine/engine.h"
 #include "engine/timer.h"
 #include "engine/ui_rect_transform.h"
@@ -94,13 +95,19 @@ void HomeForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
 }
 
 void HomeForm::ShowView() {
-  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 1, true);
+  // The modes, the practice card, and the card of modes still to come.
+  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 2, true);
 }
 
 void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
   auto* item = node.GetComponent<LevelItem>();
   if (!item) return;
-  const bool inRange = index >= 0 && index < static_cast<int>(configData_.size());
+  const int modes = static_cast<int>(configData_.size());
+  if (index == modes) {
+    item->ShowPractice(PracticeRace::Card());
+    return;
+  }
+  const bool inRange = index >= 0 && index < modes;
   item->Setparma(inRange ? &configData_[index] : nullptr);
 }
 
