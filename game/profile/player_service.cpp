@@ -72,11 +72,12 @@ void PlayerService::InitData() {
 
   auto loaded = std::make_unique<GMUserData>(*fresh);
   // Field by field: one field of the wrong type costs that field, not the profile.
-  auto state = LoadStoredRecordByField(SaveDataKey, *loaded);
-  loadedDamaged_ = state == StoredRecordState::Damaged || state == StoredRecordState::Repaired;
-  if (state == StoredRecordState::Loaded || state == StoredRecordState::Repaired) {
+  bool repaired = false;
+  auto state = LoadStoredRecordByField(SaveDataKey, *loaded, repaired);
+  loadedDamaged_ = state == StoredRecordState::Damaged || repaired;
+  if (state == StoredRecordState::Loaded) {
     userData = std::move(loaded);
-    bool changed = state == StoredRecordState::Repaired;
+    bool changed = repaired;
     if (userData->mName.empty()) {
       userData->mName = kDefaultNickName;
       changed = true;

@@ -18,8 +18,6 @@ enum class StoredRecordState {
   Absent,   // no entry, or an empty one: start a new record
   Loaded,   // read into the record
   Damaged,  // present but unreadable: its text was kept aside, the record is untouched
-  Repaired,  // read field by field: fields that did not read kept their start values and
-             // the whole text was kept aside
 };
 
 // A damaged entry must not be lost when the caller goes on to store a fresh record
@@ -45,9 +43,12 @@ StoredRecordState LoadStoredRecord(std::string_view key, T& record) {
 }
 
 // For records too valuable to drop over one bad field (the profile): every field that
-// reads keeps its stored value. Damaged only when the text is not a JSON object.
+// reads keeps its stored value. Damaged only when the text is not a JSON object. Loaded
+// with `repaired` set when some fields did not read: they kept their start values and
+// the whole text was kept aside.
 template <vk::engine::JsonRecord T>
-StoredRecordState LoadStoredRecordByField(std::string_view key, T& record) {
+StoredRecordState LoadStoredRecordByField(std::string_view key, T& record, bool& repaired) {
+  repaired = false;
   std::string text;
   if (!ReadStoredText(key, text) || text.empty()) return StoredRecordState::Absent;
   std::string error;
@@ -60,7 +61,8 @@ StoredRecordState LoadStoredRecordByField(std::string_view key, T& record) {
   std::string reasons;
   for (const auto& f : failed) reasons += (reasons.empty() ? "" : "; ") + f;
   KeepDamagedEntry(key, text, reasons, "those fields start again; every other field is kept");
-  return StoredRecordState::Repaired;
+  repaired = true;
+  return StoredRecordState::Loaded;
 }
 
 // Sets the entry in the store; the store writes it to the disk at the end of the
