@@ -39,7 +39,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pinyinrun [--headless] [--window WxH] [--frames N] [--trace] [--data-dir DIR] [--package DIR]\n"
+    "usage: pinyinrun [--help] [--headless] [--window WxH] [--frames N] [--trace] [--data-dir DIR] [--package DIR]\n"
     "                 [--input FILE] [--screenshot FILE] [--debug-cheat] [--seed N] [--battle MODE]\n"
     "                 [--import-words FILE]\n"
     "  --headless     run without a window on the virtual clock at 60 frames per second\n"
@@ -77,6 +77,7 @@ struct Flags {
   std::optional<uint64_t> seed;
   int battleMode = 0;
   std::string importWords;
+  bool help = false;
 };
 
 const char* GameStateName(Vaskel::GameState s) {
@@ -152,7 +153,10 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
       (void)flag;
       return std::string(argv[++i]);
     };
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      f.help = true;
+      return f;
+    } else if (a == "--headless") {
       f.headless = true;
     } else if (a == "--trace") {
       f.trace = true;
@@ -230,6 +234,10 @@ vk::frontend::SpriteCache::Resolver PackageSprites(const std::string& packageDir
 int main(int argc, char** argv) {
   auto flags = ParseFlags(argc, argv);
   if (!flags) return 2;
+  if (flags->help) {
+    std::cout << kUsage;
+    return 0;
+  }
   std::optional<vk::frontend::InputScriptPlayer> script;
   if (!flags->inputFile.empty()) {
     std::string error;

@@ -6,8 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/preference_store.h"
 #include "harness/game_harness.h"
+#include "profile/player_service.h"
+#include "startup/game_bootstrap.h"
+#include "startup/game_entry.h"
+#include "ui/ui_extension.h"
 
 using Vaskel::test::TempDir;
 
@@ -64,6 +70,38 @@ TEST(StoreDurability, WhatAFinishedRunStoredIsReadUnchangedByTheNext) {
   ASSERT_NE(first.find("TD_UserID"), std::string::npos);
   ASSERT_EQ(RunGameQuietly(dir.Str(), 5), 0);
   EXPECT_EQ(DictionaryText(dir.Str()), first);
+}
+
+TEST(StoreDurability, WhenTheDataFolderGoesAwayTheNoticeShowsOnceAndTheWritesGoOnTrying) {
+  Vaskel::test::GameHarness game;
+  ASSERT_TRUE(game.Ok());
+  ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain", 1200));
+  game.Step(300);  // the start-up's own notices have closed
+  auto* ui = Vaskel::GameEntry::UI();
+  ASSERT_FALSE(Vaskel::UIExtension::HasUIForm(*ui, Vaskel::UIFormId::MsgDialog));
+
+  std::filesystem::remove_all(game.DataDir());
+  Vaskel::PlayerService::Instance().ChangeGameMusic();
+  game.Step(3);
+  EXPECT_TRUE(game.Game().SaveNoticeShown());
+  EXPECT_TRUE(Vaskel::UIExtension::HasUIForm(*ui, Vaskel::UIFormId::MsgDialog));
+  game.Step(120);
+  EXPECT_FALSE(Vaskel::UIExtension::HasUIForm(*ui, Vaskel::UIFormId::MsgDialog)) << "a small notice closes itself";
+
+  Vaskel::PlayerService::Instance().ChangeGameSound();
+  for (int i = 0; i < 60; ++i) {
+    game.Step();
+    ASSERT_FALSE(Vaskel::UIExtension::HasUIForm(*ui, Vaskel::UIFormId::MsgDialog)) << "once a run";
+  }
+
+  // The folder comes back: the next retry writes everything set meanwhile.
+  std::filesystem::create_directories(game.DataDir());
+  game.Step(6 * 60);
+  vk::engine::PreferenceStore store(game.DataDir() + "/settings.json");
+  ASSERT_FALSE(store.Load().damaged);
+  auto profile = nlohmann::json::parse(store.GetString("UsetData", "{}"));
+  EXPECT_FALSE(profile.value("mGameMusic", true));
+  EXPECT_FALSE(profile.value("mGameSoundEffect", true));
 }
 
 }  // namespace
