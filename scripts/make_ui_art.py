@@ -33,6 +33,7 @@ HUES = {
     "yellow": ("#FFD54F", "#E0A800", "#FFF0B3"),
     "red": ("#EF5350", "#B8322F", "#F9AAA8"),
     "grey": ("#B0BEC5", "#7F8F97", "#E3E9EC"),
+    "teal": ("#26A69A", "#00796B", "#B2DFDB"),
 }
 
 written = []
@@ -402,6 +403,16 @@ def practice_picture():
             + star(300, 80, 40, 18, "#FFD23F"))
 
 
+def words_picture():
+    """A class's word card with a pencil: the words a teacher or parent brought."""
+    return ('<rect x="60" y="90" width="240" height="200" rx="24" fill="#FFFFFF" stroke="#2B3A67" stroke-width="6"/>'
+            '<path d="M60,140 H300" stroke="#80CBC4" stroke-width="6"/>'
+            + label(180, 215, "苹果", 72, fill="#00796B", sw=6)
+            + '<g transform="rotate(35 290 110)"><rect x="270" y="40" width="40" height="150" rx="8" fill="#FFD54F" '
+              'stroke="#2B3A67" stroke-width="6"/><path d="M270,190 L290,230 L310,190 Z" fill="#FFE0B2" '
+              'stroke="#2B3A67" stroke-width="6" stroke-linejoin="round"/></g>')
+
+
 def mode_card(name, title, hue, picture):
     """The card art of one home card: background, picture and title, open and locked."""
     base, lip, light = HUES[hue]
@@ -426,6 +437,7 @@ def home():
     for mode, (title, hue) in enumerate(MODES, start=1):
         mode_card(mode, title, hue, mode_picture(mode))
     mode_card("practice", "复习", "pink", practice_picture())
+    mode_card("words", "我的词语", "teal", words_picture())
     svg("HomeForm/ZJM_dikuang_05", 600, 820,
         f'<rect x="8" y="24" width="584" height="788" rx="64" fill="#7F8F97" stroke="{INK}" stroke-width="8"/>'
         f'<rect x="8" y="8" width="584" height="780" rx="64" fill="#B0BEC5" stroke="{INK}" stroke-width="8"/>'
@@ -437,6 +449,7 @@ def home():
         + label(300, 560, "敬请期待", 96, fill="#FFFFFF", sw=12))
     svg("HomeForm/lock_box", 440, 110,
         f'<rect x="6" y="6" width="428" height="98" rx="49" fill="{INK}" opacity="0.85"/>' + padlock(60, 58, 70))
+    svg("HomeForm/words_box", 440, 110, f'<rect x="6" y="6" width="428" height="98" rx="49" fill="#00796B" opacity="0.95"/>')
     svg("HomeForm/level_box", 280, 96,
         f'<rect x="6" y="6" width="268" height="84" rx="42" fill="#FFD54F" stroke="{INK}" stroke-width="6"/>'
         f'<rect x="26" y="14" width="228" height="20" rx="10" fill="#FFF0B3"/>')

@@ -12,6 +12,7 @@
 #include "battle/game_base.h"
 #include "battle/pending_payment.h"
 #include "battle/practice_race.h"
+#include "battle/word_list_race.h"
 #include "data/gm_name_info.h"
 #include "data/param_service.h"
 #include "engine/camera.h"
@@ -264,8 +265,10 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       EndTime = NowSeconds();
       StatisticsService::FinishLevel(LevelText(), 0, 0);
       StatisticsService::Event(StatisticsConstants::BattleWin, GameModeType());
-      // A practice race reaches no level.
-      if (!PracticeRace::Instance().Active()) {
+      // A practice race reaches no level; a word list race moves its list on.
+      if (WordListRace::Instance().Active()) {
+        WordListRace::Instance().OnWon();
+      } else if (!PracticeRace::Instance().Active()) {
         SetGameLevel(GameMode, StoredRanges::Add32(GetGameLevel(GameMode), 1, 1, StoredRanges::ModeLevelCap));
         levelAdvanced_ = true;
       }
@@ -296,6 +299,8 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       break;
     case GameState::BackToMain:
       PracticeRace::Instance().End();
+      // Next level leaves through BackToMain(false) and goes on with the list.
+      if (const bool* home = std::any_cast<bool>(&args->UserData); !home || *home) WordListRace::Instance().End();
       break;
     default:
       break;

@@ -10,6 +10,7 @@
 #include "battle/map_entity.h"
 #include "battle/player_entity.h"
 #include "battle/practice_race.h"
+#include "battle/word_list_race.h"
 #include "data/gm_level_info1.h"
 #include "data/gm_level_info2.h"
 #include "engine/engine.h"
@@ -160,6 +161,11 @@ bool LevelEntity::ChooseLevelText(std::string& text, std::string& spell) const {
   };
   if (!tables) {
     GMDebug::Error("LevelEntity: no data table manager");
+    return false;
+  }
+  if (auto& words = WordListRace::Instance(); words.Active() && Mode() == GameMode::MatchMode) {
+    if (words.CurrentText(text, spell)) return true;
+    GMDebug::Error("LevelEntity: the word list of this race is gone");
     return false;
   }
   if (auto& practice = PracticeRace::Instance(); practice.Active() && Mode() == GameMode::MatchMode) {

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/event_pool.h"
 #include "profile/stored_record.h"
+#include "startup/game_entry_base.h"
+#include "ui/ui_change_event_args.h"
 #include "util/utf8.h"
 
 namespace Vaskel {
@@ -28,6 +31,12 @@ void WordListStore::Save() {
   if (loaded_) SaveStoredRecord(SaveKey, record_);
 }
 
+void WordListStore::Changed() {
+  Save();
+  // The home screen has a card per list.
+  if (auto* events = GameEntryBase::Event()) events->Fire(this, UIChangeEventArgs(UiChangeType::ExpChange));
+}
+
 const std::vector<WordList>& WordListStore::Lists() { return Record().lists; }
 
 bool WordListStore::Add(const std::string& name, const std::vector<WordEntry>& entries, std::string& error) {
@@ -45,7 +54,7 @@ bool WordListStore::Add(const std::string& name, const std::vector<WordEntry>& e
     return false;
   }
   lists.push_back(WordList{name.empty() ? "我的词语" : name, entries, 1});
-  Save();
+  Changed();
   return true;
 }
 
@@ -53,7 +62,7 @@ bool WordListStore::Remove(size_t index) {
   auto& lists = Record().lists;
   if (index >= lists.size()) return false;
   lists.erase(lists.begin() + static_cast<std::ptrdiff_t>(index));
-  Save();
+  Changed();
   return true;
 }
 

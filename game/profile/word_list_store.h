@@ -46,6 +46,7 @@ class WordListStore : public Singleton<WordListStore> {
  private:
   WordListRecord& Record();
   void Save();
+  void Changed();
 
   WordListRecord record_;
   bool loaded_ = false;

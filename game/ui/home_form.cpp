@@ -2,6 +2,7 @@
 
 #include "battle/battle_events.h"
 #include "battle/practice_race.h"
+#include "profile/word_list_store.h"
 #include "engine/engine.h"
 #include "engine/timer.h"
 #include "engine/ui_rect_transform.h"
@@ -95,8 +96,10 @@ void HomeForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
 }
 
 void HomeForm::ShowView() {
-  // The modes, the practice card, and the card of modes still to come.
-  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 2, true);
+  // The modes, the practice card, a card per word list, and the card of modes still
+  // to come.
+  const int lists = static_cast<int>(WordListStore::Instance().Lists().size());
+  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 2 + lists, true);
 }
 
 void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
@@ -105,6 +108,11 @@ void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
   const int modes = static_cast<int>(configData_.size());
   if (index == modes) {
     item->ShowPractice(PracticeRace::Card());
+    return;
+  }
+  const int list = index - modes - 1;
+  if (list >= 0 && list < static_cast<int>(WordListStore::Instance().Lists().size())) {
+    item->ShowWordList(static_cast<size_t>(list));
     return;
   }
   const bool inRange = index >= 0 && index < modes;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "engine/component.h"
@@ -26,6 +27,9 @@ class LevelItem : public vk::engine::Component,
   // The card after the modes: the syllables due for review, open from three on.
   void ShowPractice(const PracticeCard& card);
   bool IsPractice() const { return practice_; }
+  // A card of a class's own word list: its name and how far its races have come.
+  void ShowWordList(size_t listIndex);
+  bool IsWordList() const { return wordList_; }
   void OnItemClick();
   bool IsOpen() const;
   bool HasRow() const { return hasRow_; }
@@ -47,6 +51,8 @@ class LevelItem : public vk::engine::Component,
   bool isClick = false;
   bool hasRow_ = false;
   bool practice_ = false;
+  bool wordList_ = false;
+  size_t listIndex_ = 0;
   bool practiceOpen_ = false;
   std::string practiceCaption_;
   int id_ = 0;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "battle/game_service.h"
+#include "battle/level_entity.h"
 #include "data/gm_level_info1.h"
 #include "engine/preference_store.h"
 #include "framework/data_table.h"
@@ -19,6 +20,7 @@
 #include "profile/word_list_store.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_battle.h"
+#include "ui/level_item.h"
 #include "ui/parents/parent_gate_form.h"
 #include "util/gm_time_utils.h"
 
@@ -32,20 +34,6 @@ using test::HarnessOptions;
 using test::TempDir;
 
 constexpr int kSecond = 60;
-
-// The product the gate asks for, read off the screen as a grown-up reads it.
-int GateAnswer(const FormDriver& screen) {
-  int a = 0, b = 0;
-  const std::string q = screen.TextIn(UIFormId::ParentGateForm, "mQuestion");
-  EXPECT_EQ(std::sscanf(q.c_str(), "%d × %d", &a, &b), 2) << q;
-  return a * b;
-}
-
-bool TypeOnPad(FormDriver& screen, int number) {
-  for (char c : std::to_string(number))
-    if (!screen.Tap(UIFormId::ParentGateForm, std::string("Key_") + c)) return false;
-  return screen.Tap(UIFormId::ParentGateForm, "Key_OK");
-}
 
 bool InBattle() {
   auto* procedures = GameEntry::Procedure();
@@ -86,7 +74,7 @@ class ParentsCornerE2E : public ::testing::Test {
     ASSERT_TRUE(screen.Tap(UIFormId::HomeForm, "BtnSetting"));
     ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnParents"));
     ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentGateForm));
-    ASSERT_TRUE(TypeOnPad(screen, GateAnswer(screen)));
+    ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer()));
     ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentCornerForm));
   }
 
@@ -104,20 +92,20 @@ TEST_F(ParentsCornerE2E, TheGateTurnsAwayWrongAnswersAndRestsAfterThree) {
 
   for (int wrong = 1; wrong <= ParentGateForm::WrongBeforeWait; ++wrong) {
     const std::string before = screen.TextIn(UIFormId::ParentGateForm, "mQuestion");
-    ASSERT_TRUE(TypeOnPad(screen, GateAnswer(screen) + 1));
+    ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer() + 1));
     EXPECT_NE(screen.TextIn(UIFormId::ParentGateForm, "mQuestion"), before) << "a new question after a wrong answer";
     EXPECT_TRUE(screen.TextIn(UIFormId::ParentGateForm, "mAnswer").empty());
   }
   EXPECT_FALSE(screen.FormOpen(UIFormId::ParentCornerForm));
   // The pad is resting: even the right answer does nothing now.
-  const int answer = GateAnswer(screen);
-  TypeOnPad(screen, answer);
+  const int answer = screen.ParentGateAnswer();
+  screen.TypeOnParentPad(answer);
   EXPECT_TRUE(screen.TextIn(UIFormId::ParentGateForm, "mAnswer").empty());
   game->Step(2 * kSecond);
   EXPECT_FALSE(screen.FormOpen(UIFormId::ParentCornerForm));
 
   game->Step(static_cast<int>(ParentGateForm::WaitSeconds) * kSecond);
-  ASSERT_TRUE(TypeOnPad(screen, answer));
+  ASSERT_TRUE(screen.TypeOnParentPad(answer));
   EXPECT_TRUE(screen.WaitForForm(UIFormId::ParentCornerForm, 30)) << "after the wait the right answer opens the corner";
 }
 
@@ -193,7 +181,7 @@ TEST_F(ParentsCornerE2E, AGrownUpGrantsTenMoreMinutesFromTheRestScreen) {
   ASSERT_TRUE(screen.WaitForForm(UIFormId::RestForm, 2 * kSecond)) << "the limit reached on the home screen";
   ASSERT_TRUE(screen.Tap(UIFormId::RestForm, "BtnParent"));
   ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentGateForm));
-  ASSERT_TRUE(TypeOnPad(screen, GateAnswer(screen)));
+  ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer()));
   EXPECT_TRUE(screen.WaitForFormGone(UIFormId::RestForm, 2 * kSecond));
   EXPECT_DOUBLE_EQ(parents.TodayAllowanceSeconds(), 40 * 60);
   // Play on the home screen counts again; after the granted ten minutes the rest
@@ -201,6 +189,12 @@ TEST_F(ParentsCornerE2E, AGrownUpGrantsTenMoreMinutesFromTheRestScreen) {
   const double before = parents.TodaySeconds();
   game->Step(3 * kSecond);
   EXPECT_NEAR(parents.TodaySeconds() + 0.0, before + 3, 0.6);
+  // In the background nothing counts.
+  game->GetEngine().NotifyPause(true);
+  const double paused = parents.TodaySeconds();
+  game->Step(5 * kSecond);
+  EXPECT_DOUBLE_EQ(parents.TodaySeconds(), paused);
+  game->GetEngine().NotifyPause(false);
   EXPECT_FALSE(screen.FormOpen(UIFormId::RestForm));
   parents.AddPlaySeconds(10 * 60);
   EXPECT_TRUE(screen.WaitForForm(UIFormId::RestForm, 2 * kSecond));
@@ -219,7 +213,7 @@ TEST_F(ParentsCornerE2E, AWordListDroppedOnTheWindowIsCheckedBehindTheGateAndSto
   auto& input = game->GetEngine().Service<vk::engine::InputSystem>();
   input.DropFile(list.string());
   ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentGateForm)) << "a dropped file waits behind the gate";
-  ASSERT_TRUE(TypeOnPad(screen, GateAnswer(screen)));
+  ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer()));
   ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentCornerForm));
   const std::string refused = screen.TextIn(UIFormId::ParentCornerForm, "mImportTF");
   EXPECT_NE(refused.find("第3行"), std::string::npos) << refused;
@@ -236,9 +230,52 @@ TEST_F(ParentsCornerE2E, AWordListDroppedOnTheWindowIsCheckedBehindTheGateAndSto
   EXPECT_EQ(WordListStore::Instance().Lists()[0].name, "一年级");
   EXPECT_EQ(WordListStore::Instance().Lists()[0].entries.size(), 4u);
   EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "ListName"), "一年级");
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
+
+  // The list's card after the practice card: its first race is its first entry, and a
+  // win moves the list on, not the match mode.
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
+  const int matchLevel = GameService::Instance().GetGameLevel(GameMode::MatchMode);
+  auto* card = screen.HomeCard(5);
+  ASSERT_NE(card, nullptr);
+  auto* item = card->GetComponent<LevelItem>();
+  ASSERT_TRUE(item && item->IsWordList());
+  ASSERT_TRUE(game->Tap(card->Path()));
+  ASSERT_TRUE(screen.WaitFor([] { return GameService::Instance().gameState == GameState::Resume; }, 20 * kSecond));
+  ASSERT_NE(LevelEntity::Instance(), nullptr);
+  EXPECT_EQ(LevelEntity::Instance()->Letters(1), (std::vector<std::string>{"p", "i", "n", "g", "g", "u", "o"}));
+  for (const auto& letter : LevelEntity::Instance()->Letters(1)) {
+    ASSERT_TRUE(screen.Tap(UIFormId::GameForm, "Key_" + letter));
+    game->Step(kSecond / 4);
+  }
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::SettlementForm, 30 * kSecond));
+  EXPECT_EQ(WordListStore::Instance().Level(0), 2);
+  EXPECT_EQ(GameService::Instance().GetGameLevel(GameMode::MatchMode), matchLevel);
+  // "Next level" goes on with the list's second entry.
+  ASSERT_TRUE(screen.Tap(UIFormId::SettlementForm, "mClose", 10 * kSecond));
+  if (screen.WaitForForm(UIFormId::LevelUpForm, kSecond)) {
+    ASSERT_TRUE(screen.Tap(UIFormId::LevelUpForm, "BtnClose"));
+  }
+  ASSERT_TRUE(screen.WaitFor([] { return GameService::Instance().gameState == GameState::Resume; }, 20 * kSecond));
+  EXPECT_EQ(LevelEntity::Instance()->Letters(1), (std::vector<std::string>{"x", "i", "a", "o", "h", "u", "a"}));
+}
+
+TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
+  auto game = Boot();
+  FormDriver screen(*game);
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
+  std::string error;
+  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo"}}, error)) << error;
+  ASSERT_NO_FATAL_FAILURE(OpenCorner(screen));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "TabWords"));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnRemove"));
   EXPECT_TRUE(WordListStore::Instance().Lists().empty());
   EXPECT_TRUE(screen.Shown(UIFormId::ParentCornerForm, "mNoListTF"));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
+  ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnClose"));
+  auto* card = screen.HomeCard(5);
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(card->GetComponent<LevelItem>()->IsWordList()) << "the last card is the coming-soon card again";
 }
 
 }  // namespace

@@ -113,10 +113,7 @@ TEST_F(ParentsScreens, TheGateTheCornerAfterAWeekAndTheRestScreen) {
   ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentGateForm));
   game->Step(20);
   Shot("parent-gate");
-  int a = 0, b = 0;
-  ASSERT_EQ(std::sscanf(screen.TextIn(UIFormId::ParentGateForm, "mQuestion").c_str(), "%d × %d", &a, &b), 2);
-  for (char c : std::to_string(a * b)) ASSERT_TRUE(screen.Tap(UIFormId::ParentGateForm, std::string("Key_") + c));
-  ASSERT_TRUE(screen.Tap(UIFormId::ParentGateForm, "Key_OK"));
+  ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer()));
   ASSERT_TRUE(screen.WaitForForm(UIFormId::ParentCornerForm));
   game->Step(20);
   Shot("parent-corner");

@@ -1,9 +1,12 @@
 #include "harness/form_driver.h"
 
+#include <cstdio>
+
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "startup/game_entry.h"
+#include "ui/scroll_list.h"
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"
 
@@ -60,6 +63,32 @@ bool FormDriver::Tap(UIFormId id, const std::string& name, int maxFrames) {
   if (!game_.Tap(PathIn(id, name))) return false;
   game_.Step();
   return true;
+}
+
+int FormDriver::ParentGateAnswer() const {
+  int a = 0, b = 0;
+  const std::string q = TextIn(UIFormId::ParentGateForm, "mQuestion");
+  return std::sscanf(q.c_str(), "%d × %d", &a, &b) == 2 ? a * b : -1;
+}
+
+bool FormDriver::TypeOnParentPad(int number) {
+  for (char c : std::to_string(number))
+    if (!Tap(UIFormId::ParentGateForm, std::string("Key_") + c)) return false;
+  return Tap(UIFormId::ParentGateForm, "Key_OK");
+}
+
+vk::engine::SceneObject* FormDriver::HomeCard(int index) {
+  auto* list = Find(UIFormId::HomeForm, "mList");
+  auto* content = list ? list->FindDescendant("Content") : nullptr;
+  if (!content) return nullptr;
+  auto find = [&]() -> vk::engine::SceneObject* {
+    auto* o = content->FindChild(std::to_string(index));
+    return o && o->ActiveInHierarchy() ? o : nullptr;
+  };
+  if (auto* o = find()) return o;
+  if (auto* scroll = list->GetComponent<ScrollList>()) scroll->BackBottom();
+  game_.Step(30);
+  return find();
 }
 
 }  // namespace Vaskel::test

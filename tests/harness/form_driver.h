@@ -23,6 +23,14 @@ class FormDriver {
   bool Shown(UIFormId id, const std::string& name) const;
   // Waits for the control to show, taps it and lets the tap land.
   bool Tap(UIFormId id, const std::string& name, int maxFrames = 600);
+  // The product the parents' gate asks for, read off the screen as a grown-up reads it;
+  // -1 when no question shows.
+  int ParentGateAnswer() const;
+  // Types the number on the gate's pad and confirms it.
+  bool TypeOnParentPad(int number);
+  // The home screen's card of that index, the list scrolled to its end first when the
+  // card is not built yet (the list builds only what shows); null when there is none.
+  vk::engine::SceneObject* HomeCard(int index);
 
  private:
   GameHarness& game_;

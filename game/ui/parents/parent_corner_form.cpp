@@ -7,6 +7,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_rect_transform.h"
+#include "profile/mistake_book.h"
 #include "profile/parent_service.h"
 #include "profile/word_list_store.h"
 
@@ -209,7 +210,22 @@ void ParentCornerForm::ShowAccuracy() {
   }
 }
 
-void ParentCornerForm::ShowMissed() { SetText("mMissedTF", "还没有记录"); }
+void ParentCornerForm::ShowMissed() {
+  // The syllables typed wrong most often, with what the child typed instead most.
+  auto entries = MistakeBook::Instance().Entries();
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const GMMistakeEntry& a, const GMMistakeEntry& b) { return a.mWrong > b.mWrong; });
+  std::string shown;
+  int count = 0;
+  for (const auto& e : entries) {
+    if (e.mWrong <= 0 || count == MissedShown) break;
+    if (!shown.empty()) shown += "   ";
+    shown += e.mSyllable + "×" + std::to_string(e.mWrong);
+    if (!e.mConfusions.empty()) shown += "（" + e.mConfusions.front().mTyped + "）";
+    ++count;
+  }
+  SetText("mMissedTF", shown.empty() ? "还没有记录" : shown);
+}
 
 void ParentCornerForm::ShowVideos() {
   const bool on = ParentService::Instance().VideosAllowed();

@@ -26,6 +26,7 @@ class ParentCornerForm : public UGuiForm {
   static constexpr float PlotWidth = 880;
   static constexpr float PlotHeight = 170;
   static constexpr int ListRows = 5;
+  static constexpr int MissedShown = 4;
   static constexpr int SegmentDots = 4;
   static constexpr std::array<const char*, 4> ModeNames{"拼音赛跑", "追逐大战", "打砖块", "叠叠高"};
 
