@@ -1,7 +1,5 @@
 #include "battle/game_service.h"
 
-#include "battle/pending_payment.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
