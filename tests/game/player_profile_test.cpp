@@ -38,6 +38,12 @@ nlohmann::ordered_json StoredJson(const ProfileEnv& env, const std::string& key)
   return nlohmann::ordered_json::parse(env.Disk().GetString(key, ""), nullptr, false);
 }
 
+// What an earlier run left under "UsetData", written through a run of its own.
+void StoreProfileText(const test::TempDir& dir, const std::string& text) {
+  ProfileEnv env(dir.Str());
+  env.setting->SetString("UsetData", text);
+}
+
 GMUserData& StartProfile(ProfileEnv& env) {
   LoadProfileTables(env);
   PlayerService::Instance().InitData();
@@ -135,10 +141,7 @@ TEST(PlayerServiceTest, ADamagedStoredProfileIsKeptAsideBeforeANewOneIsStarted) 
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
     test::TempDir dir;
-    {
-      ProfileEnv env(dir.Str());
-      env.setting->SetString("UsetData", text);
-    }
+    StoreProfileText(dir, text);
     ProfileEnv env(dir.Str());
     LogCapture log;
     auto& p = StartProfile(env);
@@ -169,10 +172,7 @@ TEST(PlayerServiceTest, OneMistypedFieldCostsThatFieldAloneAndTheTextIsKeptAside
     const std::string from = "\"" + std::string(c.member) + "\":" + good[c.member].dump();
     text.replace(text.find(from), from.size(), "\"" + std::string(c.member) + "\":" + c.badValue);
     test::TempDir dir;
-    {
-      ProfileEnv env(dir.Str());
-      env.setting->SetString("UsetData", text);
-    }
+    StoreProfileText(dir, text);
     ProfileEnv env(dir.Str());
     LogCapture log;
     auto& p = StartProfile(env);
@@ -214,10 +214,7 @@ TEST(PlayerServiceTest, StoredNumbersOutOfRangeAreBroughtIntoItAndAdditionsSatur
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.stored));
     test::TempDir dir;
-    {
-      ProfileEnv env(dir.Str());
-      env.setting->SetString("UsetData", nlohmann::json{{c.member, c.stored}, {"mLearningPoint", 7}}.dump());
-    }
+    StoreProfileText(dir, nlohmann::json{{c.member, c.stored}, {"mLearningPoint", 7}}.dump());
     ProfileEnv env(dir.Str());
     LogCapture log;
     auto& p = StartProfile(env);
