@@ -133,7 +133,7 @@ def level_up_form():
 
 
 def setting_cell(name, tag, caption, icon):
-    return node(name, rect(pos=(0, 260 - tag * 200), size=(820, 160)),
+    return node(name, rect(pos=(0, 440 - tag * 180), size=(820, 160)),
                 [image("SettingForm/cell_bg", ray=True), {"type": "Button", "pressedColor": PRESSED},
                  {"type": "SettingCell", "mCellTag": tag}], [
         node("mImage1", rect((0, 0.5), pos=(100, 0), size=(120, 120)), [image("SettingForm/icon_%s_off" % icon)]),
@@ -146,10 +146,11 @@ def setting_cell(name, tag, caption, icon):
 
 def setting_form():
     body = [setting_cell("SoundCell", 0, "音效", "sound"), setting_cell("MusicCell", 1, "音乐", "music"),
-            setting_cell("VibrateCell", 2, "震动", "vibrate"),
+            setting_cell("VibrateCell", 2, "震动", "vibrate"), setting_cell("SpeechCell", 3, "读字", "speech"),
+            setting_cell("ToneCell", 4, "声调", "tone"),
             # The parents' corner sits behind a gate the form opens.
-            sprite_button("BtnParents", "Common/btn_blue", "家长中心", rect(pos=(0, -330), size=(460, 120)), size=52)]
-    return form_root("SettingForm", "SettingForm", [panel("设置", body, size=(900, 900))])
+            sprite_button("BtnParents", "Common/btn_blue", "家长中心", rect(pos=(0, -470), size=(460, 120)), size=52)]
+    return form_root("SettingForm", "SettingForm", [panel("设置", body, size=(900, 1250))])
 
 
 def loading_form():

@@ -592,6 +592,12 @@ def setting_form():
         svg(f"SettingForm/icon_music_{sfx}", 120, 120, disc + note(58, 58, 90, fill) + off_mark)
         svg(f"SettingForm/icon_sound_{sfx}", 120, 120, disc + speaker(60, 60, 100, fill, waves=on) + off_mark)
         svg(f"SettingForm/icon_vibrate_{sfx}", 120, 120, disc + phone(60, 60, 100, fill) + off_mark)
+        # The voice: a speech bubble with a character in it.
+        svg(f"SettingForm/icon_speech_{sfx}", 120, 120, disc
+            + f'<path d="M22,30 h76 a10,10 0 0 1 10,10 v36 a10,10 0 0 1 -10,10 h-44 l-18,16 v-16 h-14 a10,10 0 0 1 -10,-10 v-36 a10,10 0 0 1 10,-10 z" fill="{fill}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
+            + label(60, 58, "字", 40, fill=INK, stroke=fill, sw=0) + off_mark)
+        # The tones: a vowel with its mark.
+        svg(f"SettingForm/icon_tone_{sfx}", 120, 120, disc + label(60, 66, "ā", 76, fill=fill, sw=6) + off_mark)
     svg("SettingForm/cell_bg", 820, 160,
         f'<rect x="5" y="5" width="810" height="150" rx="50" fill="{WHITE}" stroke="#F0C27B" stroke-width="6"/>')
 

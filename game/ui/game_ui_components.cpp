@@ -51,8 +51,8 @@ void RegisterGameUIComponents() {
       "SettingCell",
       [](vk::engine::SceneObject& owner, const nlohmann::json& props, std::string& error) -> vk::engine::Component* {
         const int tag = props.value("mCellTag", -1);
-        if (tag < 0 || tag > 2) {
-          error = "SettingCell: \"mCellTag\" must be 0 (sound), 1 (music) or 2 (vibration)";
+        if (tag < 0 || tag > SettingCell::LastTag) {
+          error = "SettingCell: \"mCellTag\" must be 0 (sound), 1 (music), 2 (vibration), 3 (speech) or 4 (tones)";
           return nullptr;
         }
         auto* cell = owner.AddComponent<SettingCell>();

@@ -76,6 +76,16 @@ void HomeForm::OnOpen(const vk::engine::UserData& userData) {
   }
   mHeroId = 0;
   ShowView();
+  // A review that is ready is brought into view: a young child does not go looking for
+  // the last cards.
+  // After the list's first layout, which starts at the first card.
+  if (auto* engine = vk::engine::Engine::Current(); engine && PracticeRace::Card().open) {
+    vk::engine::Ref<HomeForm> self(this);
+    engine->Service<vk::engine::TimerQueue>().AddTimer(0.05, [self] {
+      if (auto* form = self.Get())
+        if (auto* list = form->List()) list->ScrollToEntry(static_cast<int>(form->configData_.size()));
+    });
+  }
   if (auto* playerHead = head ? head->GetComponent<PlayerHead>() : nullptr) playerHead->ShowHead();
   if (auto* currency = Owner().FindDescendant("Currency"))
     if (auto* node = currency->GetComponent<CurrencyUINode>()) node->ShowCurrencyCount();
