@@ -88,6 +88,7 @@ def home_form():
                       rect((0.5, 0), pos=(0, 250), size=(480, 180)), size=72),
         icon_button("BtnShop", "HomeForm/btn_shop", "商店", rect((0, 0), pos=(150, 280), size=(160, 160))),
         icon_button("BtnCheckin", "HomeForm/btn_checkin", "签到", rect((1, 0), pos=(-150, 280), size=(160, 160))),
+        icon_button("BtnGrow", "GrowForm/btn_grow", "成长", rect((0, 1), pos=(130, -330), size=(150, 150))),
     ]
     content = node("Content", stretch(), [image("Common/bg_001", color=WHITE, ray=True)], [
         top,
@@ -193,7 +194,6 @@ def main():
     write("GiftForm", plain_form("GiftForm", "礼物"))
     write("CheckinForm", plain_form("CheckinForm", "签到"))
     write("GuideForm", plain_form("GuideForm", "引导"))
-    write("GrowForm", plain_form("GrowForm", "成长", reopen_home=True))
 
 
 if __name__ == "__main__":

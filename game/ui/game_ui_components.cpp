@@ -1,6 +1,7 @@
 #include "engine/component_factory.h"
 #include "engine/scene_object.h"
 #include "ui/currency_ui_node.h"
+#include "ui/growth/register_growth_components.h"
 #include "ui/hint_form.h"
 #include "ui/home_form.h"
 #include "ui/level_item.h"
@@ -40,6 +41,7 @@ void RegisterGameUIComponents() {
   RegisterPlain<ParentCornerForm>("ParentCornerForm");
   RegisterPlain<RestForm>("RestForm");
   RegisterScrollListComponent();
+  RegisterGrowthComponents();
   vk::engine::ComponentFactory::Register(
       "PlainForm",
       [](vk::engine::SceneObject& owner, const nlohmann::json& props, std::string&) -> vk::engine::Component* {

@@ -45,6 +45,7 @@ void HomeForm::OnInit(const vk::engine::UserData& userData) {
   BindButton("Content/BtnStart", [this] { OnBtnStartGameClick(); });
   BindButton("Content/BtnShop", [this] { OnBtnShopClick(); });
   BindButton("Content/BtnCheckin", [this] { OnBtnCheckinClick(); });
+  BindButton("Content/BtnGrow", [this] { OnBtnGrowClick(); });
   BindButton("Content/TopBar/BtnSetting", [this] { OnBtnSettingClick(); });
 }
 
@@ -148,6 +149,12 @@ void HomeForm::OnBtnStartGameClick() {
 
 void HomeForm::OnBtnShopClick() {
   if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::ShopForm, false);
+  Close(true);
+}
+
+void HomeForm::OnBtnGrowClick() {
+  // The growth scene needs the whole screen behind the growth form, as the shop does.
+  if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::GrowForm);
   Close(true);
 }
 
