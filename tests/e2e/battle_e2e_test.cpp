@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,11 @@
 #include "harness/game_harness.h"
 #include "harness/run_game.h"
 #include "startup/game_entry.h"
+#include "ui/speech_service.h"
+
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace Vaskel {
 namespace {
@@ -31,6 +38,16 @@ using test::RunResult;
 using test::TempDir;
 
 constexpr int kFramesPerSecond = 60;
+
+// Bytes the game holds on the heap now.
+size_t HeapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 constexpr int kFourLettersASecond = kFramesPerSecond / 4;
 
 // The letters a child types for a level: the spelling without word bars or marks.
@@ -473,6 +490,29 @@ TEST_F(BattleReplayE2E, NextLevelAndRestartLayAFreshRoadWithNothingLeftOver) {
   for (auto* runner : LevelEntity::Instance()->Runners()) EXPECT_EQ(runner->StepIndex(), 0);
   TypeRoadAndSettle();
   EXPECT_EQ(results.back().level, 2) << "a restart plays the same level";
+}
+
+TEST_F(BattleReplayE2E, BattleAfterBattleTheHeapStaysWhereItWas) {
+  vk::engine::Random::Seed(1);
+  auto playOne = [&] {
+    StartFromModeCard();
+    ASSERT_TRUE(StepUntilPlay());
+    TypeRoadAndSettle();
+    Fire(GameState::BackToMain, vk::engine::UserData(false));
+    ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain", 120));
+  };
+  // The voice keeps a bounded number of texts whose sizes differ level by level; its
+  // own test checks that bound, and here it would only blur the sum.
+  SpeechService::SetEnabled(false);
+  // The first battles fill the pools and caches that later ones reuse.
+  for (int i = 0; i < 8; ++i) ASSERT_NO_FATAL_FAILURE(playOne());
+  const size_t before = HeapInUse();
+  // Long enough that what each battle left behind (some kilobytes before) adds up
+  // well past what a container's doubling may add once.
+  constexpr int kBattles = 24;
+  for (int i = 0; i < kBattles; ++i) ASSERT_NO_FATAL_FAILURE(playOne());
+  const long grown = static_cast<long>(HeapInUse()) - static_cast<long>(before);
+  EXPECT_LT(grown / kBattles, 3 * 1024) << grown << " bytes over " << kBattles << " battles";
 }
 
 }  // namespace
