@@ -27,7 +27,8 @@
 #include "ui/speech_service.h"
 
 #ifdef __SANITIZE_ADDRESS__
-#include <sanitizer/allocator_interface.h>
+// The address sanitizer's runtime keeps its own heap; its header is not always installed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace Vaskel {
