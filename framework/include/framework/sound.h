@@ -176,6 +176,8 @@ class SoundComponent : public FrameworkComponent {
  protected:
   void Update() override;
   void OnDestroy() override;
+  // Loads to start and fades to carry on.
+  bool HasPendingWork() const override;
 
  private:
   friend class SoundGroup;
