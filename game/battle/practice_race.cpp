@@ -11,6 +11,7 @@
 #include "data/level_tones.h"
 #include "framework/data_table.h"
 #include "profile/mistake_book.h"
+#include "profile/word_list_store.h"
 #include "startup/game_entry.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
@@ -93,6 +94,16 @@ PracticeText BuildPracticeText(const std::vector<std::string>& due, const std::v
   return out;
 }
 
+std::vector<std::string> PractisableDue(const std::vector<std::string>& due, const std::vector<LevelWord>& words) {
+  std::vector<std::string> out;
+  for (const auto& s : due)
+    if (std::any_of(words.begin(), words.end(), [&](const LevelWord& w) {
+          return std::find(w.syllables.begin(), w.syllables.end(), s) != w.syllables.end();
+        }))
+      out.push_back(s);
+  return out;
+}
+
 PracticeCard MakePracticeCard(int due, std::optional<int> daysAhead) {
   PracticeCard card;
   card.due = due;
@@ -116,6 +127,12 @@ std::vector<LevelWord> PracticeRace::LevelWords() {
   AddWords<GMLevelInfo2>(words);
   AddWords<GMLevelInfo3>(words);
   AddWords<GMLevelInfo4>(words);
+  // The class's own words: what a child got wrong in them comes back in them.
+  for (const auto& list : WordListStore::Instance().Lists())
+    for (const auto& e : list.entries) {
+      LevelWord w = MakeLevelWord(e.text, e.spell);
+      if (w.letters > 0) words.push_back(std::move(w));
+    }
   return words;
 }
 
@@ -132,15 +149,19 @@ PracticeCard PracticeRace::Card() {
   const auto& book = MistakeBook::Instance();
   std::optional<int> ahead;
   if (auto next = book.NextDueDay(today)) ahead = *next - today;
-  return MakePracticeCard(static_cast<int>(book.Due(today).size()), ahead);
+  std::vector<std::string> due;
+  for (const auto& e : book.Due(today)) due.push_back(e.mSyllable);
+  return MakePracticeCard(static_cast<int>(PractisableDue(due, LevelWords()).size()), ahead);
 }
 
 bool PracticeRace::Begin() {
   active_ = false;
   std::vector<std::string> due;
   for (const auto& e : MistakeBook::Instance().Due(MistakeBook::Today())) due.push_back(e.mSyllable);
+  const auto words = LevelWords();
+  due = PractisableDue(due, words);
   if (static_cast<int>(due.size()) < MinimumDue) return false;
-  text_ = BuildPracticeText(due, LevelWords(), MaxLetters());
+  text_ = BuildPracticeText(due, words, MaxLetters());
   if (text_.Empty()) {
     GMDebug::Log("PracticeRace: no level text holds the syllables due");
     return false;

@@ -36,6 +36,9 @@ LevelWord MakeLevelWord(const std::string& text, const std::string& spell, const
 // while the whole stays within `maxLetters` (one word always goes in); shortest first.
 PracticeText BuildPracticeText(const std::vector<std::string>& due, const std::vector<LevelWord>& words,
                                int maxLetters);
+// The due syllables some word holds, in their order: only these can be practised, so
+// only these open the card (a syllable of a word list removed since stays out).
+std::vector<std::string> PractisableDue(const std::vector<std::string>& due, const std::vector<LevelWord>& words);
 // The card for `due` syllables due today and the next review `daysAhead` days away.
 PracticeCard MakePracticeCard(int due, std::optional<int> daysAhead);
 
@@ -48,14 +51,14 @@ class PracticeRace : public Singleton<PracticeRace> {
   // A fifth of what a first place with every letter right pays in a race.
   static constexpr int Reward = 20;
 
-  // Every text of the four level tables loaded now.
+  // Every text of the four level tables loaded now, and every entry of the word lists kept.
   static std::vector<LevelWord> LevelWords();
   // No longer than the longest match level, which children finish already.
   static int MaxLetters();
   static PracticeCard Card();
 
-  // Builds today's text; false (and not active) when fewer than MinimumDue are due or
-  // no level text holds them.
+  // Builds today's text; false (and not active) when fewer than MinimumDue of the
+  // syllables due are held by a word.
   bool Begin();
   void End() { active_ = false; }
   bool Active() const { return active_; }

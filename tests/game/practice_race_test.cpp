@@ -54,6 +54,13 @@ TEST(PracticeRaceTest, TheTextHoldsTheShortestWordForEachDueSyllableShortestFirs
   }
 }
 
+TEST(PracticeRaceTest, OnlySyllablesSomeWordHoldsCountTowardTheCard) {
+  EXPECT_EQ(PractisableDue({"zzz", "hao", "qqq", "lv"}, kWords), (std::vector<std::string>{"hao", "lv"}));
+  EXPECT_TRUE(PractisableDue({"hao"}, {}).empty());
+  // Two practisable of three due keep the card shut, so its tap never finds nothing to race.
+  EXPECT_FALSE(MakePracticeCard(static_cast<int>(PractisableDue({"hao", "lv", "zzz"}, kWords).size()), 1).open);
+}
+
 TEST(PracticeRaceTest, TheCardOpensFromThreeDueAndOtherwiseSaysWhen) {
   struct Case {
     int due;
