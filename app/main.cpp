@@ -40,7 +40,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pinyinrun [--headless] [--window WxH] [--frames N] [--trace] [--data-dir DIR] [--package DIR]\n"
+    "usage: pinyinrun [--help] [--headless] [--window WxH] [--frames N] [--trace] [--data-dir DIR] [--package DIR]\n"
     "                 [--input FILE] [--screenshot FILE] [--debug-cheat] [--seed N] [--battle MODE]\n"
     "                 [--import-words FILE] [--server URL]\n"
     "  --headless     run without a window on the virtual clock at 60 frames per second\n"
@@ -80,6 +80,7 @@ struct Flags {
   int battleMode = 0;
   std::string importWords;
   std::string serverUrl;
+  bool help = false;
 };
 
 const char* GameStateName(Vaskel::GameState s) {
@@ -155,7 +156,10 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
       (void)flag;
       return std::string(argv[++i]);
     };
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      f.help = true;
+      return f;
+    } else if (a == "--headless") {
       f.headless = true;
     } else if (a == "--trace") {
       f.trace = true;
@@ -231,6 +235,10 @@ vk::frontend::SpriteCache::Resolver PackageSprites(const std::string& packageDir
 int main(int argc, char** argv) {
   auto flags = ParseFlags(argc, argv);
   if (!flags) return 2;
+  if (flags->help) {
+    std::cout << kUsage;
+    return 0;
+  }
   std::optional<vk::frontend::InputScriptPlayer> script;
   if (!flags->inputFile.empty()) {
     std::string error;
@@ -335,8 +343,20 @@ int main(int argc, char** argv) {
   bool battleAsked = flags->battleMode == 0;
   int exitCode = 0;
   long long ran = 0;
+  auto preloadDamaged = []() -> const Vaskel::ProcedurePreload* {
+    auto* procedures = Vaskel::GameEntry::Procedure();
+    auto* preload = procedures ? procedures->GetProcedure<Vaskel::ProcedurePreload>() : nullptr;
+    return preload && preload->Damaged() ? preload : nullptr;
+  };
   while (!gStop && (!flags->frames || ran < *flags->frames)) {
     gScriptFrame = ran;
+    // A window keeps the damage screen up until it is closed; with nobody to read it a
+    // headless run ends at once.
+    bool windowOpen = false;
+#ifdef PINYINRUN_HAS_SDL
+    windowOpen = window.IsOpen();
+#endif
+    if (!windowOpen && preloadDamaged()) break;
     if (!battleAsked)
       if (auto* procedures = Vaskel::GameEntry::Procedure())
         if (procedures->CurrentProcedure() &&
@@ -368,6 +388,10 @@ int main(int argc, char** argv) {
       std::cerr << "pinyinrun: " << error << "\n";
       exitCode = 1;
     }
+  }
+  if (const auto* damaged = preloadDamaged()) {
+    std::cerr << "pinyinrun: " << Vaskel::ProcedurePreload::DamagedText << " (" << damaged->Damage() << ")\n";
+    exitCode = 3;
   }
   if (!game.Shutdown()) {
     std::cerr << "pinyinrun: the preference store could not be written\n";

@@ -2,6 +2,7 @@
 # Installs what is needed, builds and runs every test.
 #   scripts/test.sh              the CI build (warnings are errors)
 #   scripts/test.sh --sanitize   the same suite under address and undefined-behaviour sanitizers
+# The CI build also gives every fuzz target a short run (scripts/fuzz.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=ci
@@ -14,4 +15,7 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset "$preset" -j "$(nproc)"
 else
   ctest --preset "$preset" -j "$(nproc)"
+fi
+if [ "$preset" = ci ]; then
+  FUZZ_JOBS="$(nproc)" bash scripts/fuzz.sh
 fi

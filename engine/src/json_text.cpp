@@ -9,6 +9,10 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
   } catch (const nlohmann::json::parse_error& e) {
     error = "invalid JSON at byte " + std::to_string(e.byte) + ": " + e.what();
     return false;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a double ("1e999") is an out-of-range error, not a parse error.
+    error = std::string("invalid JSON: ") + e.what();
+    return false;
   }
 }
 

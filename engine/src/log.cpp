@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "engine/bounded_file.h"
 
 namespace vk::engine {
 
@@ -10,7 +13,10 @@ namespace {
 struct LogState {
   std::mutex mutex;
   LogLevel minStderr = LogLevel::Info;
+  LogLevel minFile = LogLevel::Info;
   std::FILE* file = nullptr;
+  std::string path;
+  std::uintmax_t fileLimit = kBoundedFileLimit;
   std::vector<std::pair<int, Log::Sink>> sinks;
   int nextSink = 1;
 };
@@ -38,9 +44,15 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(s.mutex);
     if (level >= s.minStderr)
       std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
-    if (s.file) {
+    if (s.file && level >= s.minFile) {
       std::fprintf(s.file, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
       std::fflush(s.file);
+      // A full log moves aside and a new one starts, so years of play keep two files.
+      if (std::ftell(s.file) >= static_cast<long>(s.fileLimit)) {
+        std::fclose(s.file);
+        RotateWhenFull(s.path, s.fileLimit);
+        s.file = std::fopen(s.path.c_str(), "a");
+      }
     }
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
   }
@@ -56,8 +68,20 @@ bool Log::SetFile(const std::string& path) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file) std::fclose(s.file);
+  s.path = path;
+  RotateWhenFull(path, s.fileLimit);
   s.file = std::fopen(path.c_str(), "a");
   return s.file != nullptr;
+}
+
+void Log::SetMinimumFileLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().minFile = level;
+}
+
+void Log::SetFileLimit(std::uintmax_t bytes) {
+  std::lock_guard lock(State().mutex);
+  State().fileLimit = bytes;
 }
 
 void Log::CloseFile() {

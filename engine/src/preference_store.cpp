@@ -220,6 +220,7 @@ StoreOpenReport PreferenceStore::Load() {
   StoreOpenReport report;
   values_.clear();
   dirty_ = false;
+  RemoveStaleTemporaries();
   std::error_code ec;
   auto status = std::filesystem::status(filePath_, ec);
   if (!std::filesystem::exists(status)) return report;
@@ -236,15 +237,26 @@ StoreOpenReport PreferenceStore::Load() {
     Log::Error(report.message);
     return report;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    report.ok = false;
-    report.message = "preference store " + filePath_ + " cannot be read: " + ErrnoText();
-    Log::Error(report.message);
-    return report;
+  StoreParseResult parsed;
+  // No store the game writes comes near the bound; a file past it is damage (or not a
+  // store at all) and is set aside without being read into memory.
+  const auto size = std::filesystem::file_size(filePath_, ec);
+  if (!ec && size > kMaxFileBytes) {
+    parsed.problems = 1;
+    parsed.firstProblem = "the file holds " + std::to_string(size) + " bytes, more than a store ever does (" +
+                          std::to_string(kMaxFileBytes) + ")";
+  } else {
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+      report.ok = false;
+      report.message = "preference store " + filePath_ + " cannot be read: " + ErrnoText();
+      Log::Error(report.message);
+      return report;
+    }
+    parsed = ParseStoreText(buffer.str());
   }
-  StoreParseResult parsed = ParseStoreText(buffer.str());
+  in.close();
   values_ = std::move(parsed.values);
   if (parsed.problems == 0) return report;
 
@@ -266,6 +278,22 @@ StoreOpenReport PreferenceStore::Load() {
   // recovered entries need writing.
   dirty_ = !values_.empty();
   return report;
+}
+
+void PreferenceStore::RemoveStaleTemporaries() const {
+  // Save writes "<file>.tmp-XXXXXX" and renames it over the file; one still there was
+  // left by a save that was cut off, and holds nothing the file does not.
+  const std::filesystem::path file(filePath_);
+  const std::string prefix = file.filename().string() + ".tmp-";
+  std::error_code ec;
+  const auto dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0 || !it->is_regular_file()) continue;
+    std::error_code removeError;
+    if (std::filesystem::remove(it->path(), removeError))
+      Log::Info("removed " + it->path().string() + ", left by an interrupted save");
+  }
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }

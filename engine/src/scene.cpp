@@ -211,6 +211,7 @@ void Scene::FreeObject(SceneObject* o) {
     slot.ptr = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
     freeComponentSlots_.push_back(c->handle_.index);
+    ++deadInOrder_;
   }
   o->components_.clear();
   if (o->parent_) {
@@ -247,6 +248,7 @@ void Scene::FlushDestroyed() {
       slot.ptr = nullptr;
       if (++slot.generation == 0) slot.generation = 1;
       freeComponentSlots_.push_back(c->handle_.index);
+      ++deadInOrder_;
       auto& comps = o.components_;
       comps.erase(std::remove_if(comps.begin(), comps.end(),
                                  [c](const auto& p) { return p.get() == c; }),
@@ -265,11 +267,14 @@ void Scene::FlushDestroyed() {
       if (!parentPending) FreeObject(o);
     }
   }
-  if (updateOrder_.size() > 64 && freeComponentSlots_.size() * 2 > updateOrder_.size()) {
+  // Freed slots are reused, so their count says nothing of the dead handles left in
+  // the order; those are counted apart, or the order grows with every component ever made.
+  if (updateOrder_.size() > 64 && deadInOrder_ * 2 > updateOrder_.size()) {
     runningStale_ = true;
     updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(),
                                       [this](Handle h) { return GetComponent(h) == nullptr; }),
                        updateOrder_.end());
+    deadInOrder_ = 0;
   }
 }
 
@@ -285,6 +290,7 @@ void Scene::DestroyAll() {
   pendingDestroy_.clear();
   pendingRemove_.clear();
   updateOrder_.clear();
+  deadInOrder_ = 0;
   running_.clear();
   runningStale_ = true;
   tearingDown_ = false;

@@ -81,6 +81,7 @@ void SettingComponent::EndOfFrame() {
     nextRetryTime_ = 0;
     return;
   }
+  if (writeFailed_) writeFailed_();
   // The first retry comes on the next frame; later ones wait longer each time.
   nextRetryTime_ = now + retryDelay_;
   retryDelay_ = retryDelay_ == 0 ? GetEngine().GetClock().unscaledDeltaTime : std::min(retryDelay_ * 2, kMaxRetryDelay);

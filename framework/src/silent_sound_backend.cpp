@@ -54,7 +54,22 @@ VoiceId SilentSoundBackend::Play(ClipId clip, const VoiceSettings& settings, std
   v.settings = settings;
   v.playedSeconds = settings.startTime;
   voices_[id] = v;
+  // The oldest ended voices go first.
+  for (auto it = voices_.begin(); finished_ > KeptFinishedVoices && it != voices_.end();) {
+    if (it->second.playing) {
+      ++it;
+      continue;
+    }
+    it = voices_.erase(it);
+    --finished_;
+  }
   return id;
+}
+
+void SilentSoundBackend::Ended(Voice& v) {
+  if (!v.playing) return;
+  v.playing = false;
+  ++finished_;
 }
 
 void SilentSoundBackend::SetVolume(VoiceId voice, float volume) {
@@ -62,7 +77,7 @@ void SilentSoundBackend::SetVolume(VoiceId voice, float volume) {
 }
 
 void SilentSoundBackend::Stop(VoiceId voice) {
-  if (auto it = voices_.find(voice); it != voices_.end()) it->second.playing = false;
+  if (auto it = voices_.find(voice); it != voices_.end()) Ended(it->second);
 }
 
 void SilentSoundBackend::Pause(VoiceId voice) {
@@ -84,7 +99,7 @@ void SilentSoundBackend::Advance(double realSeconds) {
     v.playedSeconds += realSeconds * v.settings.pitch;
     auto clip = clips_.find(v.clip);
     if (v.settings.loop || clip == clips_.end() || !clip->second.length) continue;
-    if (v.playedSeconds >= *clip->second.length) v.playing = false;
+    if (v.playedSeconds >= *clip->second.length) Ended(v);
   }
 }
 

@@ -131,6 +131,23 @@ void SoundComponent::SetMemoryClip(const std::string& assetName, std::vector<uin
   memoryClips_[assetName] = std::move(bytes);
 }
 
+void SoundComponent::RemoveMemoryClip(const std::string& assetName) {
+  if (!memoryClips_.erase(assetName)) return;
+  // A request not yet started would load the clip again and keep it for good.
+  for (auto& l : loading_)
+    if (l.assetName == assetName && !l.failed) {
+      l.error = "sound '" + assetName + "' was removed";
+      l.failed = l.done = true;
+    }
+  auto clip = clips_.find(assetName);
+  if (clip == clips_.end()) return;
+  for (auto& [name, g] : groups_)
+    for (auto& a : g->agents_)
+      if (a.serialId && a.clip == clip->second) Release(*g, a);
+  backend_->UnloadClip(clip->second);
+  clips_.erase(clip);
+}
+
 int SoundComponent::PlaySound(const std::string& assetName, const std::string& groupName, int /*loadPriority*/,
                               const PlaySoundParams& params, engine::UserData userData) {
   double now = GetEngine().GetClock().realtimeSinceStartup;
@@ -217,6 +234,7 @@ void SoundComponent::Complete(Loading& l) {
 
   SoundGroup::Agent fresh;
   fresh.serialId = l.serialId;
+  fresh.clip = clip;
   fresh.priority = priority;
   fresh.volumeInGroup = std::clamp(l.params.volumeInSoundGroup, 0.0f, 1.0f);
   fresh.muteInGroup = l.params.muteInSoundGroup;

@@ -1,6 +1,7 @@
 #include "headless/engine_script_sink.h"
 
 #include "engine/input_system.h"
+#include "headless/input_script.h"
 #include "engine/screen.h"
 #include "engine/ui_draw_list.h"
 
@@ -10,16 +11,16 @@ bool EngineScriptSink::TapPath(const std::string& path, std::string& error) {
   auto& scene = engine_.GetScene();
   engine::SceneObject* o = scene.Find(path);
   if (!o) {
-    error = "no object at \"" + path + "\"";
+    error = "no object at " + QuoteScriptText(path);
     return false;
   }
   if (!o->ActiveInHierarchy()) {
-    error = "\"" + path + "\" is hidden";
+    error = QuoteScriptText(path) + " is hidden";
     return false;
   }
   auto rect = engine::ScreenRectOf(scene, path);
   if (!rect) {
-    error = "\"" + path + "\" is not a control on screen";
+    error = QuoteScriptText(path) + " is not a control on screen";
     return false;
   }
   Tap(rect->x + rect->width / 2, rect->y + rect->height / 2);

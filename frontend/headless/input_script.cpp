@@ -32,9 +32,32 @@ bool ParseNumber(std::string_view w, T& out) {
 
 }  // namespace
 
+std::string QuoteScriptText(std::string_view text) {
+  constexpr size_t kMaxChars = 80;
+  std::string out = "\"";
+  size_t chars = 0, i = 0;
+  for (; i < text.size() && chars < kMaxChars; ++chars) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7f) {
+      static const char* hex = "0123456789abcdef";
+      out += c == '\t' ? std::string("\\t") : std::string("\\x") + hex[c >> 4] + hex[c & 15];
+      ++i;
+      continue;
+    }
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    len = std::min(len, text.size() - i);
+    out.append(text.substr(i, len));
+    i += len;
+  }
+  if (i < text.size()) out += "...";
+  return out + "\"";
+}
+
 std::optional<InputScript> ParseInputScript(std::string_view text, std::string fileName, std::string& error) {
   InputScript script;
   script.fileName = std::move(fileName);
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNo = 0;
   auto fail = [&](const std::string& what) {
     error = script.fileName + ":" + std::to_string(lineNo) + ": " + what;
@@ -53,7 +76,7 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
     cmd.line = lineNo;
     std::string_view frameWord = NextWord(line);
     if (!ParseNumber(frameWord, cmd.frame) || cmd.frame < 0)
-      return fail("\"" + std::string(frameWord) + "\" is not a frame number");
+      return fail(QuoteScriptText(frameWord) + " is not a frame number");
     std::string_view verb = NextWord(line);
     std::string_view rest = line;
     if (verb == "tap") {
@@ -70,7 +93,7 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
       if (rest.empty()) return fail("key needs letters");
       for (char c : rest)
         if (!(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z'))
-          return fail(std::string("key takes letters a to z, not '") + c + "'");
+          return fail("key takes letters a to z, not " + QuoteScriptText(std::string_view(&c, 1)));
       cmd.kind = InputCommand::Kind::Keys;
       cmd.text = std::string(rest);
     } else if (verb == "screenshot") {
@@ -81,7 +104,7 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
       if (!rest.empty()) return fail("quit takes nothing after it");
       cmd.kind = InputCommand::Kind::Quit;
     } else {
-      return fail("unknown command \"" + std::string(verb) + "\" (tap, key, screenshot, quit)");
+      return fail("unknown command " + QuoteScriptText(verb) + " (tap, key, screenshot, quit)");
     }
     script.commands.push_back(std::move(cmd));
   }

@@ -23,6 +23,11 @@ struct InputScript {
   std::vector<InputCommand> commands;  // sorted by frame, file order within a frame
 };
 
+// Script text as an error quotes it: at most 80 characters (never cutting one in two),
+// in double quotes, control bytes escaped ("\x00"), "..." when cut; a huge or binary
+// line cannot flood the terminal.
+std::string QuoteScriptText(std::string_view text);
+
 // Parses a script; on a malformed line returns nothing and sets `error` to
 // "<file>:<line>: <what is wrong>".
 std::optional<InputScript> ParseInputScript(std::string_view text, std::string fileName, std::string& error);

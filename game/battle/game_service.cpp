@@ -9,6 +9,7 @@
 #include "battle/battle_events.h"
 #include "battle/cube_base_entity.h"
 #include "battle/game_base.h"
+#include "battle/pending_payment.h"
 #include "battle/practice_race.h"
 #include "battle/word_list_race.h"
 #include "data/gm_name_info.h"
@@ -21,6 +22,7 @@
 #include "platform/statistics_service.h"
 #include "profile/parent_service.h"
 #include "profile/player_service.h"
+#include "profile/stored_ranges.h"
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
 #include "ui/ui_extension.h"
@@ -85,8 +87,11 @@ void GameService::InitLevelData() {
   for (int m = 1; m <= 4; ++m) {
     auto mode = static_cast<Vaskel::GameMode>(m);
     int stored = setting ? setting->GetInt(GameLevelKey(mode), 0) : 0;
-    GameLevel[mode] = stored;
-    if (stored == 0) SetGameLevel(mode, 1);
+    // 0 is a mode never played; anything else outside the levels is a damaged store,
+    // whose level -1 would be a battle that never ends.
+    const int level = stored == 0 ? 1 : StoredRanges::ModeLevelInRange(stored, GameLevelKey(mode));
+    GameLevel[mode] = level;
+    if (level != stored) SetGameLevel(mode, level);
   }
 }
 
@@ -121,6 +126,8 @@ void GameService::ResetData() {
   mRank = 1;
   SkinArr.clear();
   mSettled = false;
+  levelAdvanced_ = false;
+  resultRecorded_ = false;
   if (auto* timers = Timers(); timers && settleTimer_) timers->RemoveTimer(settleTimer_);
   settleTimer_ = {};
 }
@@ -258,11 +265,15 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       StatisticsService::FinishLevel(LevelText(), 0, 0);
       StatisticsService::Event(StatisticsConstants::BattleWin, GameModeType());
       // A practice race reaches no level; a word list race moves its list on.
-      if (WordListRace::Instance().Active())
+      if (WordListRace::Instance().Active()) {
         WordListRace::Instance().OnWon();
-      else if (!PracticeRace::Instance().Active())
-        SetGameLevel(GameMode, GetGameLevel(GameMode) + 1);
+      } else if (!PracticeRace::Instance().Active()) {
+        SetGameLevel(GameMode, StoredRanges::Add32(GetGameLevel(GameMode), 1, 1, StoredRanges::ModeLevelCap));
+        levelAdvanced_ = true;
+      }
       if (blockMode && end) {
+        // The result is stored with the level advance; the screen follows the camera.
+        RecordResult(end->mAccuracy, end->mRank);
         double delay = GameMode == GameMode::HitBrickMode ? 5 : 4;
         GameEndData data = *end;
         if (auto* timers = Timers())
@@ -311,6 +322,7 @@ bool GameService::SettleRace(GameState outcome, float standard) {
     // The settlement waits for the victory camera; marking now keeps a second end
     // event in the meantime from settling the level again.
     mSettled = true;
+    RecordResult(standard, 1);
     SetGameSuccess();
     if (auto* timers = Timers()) {
       settleTimer_ = timers->AddTimer(5, [this, standard] {
@@ -344,8 +356,9 @@ GameResult GameService::ComputeResult(float standard, int rank, int playerLevel)
   GameResult r;
   r.place = rank;
   r.accuracy = RoundShownAccuracy(standard);
-  int factor = playerLevel == 0 ? 5 : 5 * playerLevel;
-  r.exp = static_cast<int>(std::floor(factor * static_cast<double>(standard)));
+  const double factor = playerLevel == 0 ? 5.0 : 5.0 * playerLevel;
+  r.exp = static_cast<int>(std::clamp(std::floor(factor * static_cast<double>(standard)), 0.0,
+                                      static_cast<double>(StoredRanges::CountCap)));
   r.reward = rank <= 1 ? static_cast<int>(std::floor(static_cast<double>(standard) * 100))
                        : static_cast<int>(std::floor(static_cast<double>(standard) * 50));
   return r;
@@ -358,13 +371,27 @@ bool GameService::CalcGameEnd(float standard, int Rank) {
     return false;
   }
   mSettled = true;
+  if (!resultRecorded_) RecordResult(standard, Rank);
+  const GameResult r = mLastResult;
+  const bool practice = PracticeRace::Instance().Active();
+  ParentService::Instance().RecordBattle(static_cast<int>(GameMode), r.place == 1, r.accuracy);
+  OpenSettlementForm(r.place, r.exp, r.reward, r.accuracy, nullptr);
+  if (!practice) SetGameWinTimes(Rank);
+  if (ResultListener) ResultListener(r);
+  return true;
+}
+
+void GameService::RecordResult(float standard, int rank) {
+  if (resultRecorded_) return;  // a second end event of the battle owes nothing more
+  // A reward the last settlement did not pay is paid before a new one replaces it.
+  PendingPayment::PayOutstanding("a new result");
   int playerLevel = 0;
   if (auto* user = PlayerService::Instance().UserData()) playerLevel = user->mPlayerLevel;
-  GameResult r = ComputeResult(standard, Rank, playerLevel);
+  GameResult r = ComputeResult(standard, rank, playerLevel);
   r.mode = GameMode;
-  r.level = gameState == GameState::CompleteSuccess ? GetGameLevel(GameMode) - 1 : GetGameLevel(GameMode);
-  const bool practice = PracticeRace::Instance().Active();
-  if (practice) {
+  // The level advance and this record are set in either order within the end frame.
+  r.level = levelAdvanced_ ? GetGameLevel(GameMode) - 1 : GetGameLevel(GameMode);
+  if (PracticeRace::Instance().Active()) {
     // The same small reward whatever the place, and no experience: a review is not a
     // level, and the streak that sets the robots' pace is left as it was.
     r.level = 0;
@@ -372,11 +399,15 @@ bool GameService::CalcGameEnd(float standard, int Rank) {
     r.reward = PracticeRace::Reward;
   }
   mLastResult = r;
-  ParentService::Instance().RecordBattle(static_cast<int>(GameMode), r.place == 1, r.accuracy);
-  OpenSettlementForm(r.place, r.exp, r.reward, r.accuracy, nullptr);
-  if (!practice) SetGameWinTimes(Rank);
-  if (ResultListener) ResultListener(r);
-  return true;
+  resultRecorded_ = true;
+  PendingPayment owed;
+  owed.mode = static_cast<int32_t>(r.mode);
+  owed.level = r.level;
+  owed.place = r.place;
+  owed.coins = r.reward;
+  owed.exp = r.exp;
+  owed.videoOpen = r.place <= 1;
+  PendingPayment::Store(owed);
 }
 
 void GameService::OpenSettlementForm(int rank, int exp, int rewardAmount, float standard,
@@ -395,13 +426,14 @@ void GameService::OpenSettlementForm(int rank, int exp, int rewardAmount, float 
 
 int GameService::GetGameWinTimes() const {
   auto* setting = GameEntry::Setting();
-  return setting ? setting->GetInt(WinTimesKey, 0) : 0;
+  return setting ? std::max(0, setting->GetInt(WinTimesKey, 0)) : 0;
 }
 
 void GameService::SetGameWinTimes(int Rank) {
   auto* setting = GameEntry::Setting();
   if (!setting) return;
-  setting->SetInt(WinTimesKey, Rank == 1 ? GetGameWinTimes() + 1 : 0);
+  setting->SetInt(WinTimesKey,
+                  Rank == 1 ? StoredRanges::Add32(GetGameWinTimes(), 1, 0, StoredRanges::CountCap) : 0);
 }
 
 // ---- robots' accuracy ----

@@ -80,6 +80,9 @@ class GameService : public VKInstance<GameService> {
   bool CalcGameEnd(float standard, int Rank);
   // The arithmetic alone, for the settlement and for tests.
   static GameResult ComputeResult(float standard, int rank, int playerLevel);
+  // Computes the result and stores what it owes (PendingPayment) in the end frame, so
+  // a run that ends before the settlement pays loses nothing.
+  void RecordResult(float standard, int rank);
   static float RoundShownAccuracy(float standard);
   void OpenSettlementForm(int rank, int exp, int rewardAmount, float standard, SettlementData::OnCallBack back);
   void SetGameWinTimes(int Rank);
@@ -143,6 +146,8 @@ class GameService : public VKInstance<GameService> {
   void SubscribeEvents();
 
   bool mSettled = false;
+  bool levelAdvanced_ = false;   // this battle's win has moved the mode's level on
+  bool resultRecorded_ = false;  // this battle's result and payment are stored
   GameResult mLastResult;
   vk::fw::SubscriptionId stateSubscription_{};
   vk::fw::SubscriptionId rankSubscription_{};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/bounded_file.h"
 #include "engine/log.h"
 
 namespace Vaskel {
@@ -20,6 +21,7 @@ bool AnalyticsFile::Append(int64_t timeMillis, const std::string& channel, const
   // Labels come from table text and the native side; bytes that are not UTF-8 must not
   // make the whole line unwritable.
   std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  vk::engine::RotateWhenFull(path_);
   std::ofstream out(path_, std::ios::app | std::ios::binary);
   if (out) out << text << '\n';
   out.flush();

@@ -7,7 +7,8 @@
 namespace Vaskel {
 
 // The player's own record of the analytics events: one JSON object a line, appended to
-// "analytics.jsonl" in the data directory. Nothing is sent anywhere.
+// "analytics.jsonl" in the data directory. Nothing is sent anywhere. At 1 MiB the file
+// becomes "analytics.jsonl.1" and a new one starts.
 class AnalyticsFile {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";

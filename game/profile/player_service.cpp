@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "battle/game_service.h"
+#include "battle/pending_payment.h"
 #include "data/game_tables.h"
 #include "data/gm_battle_pattern_info.h"
 #include "framework/event_pool.h"
 #include "platform/statistics_service.h"
 #include "platform/talking_data_manager.h"
 #include "profile/profile_tables.h"
+#include "profile/stored_ranges.h"
 #include "profile/stored_record.h"
 #include "startup/game_entry_base.h"
 #include "ui/ui_change_event_args.h"
@@ -37,6 +39,14 @@ void ReportUnlockedModes(int32_t playerLevel) {
     if (event) TalkingDataManager::Instance().OnEvent(event);
   }
 }
+// The experience table's last level; nothing when the table is not loaded.
+std::optional<int32_t> HighestPlayerLevel() {
+  auto rows = ProfileTables::PlayerExpRows();
+  if (!rows || rows->empty()) return std::nullopt;
+  int32_t highest = 0;
+  for (const auto& row : *rows) highest = std::max(highest, row.Id());
+  return highest;
+}
 }  // namespace
 
 GMUserData* PlayerService::Profile(const char* operation) {
@@ -61,20 +71,28 @@ void PlayerService::InitData() {
   if (diamonds) fresh->mDiamond = *diamonds;
 
   auto loaded = std::make_unique<GMUserData>(*fresh);
-  auto state = LoadStoredRecord(SaveDataKey, *loaded);
-  loadedDamaged_ = state == StoredRecordState::Damaged;
+  // Field by field: one field of the wrong type costs that field, not the profile.
+  bool repaired = false;
+  auto state = LoadStoredRecordByField(SaveDataKey, *loaded, repaired);
+  loadedDamaged_ = state == StoredRecordState::Damaged || repaired;
   if (state == StoredRecordState::Loaded) {
     userData = std::move(loaded);
+    bool changed = repaired;
     if (userData->mName.empty()) {
       userData->mName = kDefaultNickName;
-      SaveUserData();
+      changed = true;
     }
+    changed |= StoredRanges::BringProfileIntoRange(*userData, HighestPlayerLevel());
+    if (changed) SaveUserData();
   } else {
     if (!diamonds) GMDebug::Error("PlayerService.InitData: a new profile starts with 0 diamonds");
     userData = std::move(fresh);
     SaveUserData();
   }
   GameService::Instance().InitLevelData();
+  // A run that ended on the settlement (or in the victory camera before it) left its
+  // reward owed; it is paid once, here.
+  PendingPayment::PayOutstanding("the last run ended before its settlement paid");
 }
 
 bool PlayerService::SaveUserData() {
@@ -110,8 +128,8 @@ void PlayerService::AddGold(int32_t amount, bool refresh) {
   auto* p = Profile("AddGold");
   if (!p) return;
   // Every reward and price moves both balances, so they differ by the starting diamonds.
-  p->mGold += amount;
-  p->mDiamond += amount;
+  p->mGold = StoredRanges::Add(p->mGold, amount, 0, StoredRanges::CurrencyCap);
+  p->mDiamond = StoredRanges::Add32(p->mDiamond, amount, 0, StoredRanges::CurrencyCap);
   const std::string balance = std::to_string(p->mDiamond);
   StatisticsService::Event(StatisticsConstants::DiamondBalance, p->mDiamond, {"PlayerDiamond", balance});
   if (refresh) FireChange(static_cast<int>(UiChangeType::Currency));
@@ -121,7 +139,7 @@ void PlayerService::AddGold(int32_t amount, bool refresh) {
 void PlayerService::AddDiamond(int32_t amount, bool refresh) {
   auto* p = Profile("AddDiamond");
   if (!p) return;
-  p->mDiamond += amount;
+  p->mDiamond = StoredRanges::Add32(p->mDiamond, amount, 0, StoredRanges::CurrencyCap);
   if (refresh) FireChange(static_cast<int>(UiChangeType::Currency));
   SaveUserData();
 }
@@ -129,7 +147,7 @@ void PlayerService::AddDiamond(int32_t amount, bool refresh) {
 void PlayerService::AddKeys(int32_t amount, bool refresh) {
   auto* p = Profile("AddKeys");
   if (!p) return;
-  p->mKeys += amount;
+  p->mKeys = StoredRanges::Add32(p->mKeys, amount, 0, StoredRanges::CurrencyCap);
   if (refresh) FireChange(static_cast<int>(UiChangeType::Keys));
   SaveUserData();
 }
@@ -158,7 +176,7 @@ void PlayerService::SetLevel(int32_t level) {
 
 void PlayerService::AddPassLevelNum() {
   if (auto* p = Profile("AddPassLevelNum")) {
-    p->passLevelNum += 1;
+    p->passLevelNum = StoredRanges::Add32(p->passLevelNum, 1, 0, StoredRanges::CountCap);
     SaveUserData();
   }
 }
@@ -209,7 +227,7 @@ void PlayerService::SetExp(int32_t gained) {
     }
   }
   isUp = false;
-  p->mExp += gained;
+  p->mExp = StoredRanges::Add32(p->mExp, gained, 0, StoredRanges::CountCap);
   int32_t need = 0;
   int32_t highestId = 0;
   bool haveRows = !ConfigDataArr.empty();
@@ -226,8 +244,8 @@ void PlayerService::SetExp(int32_t gained) {
   bool belowTop = haveRows && p->mPlayerLevel < highestId;
   if (belowTop && p->mExp >= need) {
     isUp = true;
-    p->mPlayerLevel += 1;
-    p->mExp -= need;
+    p->mPlayerLevel = StoredRanges::Add32(p->mPlayerLevel, 1, 0, StoredRanges::ModeLevelCap);
+    p->mExp = StoredRanges::Add32(p->mExp, -static_cast<int64_t>(need), 0, StoredRanges::CountCap);
   }
   FireChange(static_cast<int>(UiChangeType::ExpChange));
   const std::string level = std::to_string(p->mPlayerLevel);
@@ -247,7 +265,7 @@ void PlayerService::SetGrowStage(GrowStage stage) {
 
 void PlayerService::AddLearningPoint(int32_t amount) {
   if (auto* p = Profile("AddLearningPoint")) {
-    p->mLearningPoint += amount;
+    p->mLearningPoint = StoredRanges::Add32(p->mLearningPoint, amount, 0, StoredRanges::CurrencyCap);
     SaveUserData();
   }
 }
@@ -261,35 +279,35 @@ void PlayerService::SetLearningPoint(int32_t value) {
 
 void PlayerService::AddNurseLevel(int32_t amount) {
   if (auto* p = Profile("AddNurseLevel")) {
-    p->mNurseLevel += amount;
+    p->mNurseLevel = StoredRanges::Add32(p->mNurseLevel, amount, 1, StoredRanges::ModeLevelCap);
     SaveUserData();
   }
 }
 
 void PlayerService::AddFeedingLevel(int32_t amount) {
   if (auto* p = Profile("AddFeedingLevel")) {
-    p->mFeedingLevel += amount;
+    p->mFeedingLevel = StoredRanges::Add32(p->mFeedingLevel, amount, 1, StoredRanges::ModeLevelCap);
     SaveUserData();
   }
 }
 
 void PlayerService::AddIntelligenceLevel(int32_t amount) {
   if (auto* p = Profile("AddIntelligenceLevel")) {
-    p->mIntelligenceLevel += amount;
+    p->mIntelligenceLevel = StoredRanges::Add32(p->mIntelligenceLevel, amount, 1, StoredRanges::ModeLevelCap);
     SaveUserData();
   }
 }
 
 void PlayerService::AddEnergyLevel(int32_t amount) {
   if (auto* p = Profile("AddEnergyLevel")) {
-    p->mEnergyLevel += amount;
+    p->mEnergyLevel = StoredRanges::Add32(p->mEnergyLevel, amount, 1, StoredRanges::ModeLevelCap);
     SaveUserData();
   }
 }
 
 void PlayerService::AddMoralityLevel(int32_t amount) {
   if (auto* p = Profile("AddMoralityLevel")) {
-    p->mMoralityLevel += amount;
+    p->mMoralityLevel = StoredRanges::Add32(p->mMoralityLevel, amount, 1, StoredRanges::ModeLevelCap);
     SaveUserData();
   }
 }

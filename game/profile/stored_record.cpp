@@ -8,7 +8,8 @@ namespace Vaskel {
 
 vk::fw::SettingComponent* RecordStore() { return GameEntryBase::Setting(); }
 
-std::string KeepDamagedEntry(std::string_view key, const std::string& text, const std::string& reason) {
+std::string KeepDamagedEntry(std::string_view key, const std::string& text, const std::string& reason,
+                             std::string_view outcome) {
   auto* store = RecordStore();
   std::string side = std::string(key) + ".damaged";
   if (!store) {
@@ -19,7 +20,7 @@ std::string KeepDamagedEntry(std::string_view key, const std::string& text, cons
   for (int n = 2; store->HasSetting(side); ++n) side = std::string(key) + ".damaged." + std::to_string(n);
   store->SetString(side, text);
   GMDebug::Error("stored entry \"" + std::string(key) + "\" does not read (" + reason + "); its text is kept under \"" +
-                    side + "\" and a new record is started");
+                    side + "\" and " + std::string(outcome));
   return side;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json_fields.h"
 
@@ -23,7 +24,8 @@ enum class StoredRecordState {
 // under the same key: its text is copied to "<key>.damaged" (or "<key>.damaged.N"
 // when that is taken by an earlier copy) and the error is logged with both names.
 // Answers the side key.
-std::string KeepDamagedEntry(std::string_view key, const std::string& text, const std::string& reason);
+std::string KeepDamagedEntry(std::string_view key, const std::string& text, const std::string& reason,
+                             std::string_view outcome = "a new record is started");
 
 bool ReadStoredText(std::string_view key, std::string& text);
 bool WriteStoredText(std::string_view key, const std::string& jsonText);
@@ -37,6 +39,29 @@ StoredRecordState LoadStoredRecord(std::string_view key, T& record) {
     KeepDamagedEntry(key, text, error);
     return StoredRecordState::Damaged;
   }
+  return StoredRecordState::Loaded;
+}
+
+// For records too valuable to drop over one bad field (the profile): every field that
+// reads keeps its stored value. Damaged only when the text is not a JSON object. Loaded
+// with `repaired` set when some fields did not read: they kept their start values and
+// the whole text was kept aside.
+template <vk::engine::JsonRecord T>
+StoredRecordState LoadStoredRecordByField(std::string_view key, T& record, bool& repaired) {
+  repaired = false;
+  std::string text;
+  if (!ReadStoredText(key, text) || text.empty()) return StoredRecordState::Absent;
+  std::string error;
+  std::vector<std::string> failed;
+  if (!vk::engine::FromJsonTextByField(text, record, failed, error)) {
+    KeepDamagedEntry(key, text, error);
+    return StoredRecordState::Damaged;
+  }
+  if (failed.empty()) return StoredRecordState::Loaded;
+  std::string reasons;
+  for (const auto& f : failed) reasons += (reasons.empty() ? "" : "; ") + f;
+  KeepDamagedEntry(key, text, reasons, "those fields start again; every other field is kept");
+  repaired = true;
   return StoredRecordState::Loaded;
 }
 

@@ -55,6 +55,7 @@
 #include "ui/sound_extension.h"
 #include "ui/u_gui_form.h"
 #include "ui/u_gui_group_helper.h"
+#include "ui/ui_extension.h"
 #include "util/instance_lifetime.h"
 
 namespace Vaskel {
@@ -107,6 +108,14 @@ void GameBootstrap::BuildScene() {
   auto* resource = entry->AddComponent<vk::fw::ResourceComponent>();
   entry->AddComponent<vk::fw::SceneComponent>();
   auto* setting = entry->AddComponent<vk::fw::SettingComponent>();
+  setting_ = setting;
+  // A child plays on when progress cannot be kept (full, read-only or removed data
+  // folder); the grown-up nearby is told once a run, and the store keeps retrying.
+  setting->SetWriteFailedListener([this] {
+    if (saveNoticeShown_) return;
+    if (auto* ui = GameEntry::UI(); ui && UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string(SaveFailedNotice)))
+      saveNoticeShown_ = true;
+  });
   auto* sound = entry->AddComponent<vk::fw::SoundComponent>();
   auto* uiManager = entry->AddComponent<vk::fw::UIComponent>();
   entry->AddComponent<vk::fw::WebRequestComponent>();
@@ -209,8 +218,7 @@ bool GameBootstrap::Shutdown() {
   if (shutDown_) return true;
   shutDown_ = true;
   engine_->NotifyQuit();
-  auto* setting = GameEntry::Setting();
-  bool saved = setting ? setting->Save() : false;
+  bool saved = setting_ ? setting_->Save() : true;
   // Destroying the engine destroys the scene: procedures leave with isShutdown and the
   // entry object empties the registry.
   engine_.reset();

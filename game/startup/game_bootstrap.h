@@ -5,6 +5,10 @@
 
 #include "engine/engine.h"
 
+namespace vk::fw {
+class SettingComponent;
+}
+
 namespace Vaskel {
 
 struct GameOptions {
@@ -29,6 +33,8 @@ class GameBootstrap {
   static constexpr const char* kEntryObjectName = "Builtin";
   static constexpr const char* kSettingFileName = "settings.json";
   static constexpr const char* kLogFileName = "pinyinrun.log";
+  static constexpr const char* SaveFailedNotice = "进度暂时无法保存，游戏照常进行";
+  bool SaveNoticeShown() const { return saveNoticeShown_; }
 
   explicit GameBootstrap(GameOptions options);
   ~GameBootstrap();
@@ -53,6 +59,10 @@ class GameBootstrap {
   std::unique_ptr<vk::engine::Engine> engine_;
   std::string error_;
   bool shutDown_ = false;
+  // Kept from the scene's making: the entry registers it only in the first frame, and a
+  // run of no frames must still write (or find nothing to write).
+  vk::fw::SettingComponent* setting_ = nullptr;
+  bool saveNoticeShown_ = false;
 };
 
 }  // namespace Vaskel

@@ -2,6 +2,7 @@
 
 #include <any>
 #include <memory>
+#include <optional>
 
 #include "data/data_table_extension.h"
 #include "data/data_table_loading.h"
@@ -22,6 +23,7 @@
 #include "startup/procedure_main.h"
 #include "ui/game_font.h"
 #include "ui/hint_data.h"
+#include "ui/loading_form.h"
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
@@ -110,6 +112,8 @@ void ProcedurePreload::OnEnter(ProcedureOwner& owner) {
           [this](const void* s, const vk::fw::OpenUIFormSuccessEventArgs& e) { OnOpenUIFormSuccess(s, e); }),
   };
   m_LoadedFlag.clear();
+  damage_.clear();
+  tableNames_.clear();
   entityInfoLoaded_ = uiFormInfoLoaded_ = profileStarted_ = formsStarted_ = false;
   PreloadResources();
   // Known from the start, so the procedure cannot finish before the profile exists.
@@ -119,7 +123,7 @@ void ProcedurePreload::OnEnter(ProcedureOwner& owner) {
 
 void ProcedurePreload::OnUpdate(ProcedureOwner& owner, double elapsedSeconds, double realElapsedSeconds) {
   ProcedureBase::OnUpdate(owner, elapsedSeconds, realElapsedSeconds);
-  if (!AllLoaded()) return;
+  if (Damaged() || !AllLoaded()) return;
   ChangeState<ProcedureMain>(owner);
 }
 
@@ -138,17 +142,49 @@ void ProcedurePreload::PreloadResources() {
 void ProcedurePreload::LoadDataTable(std::string_view dataTableName) {
   const std::string assetName = AssetUtility::GetDataTableAsset(dataTableName, LoadType::Bytes);
   m_LoadedFlag[DataTablePrefix + assetName] = false;
+  tableNames_[assetName] = std::string(dataTableName);
   auto* dataTables = GameEntry::DataTable();
   if (!dataTables || !DataTableExtension::LoadDataTable(*dataTables, dataTableName, assetName,
                                                         vk::engine::Identity(this))) {
     // Refused before any read started, so no event will come for this table.
     Log::Error("Can not load data table '" + assetName + "' from '" + assetName +
                "' with error message 'the load could not be started'.");
+    StopDamaged(assetName, "the load could not be started");
   }
 }
 
+void ProcedurePreload::StopDamaged(const std::string& assetName, const std::string& reason) {
+  if (Damaged()) return;
+  damage_ = assetName + ": " + reason;
+  Log::Error(std::string("The preload stops: ") + DamagedText + " (" + damage_ + ").");
+  LoadingForm::ShowDamaged(DamagedText);
+}
+
+namespace {
+// Rows of the table a load event names; nullopt when the table cannot be found.
+std::optional<int> LoadedRowCount(const std::string& dataTableName) {
+  auto resolved = DataTableExtension::ResolveDataTable(dataTableName);
+  auto* manager = GameEntry::DataTable();
+  if (!resolved || !manager) return std::nullopt;
+  auto* table = resolved->rowType->findTable(*manager, resolved->tableName);
+  if (!table) return std::nullopt;
+  return table->Count();
+}
+}  // namespace
+
 void ProcedurePreload::OnLoadDataTableSuccess(const void*, const vk::fw::LoadDataTableSuccessEventArgs& e) {
   if (!vk::engine::IsIdentity(e.userData, this)) return;
+  // Every table of the game has rows; one without is as damaged as one that fails, and
+  // a mode reading it could never finish.
+  if (auto name = tableNames_.find(e.dataTableAssetName); name != tableNames_.end()) {
+    auto rows = LoadedRowCount(name->second);
+    if (rows && *rows == 0) {
+      Log::Error("Can not load data table '" + e.dataTableAssetName + "' from '" + e.dataTableAssetName +
+                 "' with error message 'the table has no rows'.");
+      StopDamaged(e.dataTableAssetName, "the table has no rows");
+      return;
+    }
+  }
   m_LoadedFlag[DataTablePrefix + e.dataTableAssetName] = true;
   if (e.dataTableAssetName.find("EntityInfo") != std::string::npos) {
     entityInfoLoaded_ = true;
@@ -163,6 +199,7 @@ void ProcedurePreload::OnLoadDataTableFailure(const void*, const vk::fw::LoadDat
   if (!vk::engine::IsIdentity(e.userData, this)) return;
   Log::Error("Can not load data table '" + e.dataTableAssetName + "' from '" + e.dataTableAssetName +
              "' with error message '" + e.errorMessage + "'.");
+  StopDamaged(e.dataTableAssetName, e.errorMessage);
 }
 
 void ProcedurePreload::LoadProfileWhenTablesLoaded() {
@@ -240,7 +277,8 @@ void ProcedurePreload::LoadEntityComplete(const EntityData& data, const std::str
   callbacks.success = [this, itemName](const std::string& assetName, const vk::fw::Asset&, float,
                                        const vk::engine::UserData&) {
     m_LoadedFlag[itemName] = true;
-    GMDebug::Log(assetName);
+    // Three hundred lines a start: for a developer's debug log only.
+    Log::Debug(assetName);
   };
   callbacks.failure = [](const std::string& assetName, vk::fw::LoadResourceStatus, const std::string& message,
                          const vk::engine::UserData&) {

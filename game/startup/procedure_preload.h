@@ -51,6 +51,13 @@ class ProcedurePreload : public ProcedureBase {
   // "preload: 35 tables, 2 fonts, 308 entity assets, 2 forms", for the trace.
   std::string SummaryLine() const;
 
+  // A table that does not load, or loads without a row, is a damaged installation: the
+  // preload stops on a screen that says so, and the run ends with a failing exit code.
+  static constexpr const char* DamagedText = "the game's files are damaged: please reinstall";
+  bool Damaged() const { return !damage_.empty(); }
+  // "<asset>: <reason>" of the first table that stopped the preload.
+  const std::string& Damage() const { return damage_; }
+
   void OnLoadDataTableSuccess(const void* sender, const vk::fw::LoadDataTableSuccessEventArgs& e);
   void OnLoadDataTableFailure(const void* sender, const vk::fw::LoadDataTableFailureEventArgs& e);
   // No framework event reports dictionaries and no step loads one; the handlers keep
@@ -80,12 +87,15 @@ class ProcedurePreload : public ProcedureBase {
   void LoadAtlas(const std::string& atlasName);
   void LoadDictionary(const std::string& /*dictionaryName*/) {}
   bool AllTablesLoaded() const;
+  void StopDamaged(const std::string& assetName, const std::string& reason);
 
   std::map<std::string, bool> m_LoadedFlag;
   bool entityInfoLoaded_ = false;
   bool uiFormInfoLoaded_ = false;
   bool profileStarted_ = false;
   bool formsStarted_ = false;
+  std::string damage_;
+  std::map<std::string, std::string> tableNames_;  // asset name -> data table name
   std::vector<vk::fw::SubscriptionId> subscriptions_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/scene_object.h"
 #include "engine/timer.h"
 #include "engine/ui_graphic.h"
+#include "engine/ui_rect_transform.h"
 #include "engine/ui_selectable.h"
 #include "engine/ui_slider.h"
 #include "entity/asset_utility.h"
@@ -111,7 +112,35 @@ void LoadingForm::Start() {
     if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = tips.empty() ? BuiltinAgeNotice : tips;
 }
 
+void LoadingForm::ShowDamaged(const std::string& text) {
+  auto* form = That();
+  if (!form) return;
+  form->damageText_ = text;
+  auto& owner = form->Owner();
+  for (const char* hidden : {"slider", "PlayBtn"})
+    if (auto* o = owner.FindDescendant(hidden)) o->SetActive(false);
+  if (auto* obj = owner.FindDescendant("Text_Progress")) {
+    obj->SetActive(true);
+    // Two wrapped lines in the open sky above the hills, where the bar was too low to
+    // be read as a message.
+    if (auto* rect = obj->GetComponent<vk::engine::RectTransform>()) {
+      rect->anchoredPosition = {0, 860};
+      rect->sizeDelta = {920, 320};
+    }
+    if (auto* label = obj->GetComponent<vk::engine::Text>()) {
+      label->text = std::string(DamagedChineseText) + "\n" + text;
+      label->color = vk::engine::Color::FromHex("#C0392B");
+      label->fontSize = 56;
+      label->horizontalOverflow = vk::engine::HorizontalWrapMode::Wrap;
+      label->verticalOverflow = vk::engine::VerticalWrapMode::Overflow;
+    }
+  }
+  form->GetEngine().RequestFrame();
+}
+
 void LoadingForm::Update() {
+  // The damage screen stands still; its one change asked for its frame.
+  if (ShowsDamage()) return;
   // The bar and the progress figure move on every frame the screen is up.
   GetEngine().RequestFrame();
   if (auto* obj = Owner().FindDescendant("Text_Progress"))

@@ -22,6 +22,7 @@ class LoadingForm : public vk::engine::Component {
  public:
   static constexpr const char* AssetName = "LoadingForm";
   static const char* const BuiltinAgeNotice;
+  static constexpr const char* DamagedChineseText = "游戏文件已损坏，请重新安装";
   // The top of the screen's background picture, which a window shows while its first
   // frame is made.
   static constexpr vk::engine::Color SkyColor{1, 201 / 255.0f, 139 / 255.0f, 1};
@@ -36,6 +37,9 @@ class LoadingForm : public vk::engine::Component {
   // `asking` is the home form calling from its own open, which counts as open even
   // before the form manager lists it.
   static void CloseLoading(const UGuiForm* asking = nullptr);
+  // The preload cannot go on: the bar stops and the screen says why, for a parent.
+  static void ShowDamaged(const std::string& text);
+  bool ShowsDamage() const { return !damageText_.empty(); }
   void CloseLoading1(const UGuiForm* asking = nullptr);
   void ShowRealName();
   void ShowAgeAppropriate();
@@ -61,6 +65,7 @@ class LoadingForm : public vk::engine::Component {
   bool closeAsked_ = false;
   bool homeSeen_ = false;
   bool lifted_ = false;
+  std::string damageText_;
 };
 
 }  // namespace Vaskel

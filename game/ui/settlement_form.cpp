@@ -6,6 +6,7 @@
 #include "battle/camera_script.h"
 #include "battle/game_service.h"
 #include "battle/map_entity.h"
+#include "battle/pending_payment.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
@@ -221,9 +222,16 @@ void SettlementForm::PayReward(int coins, int exp) {
     return;
   }
   rewardPaid_ = true;
+  // The battle's stored record is what is owed; the form's figures are the same
+  // numbers and stand in only where a form was opened without a battle.
+  if (auto owed = PendingPayment::Stored()) {
+    coins = owed->coins;
+    exp = owed->exp;
+  }
   auto& player = PlayerService::Instance();
   if (coins != 0) player.AddGold(coins, true);
   player.SetExp(exp);
+  PendingPayment::Clear();
 }
 
 void SettlementForm::AfterLevelCheck(std::function<void()> action) {
@@ -351,6 +359,12 @@ void SettlementForm::OnVideoResult(CallBackStatus status) {
   rewardPaid_ = true;
   PlayerService::Instance().SetExp(mData.Exp * VideoFactor);
   const int coins = mData.Reward * VideoFactor;
+  // Until the gain form pays, the five-fold coins are what the battle owes.
+  PendingPayment owed = PendingPayment::Stored().value_or(PendingPayment{});
+  owed.coins = coins;
+  owed.exp = 0;
+  owed.videoOpen = false;
+  PendingPayment::Store(owed);
   vk::engine::Ref<SettlementForm> self(this);
   auto gain = GainData::CreateByType(GainType::Coin, coins, "钻石+" + std::to_string(coins), [self] {
     if (auto* form = self.Get()) form->GetRewardCallBack();
@@ -360,6 +374,8 @@ void SettlementForm::OnVideoResult(CallBackStatus status) {
 }
 
 void SettlementForm::GetRewardCallBack() {
+  // The gain form has paid the coins in this frame.
+  PendingPayment::Clear();
   // The screen is being left: the busy flag stays set so nothing can pay again.
   if (!Available()) return;
   AfterLevelCheck([this] { BackHomeAndClose(); });

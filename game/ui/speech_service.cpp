@@ -37,10 +37,14 @@ SpeechSynth* SpeechService::Synth() {
 }
 
 void SpeechService::Prepare(const std::string& text) {
-  if (text.empty() || silent_ || !Enabled() || cached_.count(text) || pending_.count(text)) return;
-  if (cached_.size() + pending_.size() >= MaxCached) {
-    if (!full_) vk::engine::Log::Warning("SpeechService: " + std::to_string(MaxCached) +
-                                         " texts are kept already; new ones are not spoken this run");
+  if (text.empty() || silent_ || !Enabled() || pending_.count(text)) return;
+  if (auto kept = cached_.find(text); kept != cached_.end()) {
+    kept->second = ++uses_;
+    return;
+  }
+  if (pending_.size() >= MaxPending) {
+    if (!full_) vk::engine::Log::Warning("SpeechService: " + std::to_string(MaxPending) +
+                                         " texts wait for the voice already; new ones are not spoken");
     full_ = true;
     return;
   }
@@ -53,9 +57,13 @@ void SpeechService::Prepare(const std::string& text) {
 
 void SpeechService::Say(const std::string& text) {
   if (text.empty() || !Enabled()) return;
+  if (asked_.size() >= MaxAskedKept) asked_.erase(asked_.begin());
   asked_.push_back(text);
   if (silent_) return;
-  if (cached_.count(text)) return Play(text);
+  if (auto kept = cached_.find(text); kept != cached_.end()) {
+    kept->second = ++uses_;
+    return Play(text);
+  }
   waiting_.insert(text);
   Prepare(text);
 }
@@ -88,10 +96,22 @@ void SpeechService::Update() {
     if (!pending_.erase(text)) continue;
     const bool wanted = waiting_.erase(text) != 0;
     if (wave.empty() || !sound) continue;
-    cached_.insert(text);
-    sound->SetMemoryClip(ClipPrefix + text, std::move(wave));
+    Keep(text, std::move(wave));
     if (wanted) Play(text);
   }
+}
+
+void SpeechService::Keep(const std::string& text, std::vector<uint8_t> wave) {
+  auto* sound = GameEntry::Sound();
+  if (cached_.size() >= MaxCached) {
+    auto oldest = cached_.begin();
+    for (auto it = cached_.begin(); it != cached_.end(); ++it)
+      if (it->second < oldest->second) oldest = it;
+    sound->RemoveMemoryClip(ClipPrefix + oldest->first);
+    cached_.erase(oldest);
+  }
+  cached_[text] = ++uses_;
+  sound->SetMemoryClip(ClipPrefix + text, std::move(wave));
 }
 
 void SpeechService::Flush() {

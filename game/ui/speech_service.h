@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,17 +13,22 @@ namespace Vaskel {
 class SpeechSynth;
 
 // The game's voice: says a level's text when the level starts and each character as
-// its syllable is typed. Synthesis runs on the speech thread, each text once (cached
-// as a sound of its own); the sound plays in the "Sound" group, so its mute and volume
-// apply. A settings switch turns the voice off. Without a Mandarin voice the game is
-// silent and says so once in the log.
+// its syllable is typed. Synthesis runs on the speech thread; a made text is kept as a
+// sound of its own while it is among the MaxCached used last, so a battle's texts are
+// made once and a long run does not keep every level it met. The sound plays in the
+// "Sound" group, so its mute and volume apply. A settings switch turns the voice off.
+// Without a Mandarin voice the game is silent and says so once in the log.
 class SpeechService : public Singleton<SpeechService> {
  public:
   static constexpr const char* SwitchKey = "SpeechSwitch";  // dictionary: "1" on (the default), "0" off
   static constexpr const char* ClipPrefix = "Speech/";
-  // Every text and character of the levels a long run meets, at some 20 kB a syllable;
-  // past it nothing new is spoken (logged once).
-  static constexpr size_t MaxCached = 1024;
+  // Texts kept made, at some 20 kB a syllable: a level has at most nine (its text and
+  // its characters), so this holds a few levels and the characters they share.
+  static constexpr size_t MaxCached = 32;
+  // Texts waiting for the speech thread; past it a new one is not spoken (logged once).
+  static constexpr size_t MaxPending = 256;
+  // The latest texts asked for that Asked() keeps.
+  static constexpr size_t MaxAskedKept = 256;
 
   static bool Enabled();
   static void SetEnabled(bool on);
@@ -38,9 +45,10 @@ class SpeechService : public Singleton<SpeechService> {
   // Texts the speech thread is still making: the game keeps running frames to play them.
   bool Busy() const { return !pending_.empty(); }
 
-  // Every text the game asked to say, in order (what would be heard, for tests).
+  // The latest texts the game asked to say, in order (what would be heard, for tests).
   const std::vector<std::string>& Asked() const { return asked_; }
   bool Cached(const std::string& text) const { return cached_.count(text) != 0; }
+  size_t CachedCount() const { return cached_.size(); }
   // Texts the speech thread has been asked to make.
   int Synthesised() const { return synthesised_; }
   // The voice is missing or failed: nothing will be spoken this run.
@@ -55,10 +63,14 @@ class SpeechService : public Singleton<SpeechService> {
   SpeechService();
   SpeechSynth* Synth();
   void Play(const std::string& text);
+  // Keeps a made text, letting the one used longest ago go when the cache is full.
+  void Keep(const std::string& text, std::vector<uint8_t> wave);
 
   SpeechSynth* synth_ = nullptr;  // the process's one synthesiser, once used
   std::vector<std::string> asked_;
-  std::set<std::string> cached_, pending_, waiting_;
+  std::map<std::string, uint64_t> cached_;  // text -> when it was last used
+  uint64_t uses_ = 0;
+  std::set<std::string> pending_, waiting_;
   bool silent_ = false;
   bool full_ = false;
   int synthesised_ = 0;

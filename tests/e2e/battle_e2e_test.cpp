@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,12 @@
 #include "harness/game_harness.h"
 #include "harness/run_game.h"
 #include "startup/game_entry.h"
+#include "ui/speech_service.h"
+
+#ifdef __SANITIZE_ADDRESS__
+// The address sanitizer's runtime keeps its own heap; its header is not always installed.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace Vaskel {
 namespace {
@@ -31,6 +39,16 @@ using test::RunResult;
 using test::TempDir;
 
 constexpr int kFramesPerSecond = 60;
+
+// Bytes the game holds on the heap now.
+size_t HeapInUse() {
+#ifdef __SANITIZE_ADDRESS__
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const auto info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 constexpr int kFourLettersASecond = kFramesPerSecond / 4;
 
 // The letters a child types for a level: the spelling without word bars or marks.
@@ -109,7 +127,7 @@ class BattleE2E : public ::testing::Test {
   }
 
   // Runs a seeded battle of `mode` with the letters typed at the given script frames.
-  BattleRun Play(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
+  std::vector<std::string> BattleArgs(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
     fs::create_directories(DataDir());
     const fs::path script = scratch.Path() / ("input" + std::to_string(runs++) + ".txt");
     {
@@ -117,10 +135,12 @@ class BattleE2E : public ::testing::Test {
       for (const auto& [frame, letter] : keys) out << frame << " key " << letter << "\n";
       out << quitFrame << " quit\n";
     }
+    return {"--headless", "--seed", "1", "--trace", "--battle", std::to_string(mode), "--data-dir",
+            DataDir().string(), "--input", script.string()};
+  }
+  BattleRun Play(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
     BattleRun b;
-    b.run = test::RunGame({"--headless", "--seed", "1", "--trace", "--battle", std::to_string(mode), "--data-dir",
-                           DataDir().string(), "--input", script.string()},
-                          true);
+    b.run = test::RunGame(BattleArgs(mode, keys, quitFrame), true);
     for (const auto& line : b.run.lines) {
       int frame = 0;
       char state[64] = {};
@@ -150,9 +170,44 @@ class BattleE2E : public ::testing::Test {
     freshPlayerLevel = PlayerLevel();
     return *reset;
   }
-  int PlayerLevel() const {
+  int PlayerLevel() const { return Profile().value("mPlayerLevel", 0); }
+  nlohmann::json Profile() const {
     auto user = nlohmann::json::parse(Stored().GetString("UsetData", "{}"), nullptr, false);
-    return user.is_object() ? user.value("mPlayerLevel", 0) : 0;
+    return user.is_object() ? user : nlohmann::json::object();
+  }
+  // The reward a settled battle still owes; null when none is stored.
+  nlohmann::json Owed() const {
+    auto owed = nlohmann::json::parse(Stored().GetString("PendingPayment", ""), nullptr, false);
+    return owed.is_object() ? owed : nlohmann::json();
+  }
+  // A plain start past the preload, which loads the profile.
+  void StartAgain() {
+    auto run = test::RunGame({"--headless", "--frames", "600", "--data-dir", DataDir().string()});
+    ASSERT_EQ(run.exitCode, 0);
+  }
+  // The won level stays won; the next start pays the owed reward once, and the one
+  // after pays nothing more.
+  void ExpectOwedRewardPaidOnceByTheNextStarts(const ResultLine& result) {
+    EXPECT_EQ(Stored().GetInt("GameModeLevel1", 0), 2);
+    const nlohmann::json owed = Owed();
+    ASSERT_TRUE(owed.is_object()) << "the settled battle's reward is stored with the level";
+    EXPECT_EQ(owed.value("coins", -1), result.reward);
+    EXPECT_EQ(owed.value("exp", -1), result.exp);
+    EXPECT_EQ(owed.value("level", -1), 1);
+    const nlohmann::json before = Profile();
+
+    StartAgain();
+    const nlohmann::json paid = Profile();
+    EXPECT_TRUE(Owed().is_null()) << "paid and cleared";
+    EXPECT_EQ(paid.value("mGold", -1), before.value("mGold", 0) + result.reward);
+    EXPECT_EQ(paid.value("mDiamond", -1), before.value("mDiamond", 0) + result.reward);
+    const bool levelledUp = paid.value("mPlayerLevel", 0) > before.value("mPlayerLevel", 0);
+    EXPECT_TRUE(levelledUp || paid.value("mExp", -1) == before.value("mExp", 0) + result.exp) << paid.dump();
+    EXPECT_EQ(Stored().GetInt("GameModeLevel1", 0), 2);
+
+    StartAgain();
+    EXPECT_EQ(Profile().value("mGold", -1), paid.value("mGold", -2)) << "never paid twice";
+    EXPECT_EQ(Profile().value("mExp", -1), paid.value("mExp", -2));
   }
 
   // The letters typed evenly from `start`, `gap` frames apart.
@@ -195,6 +250,62 @@ TEST_F(BattleE2E, MatchTypedRightAtFourLettersASecondIsWonAtPlaceOneAndStored) {
   auto store = Stored();
   EXPECT_EQ(store.GetInt("GameModeLevel1", 0), 2);
   EXPECT_EQ(store.GetInt("GameWinTimes", 0), 1);
+}
+
+TEST_F(BattleE2E, AWinLeftOnTheSettlementOrKilledAfterItsResultKeepsLevelAndReward) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  const auto keys = Typed(letters, reset + 42 * kFramesPerSecond / 10, kFourLettersASecond);
+
+  // Quit with the settlement on screen, before any of its buttons is tapped.
+  fs::remove_all(DataDir());
+  auto quit = Play(1, keys, 30 * kFramesPerSecond);
+  ASSERT_EQ(quit.run.exitCode, 0);
+  ASSERT_EQ(quit.results.size(), 1u);
+  ASSERT_EQ(quit.results[0].place, 1);
+  ASSERT_GT(quit.results[0].reward, 0);
+  ExpectOwedRewardPaidOnceByTheNextStarts(quit.results[0]);
+
+  // Killed the moment the result is printed: no shut-down, no last save.
+  fs::remove_all(DataDir());
+  auto killed = test::RunGameUntilLine(BattleArgs(1, keys, 600 * kFramesPerSecond), "result: ");
+  ASSERT_TRUE(killed.killed) << ::testing::PrintToString(killed.lines);
+  ExpectOwedRewardPaidOnceByTheNextStarts(quit.results[0]);
+}
+
+TEST_F(BattleE2E, AProfileOutOfRangeWithAMistypedFieldLoadsIntoRangeKeepsTheRestAndPlays) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  fs::remove_all(DataDir());
+  StoreLevel(1, -1);  // a mode level that would make the battle endless
+  {
+    vk::engine::PreferenceStore store((DataDir() / "settings.json").string());
+    store.Load();
+    store.SetString("UsetData", R"({"mName":"小明","mDiamond":2147483647,"mGold":-5,"mKeys":-5,)"
+                                R"("mPlayerLevel":-1,"mExp":-5,"mGameMusic":1,"mCurHeroId":1,"mLearningPoint":12})");
+    ASSERT_TRUE(store.Save());
+  }
+  auto b = Play(1, Typed(letters, reset + 42 * kFramesPerSecond / 10, kFourLettersASecond), 30 * kFramesPerSecond);
+  ASSERT_EQ(b.run.exitCode, 0);
+  ASSERT_EQ(b.results.size(), 1u) << ::testing::PrintToString(b.StateNames());
+  EXPECT_EQ(b.results[0].level, 1);
+  EXPECT_EQ(b.results[0].place, 1);
+  StartAgain();  // pays the reward left on the settlement
+
+  const auto p = Profile();
+  EXPECT_EQ(p.value("mName", ""), "小明") << "every field that reads is kept";
+  EXPECT_EQ(p.value("mLearningPoint", -1), 12);
+  EXPECT_TRUE(p.value("mGameMusic", false)) << "the mistyped field starts again";
+  EXPECT_EQ(p.value("mDiamond", -1), 1'000'000'000) << "capped, and the reward saturates there";
+  EXPECT_EQ(p.value("mGold", -1), b.results[0].reward);
+  EXPECT_EQ(p.value("mKeys", -1), 0);
+  EXPECT_GE(p.value("mPlayerLevel", -1), 0);
+  EXPECT_GE(p.value("mExp", -1), 0);
+  auto store = Stored();
+  EXPECT_EQ(store.GetInt("GameModeLevel1", 0), 2);
+  EXPECT_NE(store.GetString("UsetData.damaged", ""), "") << "the stored text is kept aside";
 }
 
 TEST_F(BattleE2E, MatchTypedAfterEveryRobotHasFinishedIsLostAtPlaceFive) {
@@ -380,6 +491,29 @@ TEST_F(BattleReplayE2E, NextLevelAndRestartLayAFreshRoadWithNothingLeftOver) {
   for (auto* runner : LevelEntity::Instance()->Runners()) EXPECT_EQ(runner->StepIndex(), 0);
   TypeRoadAndSettle();
   EXPECT_EQ(results.back().level, 2) << "a restart plays the same level";
+}
+
+TEST_F(BattleReplayE2E, BattleAfterBattleTheHeapStaysWhereItWas) {
+  vk::engine::Random::Seed(1);
+  auto playOne = [&] {
+    StartFromModeCard();
+    ASSERT_TRUE(StepUntilPlay());
+    TypeRoadAndSettle();
+    Fire(GameState::BackToMain, vk::engine::UserData(false));
+    ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain", 120));
+  };
+  // The voice keeps a bounded number of texts whose sizes differ level by level; its
+  // own test checks that bound, and here it would only blur the sum.
+  SpeechService::SetEnabled(false);
+  // The first battles fill the pools and caches that later ones reuse.
+  for (int i = 0; i < 8; ++i) ASSERT_NO_FATAL_FAILURE(playOne());
+  const size_t before = HeapInUse();
+  // Long enough that what each battle left behind (some kilobytes before) adds up
+  // well past what a container's doubling may add once.
+  constexpr int kBattles = 24;
+  for (int i = 0; i < kBattles; ++i) ASSERT_NO_FATAL_FAILURE(playOne());
+  const long grown = static_cast<long>(HeapInUse()) - static_cast<long>(before);
+  EXPECT_LT(grown / kBattles, 3 * 1024) << grown << " bytes over " << kBattles << " battles";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "harness/game_harness.h"
 #include "harness/run_game.h"
 
+using Vaskel::test::AnyLineHas;
 using Vaskel::test::RunGame;
 using Vaskel::test::TempDir;
 
@@ -57,6 +59,18 @@ TEST(Executable, BadFlagsPrintTheUsageAndExitWithTwo) {
   }
   // Nothing was started, so nothing was written.
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+TEST(Executable, HelpPrintsTheUsageAndNoFramesOnANewFolderIsACleanRun) {
+  TempDir dir;
+  auto help = RunGame({"--help", "--data-dir", dir.Str()});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_TRUE(AnyLineHas(help, "usage: pinyinrun"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+
+  auto none = RunGame({"--headless", "--frames", "0", "--data-dir", dir.Str() + "/new"}, true);
+  EXPECT_EQ(none.exitCode, 0) << ::testing::PrintToString(none.lines);
+  EXPECT_FALSE(AnyLineHas(none, "could not be written"));
 }
 
 TEST(Executable, ADataDirectoryThatCannotBeMadeIsAnErrorNotACrash) {

@@ -55,20 +55,34 @@ TEST(PreloadFlow, AFreshRunReachesTheReplayProcedureAndStoresANewProfile) {
   EXPECT_NE(store.GetString("UsetData", "").find("\"mName\":\"Player\""), std::string::npos);
 }
 
-TEST(PreloadFlow, AMalformedTableKeepsTheGameInPreloadAndStillShutsDownCleanly) {
-  TempDir scratch;
-  const fs::path package = scratch.Path() / "package";
-  fs::copy(PINYINRUN_PACKAGE_DIR, package, fs::copy_options::recursive);
-  const std::string asset = "Assets/GameMain/GMResources/DataTables/Bytes/LevelInfo.bytes";
-  std::ofstream(package / asset, std::ios::binary | std::ios::trunc) << "\x05\x01";
-  auto r = RunGame("--headless --trace --frames 300 --package '" + package.string() + "' --data-dir '" +
-                       (scratch.Path() / "data").string() + "'",
-                   scratch.Path());
-  EXPECT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_NE(r.out.find("procedure: ProcedurePreload\n"), std::string::npos);
-  EXPECT_EQ(r.out.find("procedure: ProcedureMain"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("preload:"), std::string::npos);
-  EXPECT_NE(r.log.find("Can not load data table '" + asset + "' from '" + asset + "'"), std::string::npos) << r.log;
+TEST(PreloadFlow, ADamagedOrEmptyTableEndsTheRunOnTheDamageScreenWithAFailingExit) {
+  struct Case {
+    const char* asset;
+    const char* bytes;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Assets/GameMain/GMResources/DataTables/Bytes/LevelInfo.bytes", "\x05\x01", "failed to parse: row 1"},
+      {"Assets/GameMain/GMResources/DataTables/Bytes/LevelInfo1.bytes", "", "the table has no rows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asset);
+    TempDir scratch;
+    const fs::path package = scratch.Path() / "package";
+    fs::copy(PINYINRUN_PACKAGE_DIR, package, fs::copy_options::recursive);
+    std::ofstream(package / c.asset, std::ios::binary | std::ios::trunc) << c.bytes;
+    // No frame limit: the run must end by itself rather than wait on the loading screen.
+    auto r = RunGame("--headless --trace --package '" + package.string() + "' --data-dir '" +
+                         (scratch.Path() / "data").string() + "'",
+                     scratch.Path());
+    EXPECT_EQ(r.exitCode, 3) << r.log;
+    EXPECT_NE(r.out.find("procedure: ProcedurePreload\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("procedure: ProcedureMain"), std::string::npos) << r.out;
+    const std::string stop = std::string("The preload stops: the game's files are damaged: please reinstall (") + c.asset;
+    EXPECT_NE(r.log.find(stop), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(c.reason), std::string::npos);
+    EXPECT_NE(r.log.find("pinyinrun: the game's files are damaged: please reinstall"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ TEST(JsonFields, MismatchesNameTheMemberPathAndChangeNothing) {
       {R"({"port":-1})", "port: expected integer in range, got integer -1"},
       {R"({"id":2147483648})", "id: expected integer in range"},
       {R"({"id":1e300})", "id: expected integer in range"},
+      // Past the largest double the parser itself refuses the number.
+      {R"({"id":27e675123147298216})", "invalid JSON"},
       {R"({"huge":-1})", "huge: expected integer in range"},
       {R"({"mode":300})", "mode: expected integer in range"},
       {R"({"flag":1})", "flag: expected boolean, got integer 1"},

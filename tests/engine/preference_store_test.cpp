@@ -271,6 +271,45 @@ TEST_F(PreferenceStoreTest, EachDamagedLoadKeepsItsOwnCopy) {
   EXPECT_EQ(ReadFile(copies[1]), "second damaged [");
 }
 
+TEST_F(PreferenceStoreTest, LoadRemovesTemporariesOfInterruptedSavesAndNothingElse) {
+  PreferenceStore first(path_);
+  first.SetInt("GameWinTimes", 3);
+  ASSERT_TRUE(first.Save());
+  WriteFile(path_ + ".tmp-a1B2c3", "{\"GameWinTimes\": {\"int\"");  // cut off mid-write
+  WriteFile(path_ + ".tmp-", "");
+  WriteFile(dir_ / "other.json.tmp-x", "kept");       // not this store's
+  WriteFile(dir_ / "prefs.json.damaged-1", "kept");   // a copy kept on purpose
+  PreferenceStore store(path_);
+  EXPECT_FALSE(store.Load().damaged);
+  EXPECT_EQ(store.GetInt("GameWinTimes", 0), 3);
+  EXPECT_EQ(DirEntries(), (std::vector<std::string>{"other.json.tmp-x", "prefs.json", "prefs.json.damaged-1"}));
+
+  // A first start, before any store exists, cleans up too.
+  fs::remove(path_);
+  WriteFile(path_ + ".tmp-zz", "x");
+  EXPECT_TRUE(PreferenceStore(path_).Load().ok);
+  EXPECT_FALSE(fs::exists(path_ + ".tmp-zz"));
+}
+
+TEST_F(PreferenceStoreTest, AFileLargerThanTheBoundIsSetAsideUnread) {
+  {
+    std::ofstream out(path_, std::ios::binary);
+    out << "{\"GameWinTimes\": {\"int\": 3}, \"pad\": {\"string\": \"";
+    out.seekp(static_cast<std::streamoff>(PreferenceStore::kMaxFileBytes));  // sparse: no need to write it all
+    out << "\"}}";
+  }
+  const auto size = fs::file_size(path_);
+  PreferenceStore store(path_);
+  auto report = store.Load();
+  EXPECT_TRUE(report.ok);
+  EXPECT_TRUE(report.damaged);
+  EXPECT_TRUE(store.Keys().empty()) << "nothing is read from it";
+  EXPECT_NE(report.message.find("more than a store ever does"), std::string::npos) << report.message;
+  ASSERT_FALSE(report.damagedCopyPath.empty());
+  EXPECT_EQ(fs::file_size(report.damagedCopyPath), size) << "kept whole";
+  EXPECT_FALSE(fs::exists(path_));
+}
+
 TEST(PreferenceStoreFormat, FloatsAreShortestAndLocaleFree) {
   struct Case {
     float value;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -79,6 +81,26 @@ TEST(Scene, ComponentsWithoutFrameHooksLeaveTheWalkAndTheRestKeepTheirOrder) {
   engine.Tick(1.0 / 60);
   EXPECT_EQ(log, (std::vector<std::string>{"u:update", "r:awake", "r:enable", "u:update", "r:start", "r:update",
                                            "l:late", "r:late", "u:update", "r:update", "l:late", "r:late"}));
+}
+
+TEST(Scene, ObjectsMadeAndDestroyedFrameAfterFrameDoNotLengthenTheUpdateOrder) {
+  std::vector<std::string> log;
+  Engine engine;
+  auto& scene = engine.GetScene();
+  for (int i = 0; i < 100; ++i) scene.CreateObject("Stays")->AddComponent<Recorder>(&log, "stays");
+  // Each frame a few come and go, as a battle's cubes do; their slots are reused.
+  for (int frame = 0; frame < 2000; ++frame) {
+    for (int k = 0; k < 3; ++k) {
+      auto* cube = scene.CreateObject("Cube");
+      cube->AddComponent<Recorder>(&log, "cube");
+      scene.Destroy(cube);
+    }
+    engine.Tick(1.0 / 60);
+    log.clear();
+  }
+  EXPECT_LE(scene.UpdateOrderLength(), 2u * 100 + 64);
+  engine.Tick(1.0 / 60);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "stays:update"), 100) << "the ones kept still update";
 }
 
 TEST(Scene, PathsAndActivation) {

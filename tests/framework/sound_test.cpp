@@ -177,6 +177,50 @@ TEST_F(SoundTest, FullGroupReplacesByPriority) {
   }
 }
 
+TEST_F(SoundTest, ARemovedMemoryClipStopsItsSoundAndFreesItsClip) {
+  sound->AddSoundGroup("Sound", {.agentCount = 2});
+  sound->SetMemoryClip("Speech/a", vk::test::MakeWave(2));
+  sound->SetMemoryClip("Speech/b", vk::test::MakeWave(2));
+  int a = sound->PlaySound("Speech/a", "Sound");
+  int b = sound->PlaySound("Speech/b", "Sound");
+  Frames(2);
+  ASSERT_TRUE(sound->IsPlayingSound(a));
+  ASSERT_EQ(backend->LoadedClipCount(), 2u);
+
+  sound->RemoveMemoryClip("Speech/a");
+  EXPECT_FALSE(sound->HasMemoryClip("Speech/a"));
+  EXPECT_FALSE(sound->IsPlayingSound(a));
+  EXPECT_TRUE(sound->IsPlayingSound(b)) << "another clip plays on";
+  EXPECT_EQ(backend->LoadedClipCount(), 1u);
+
+  // Asked for after it went, or while it was still on its way: a failure, not a crash.
+  int late = sound->PlaySound("Speech/a", "Sound");
+  sound->SetMemoryClip("Speech/c", vk::test::MakeWave(1));
+  int pending = sound->PlaySound("Speech/c", "Sound");
+  sound->RemoveMemoryClip("Speech/c");
+  failed.clear();
+  Frames(2);
+  EXPECT_FALSE(sound->IsPlayingSound(late));
+  EXPECT_FALSE(sound->IsPlayingSound(pending));
+  EXPECT_EQ(failed.size(), 2u);
+  EXPECT_EQ(backend->LoadedClipCount(), 1u);
+  sound->RemoveMemoryClip("Sounds/click.wav");  // never given bytes: nothing happens
+}
+
+TEST_F(SoundTest, TheSilentBackendKeepsABoundedRecordOfEndedVoices) {
+  sound->AddSoundGroup("Sound", {.agentCount = 4});
+  PlaySoundParams loop;
+  loop.loop = true;
+  int music = sound->PlaySound("Sounds/music.wav", "Sound", 0, loop);
+  for (size_t i = 0; i < 3 * SilentSoundBackend::KeptFinishedVoices; ++i) {
+    sound->PlaySound("Sounds/click.wav", "Sound");
+    Frames(40);  // half a second: each click ends
+  }
+  EXPECT_LE(backend->Voices().size(), SilentSoundBackend::KeptFinishedVoices + 4);
+  EXPECT_TRUE(sound->IsPlayingSound(music)) << "a voice still playing is never dropped";
+  EXPECT_NE(backend->FindVoice(sound->VoiceOf(music)), nullptr);
+}
+
 TEST_F(SoundTest, StopPauseResumeAndFades) {
   sound->AddSoundGroup("Music", {.agentCount = 2});
   PlaySoundParams loop;

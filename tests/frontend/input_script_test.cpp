@@ -36,7 +36,7 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
   const Case cases[] = {
       {"10 tap A\nx tap B\n", "s.txt:2: \"x\" is not a frame number"},
       {"# comment\n\n5 jump\n", "s.txt:3: unknown command \"jump\" (tap, key, screenshot, quit)"},
-      {"5 key ab1\n", "s.txt:1: key takes letters a to z, not '1'"},
+      {"5 key ab1\n", "s.txt:1: key takes letters a to z, not \"1\""},
       {"5 tap\n", "s.txt:1: tap needs an object path or x and y"},
       {"-3 quit\n", "s.txt:1: \"-3\" is not a frame number"},
       {"7 quit now\n", "s.txt:1: quit takes nothing after it"},
@@ -47,6 +47,28 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
     EXPECT_FALSE(ParseInputScript(c.text, "s.txt", error).has_value());
     EXPECT_EQ(error, c.error);
   }
+}
+
+TEST(InputScript, ErrorsQuoteAShortEscapedPieceAndAByteOrderMarkIsSkipped) {
+  std::string error;
+  const std::string huge(5'000'000, 'x');
+  EXPECT_FALSE(ParseInputScript(huge + " quit\n", "s.txt", error).has_value());
+  EXPECT_EQ(error, "s.txt:1: \"" + std::string(80, 'x') + "...\" is not a frame number");
+
+  const std::string binary("1\0\x01\x7f", 4);
+  EXPECT_FALSE(ParseInputScript(binary + " quit\n", "s.txt", error).has_value());
+  EXPECT_EQ(error, "s.txt:1: \"1\\x00\\x01\\x7f\" is not a frame number");
+
+  // Cut after 80 characters, not inside one: 81 three-byte characters.
+  std::string wide;
+  for (int i = 0; i < 81; ++i) wide += "拼";
+  EXPECT_FALSE(ParseInputScript("5 " + wide + "\n", "s.txt", error).has_value());
+  EXPECT_NE(error.find(wide.substr(0, 240) + "...\""), std::string::npos) << error;
+
+  auto script = ParseInputScript("\xEF\xBB\xBF" "10 quit\n", "s.txt", error);
+  ASSERT_TRUE(script.has_value()) << error;
+  ASSERT_EQ(script->commands.size(), 1u);
+  EXPECT_EQ(script->commands[0].frame, 10);
 }
 
 TEST(InputScript, PlaysCommandsOnTheirFramesAndTypesOneKeyPerFrame) {

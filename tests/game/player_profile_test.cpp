@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "data/gm_hero_info.h"
 #include "data/gm_init_info.h"
 #include "data/gm_player_exp_info.h"
 #include "profile/gm_hero_manager.h"
 #include "profile/player_service.h"
+#include "profile/stored_ranges.h"
 #include "profile_env.h"
 #include "ui/ui_change_event_args.h"
 
@@ -15,6 +17,7 @@ using Vaskel::test::AnyLineContains;
 using Vaskel::test::LogCapture;
 using Vaskel::test::ProfileEnv;
 using vk::engine::LogLevel;
+using vk::engine::ToJson;
 
 namespace {
 
@@ -33,6 +36,12 @@ int InitInt(ProfileEnv& env, const std::string& key) {
 
 nlohmann::ordered_json StoredJson(const ProfileEnv& env, const std::string& key) {
   return nlohmann::ordered_json::parse(env.Disk().GetString(key, ""), nullptr, false);
+}
+
+// What an earlier run left under "UsetData", written through a run of its own.
+void StoreProfileText(const test::TempDir& dir, const std::string& text) {
+  ProfileEnv env(dir.Str());
+  env.setting->SetString("UsetData", text);
 }
 
 GMUserData& StartProfile(ProfileEnv& env) {
@@ -90,7 +99,7 @@ TEST(PlayerServiceTest, AWrittenProfileReadsBackEqualIncludingTheCheckInRecord) 
     auto& p = StartProfile(env);
     p.mName = "小明";
     p.userId = "u-17";
-    p.mGold = 5'000'000'000;
+    p.mGold = 900'000'000;  // near the currency cap
     p.mLastOfflineTime = "2021-03-07 04:30:00";
     p.mGrowStage = GrowStage::HighSchool;
     p.iscompleteGuide = true;
@@ -132,10 +141,7 @@ TEST(PlayerServiceTest, ADamagedStoredProfileIsKeptAsideBeforeANewOneIsStarted) 
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
     test::TempDir dir;
-    {
-      ProfileEnv env(dir.Str());
-      env.setting->SetString("UsetData", text);
-    }
+    StoreProfileText(dir, text);
     ProfileEnv env(dir.Str());
     LogCapture log;
     auto& p = StartProfile(env);
@@ -147,6 +153,97 @@ TEST(PlayerServiceTest, ADamagedStoredProfileIsKeptAsideBeforeANewOneIsStarted) 
     EXPECT_EQ(StoredJson(env, "UsetData")["currentLevel"], 1);
     EXPECT_TRUE(AnyLineContains(log, LogLevel::Error, "\"UsetData.damaged\""));
   }
+}
+
+TEST(PlayerServiceTest, OneMistypedFieldCostsThatFieldAloneAndTheTextIsKeptAside) {
+  struct Case {
+    const char* member;
+    const char* badValue;
+  };
+  const Case cases[] = {{"mGameMusic", "1"}, {"mCheckinData", "null"}, {"mKeys", "\"three\""},
+                        {"mGrowStage", "2.5"}, {"mName", "[\"a\"]"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.member);
+    nlohmann::ordered_json good = {{"mName", "小明"},       {"mGameMusic", false},   {"mGold", 420},
+                                   {"mDiamond", 450},     {"mKeys", 3},            {"mPlayerLevel", 4},
+                                   {"mExp", 17},          {"mGrowStage", 3},       {"mCurHeroId", 2},
+                                   {"mCheckinData", {{"checkedFlag", 5}, {"firstCheckTicks", 637000000000000000}}}};
+    std::string text = good.dump();
+    const std::string from = "\"" + std::string(c.member) + "\":" + good[c.member].dump();
+    text.replace(text.find(from), from.size(), "\"" + std::string(c.member) + "\":" + c.badValue);
+    test::TempDir dir;
+    StoreProfileText(dir, text);
+    ProfileEnv env(dir.Str());
+    LogCapture log;
+    auto& p = StartProfile(env);
+    const GMUserData fresh;
+    const auto stored = ToJson(p);
+    for (const auto& [member, value] : good.items()) {
+      if (member == c.member)
+        EXPECT_EQ(stored[member], ToJson(fresh)[member]) << "the field that did not read starts again";
+      else
+        EXPECT_EQ(stored[member], value) << member << " is kept";
+    }
+    EXPECT_TRUE(PlayerService::Instance().LoadedDamagedProfile());
+    EXPECT_TRUE(AnyLineContains(log, LogLevel::Error, c.member));
+    env.Step();
+    EXPECT_EQ(env.Disk().GetString("UsetData.damaged", ""), text) << "the stored text is kept as it was";
+    EXPECT_EQ(StoredJson(env, "UsetData")["mDiamond"], 450) << "the mended profile is written back";
+  }
+}
+
+TEST(PlayerServiceTest, StoredNumbersOutOfRangeAreBroughtIntoItAndAdditionsSaturate) {
+  constexpr int64_t cap = StoredRanges::CurrencyCap;
+  struct Case {
+    const char* member;
+    int64_t stored, used;
+  };
+  const Case cases[] = {
+      {"mDiamond", std::numeric_limits<int32_t>::max(), cap},
+      {"mDiamond", -5, 0},
+      {"mGold", std::numeric_limits<int64_t>::max(), cap},
+      {"mKeys", -1, 0},
+      {"mPlayerLevel", -1, 0},
+      {"mPlayerLevel", 5000, 60},  // the experience table's last level
+      {"mExp", -5, 0},
+      {"mGrowStage", 9, 5},
+      {"mNurseLevel", 0, 1},
+      {"currentLevel", std::numeric_limits<int32_t>::min(), 1},
+      {"mHistoryMaxScore", -3, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.member) + " " + std::to_string(c.stored));
+    test::TempDir dir;
+    StoreProfileText(dir, nlohmann::json{{c.member, c.stored}, {"mLearningPoint", 7}}.dump());
+    ProfileEnv env(dir.Str());
+    LogCapture log;
+    auto& p = StartProfile(env);
+    EXPECT_EQ(ToJson(p)[c.member], c.used);
+    EXPECT_EQ(p.mLearningPoint, 7) << "numbers in range are kept";
+    EXPECT_FALSE(PlayerService::Instance().LoadedDamagedProfile()) << "out of range is not damaged";
+    EXPECT_TRUE(AnyLineContains(log, LogLevel::Warning, std::string("stored ") + c.member));
+    env.Step();
+    EXPECT_EQ(StoredJson(env, "UsetData")[c.member], c.used);
+  }
+
+  ProfileEnv env;
+  auto& p = StartProfile(env);
+  auto& players = PlayerService::Instance();
+  p.mGold = cap - 10;
+  p.mDiamond = static_cast<int32_t>(cap - 10);
+  players.AddGold(std::numeric_limits<int32_t>::max(), false);
+  EXPECT_EQ(p.mGold, cap);
+  EXPECT_EQ(p.mDiamond, cap);
+  players.AddGold(std::numeric_limits<int32_t>::min(), false);
+  EXPECT_EQ(p.mGold, 0);
+  EXPECT_EQ(p.mDiamond, 0);
+  p.mExp = static_cast<int32_t>(StoredRanges::CountCap);
+  players.SetExp(std::numeric_limits<int32_t>::max());
+  EXPECT_LE(p.mExp, StoredRanges::CountCap);
+  EXPECT_GE(p.mExp, 0);
+  players.AddNurseLevel(std::numeric_limits<int32_t>::max());
+  players.AddNurseLevel(std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(p.mNurseLevel, StoredRanges::ModeLevelCap);
 }
 
 TEST(PlayerServiceTest, ASecondDamagedProfileDoesNotReplaceTheFirstKeptCopy) {
@@ -182,7 +279,7 @@ TEST(PlayerServiceTest, AddGoldMovesBothBalancesAndFiresOneCurrencyChange) {
   PlayerService::Instance().AddDiamond(5, true);
   env.Step();
   EXPECT_EQ(seen, (std::vector<UiChangeType>{UiChangeType::Keys, UiChangeType::Currency}));
-  EXPECT_EQ(p.mKeys, -2);
+  EXPECT_EQ(p.mKeys, 0) << "a price above the balance leaves nothing, never a debt";
 }
 
 TEST(PlayerServiceTest, BalanceTestsDifferOnAnEqualAmount) {

@@ -64,6 +64,39 @@ TEST_F(SpeechTest, ATextIsMadeOnceAndPlaysInTheSoundGroupEachTimeItIsSaid) {
   EXPECT_FLOAT_EQ(volume, 0.25f);
 }
 
+TEST_F(SpeechTest, ALongRunKeepsTheTextsUsedLastAndMakesAnOlderOneAgainWhenSaid) {
+  auto& speech = SpeechService::Instance();
+  auto* sound = GameEntry::Sound();
+  // Distinct characters, one after another, as level after level brings new ones.
+  const std::vector<std::string> texts = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "人", "口",
+                                          "手", "日", "月", "水", "火", "山", "石", "田", "土", "木", "禾", "竹",
+                                          "米", "雨", "云", "风", "花", "草", "鸟", "鱼", "马", "牛", "羊", "虫",
+                                          "大", "小", "上", "下"};
+  ASSERT_GT(texts.size(), SpeechService::MaxCached + 4);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    speech.Say(texts[i]);
+    Settle();
+    if (i % 4 == 0) {
+      speech.Say(texts[0]);  // used again and again: never the oldest
+      Settle();
+    }
+  }
+  ASSERT_FALSE(speech.Silent());
+  EXPECT_EQ(speech.CachedCount(), SpeechService::MaxCached);
+  EXPECT_TRUE(speech.Cached(texts[0]));
+  EXPECT_TRUE(speech.Cached(texts.back()));
+  EXPECT_FALSE(speech.Cached(texts[1])) << "the one used longest ago went";
+  EXPECT_FALSE(sound->HasMemoryClip(SpeechService::ClipPrefix + texts[1])) << "and its sound with it";
+
+  const int made = speech.Synthesised();
+  const int heard = Voices(texts[1]);
+  speech.Say(texts[1]);
+  Settle();
+  EXPECT_EQ(speech.Synthesised(), made + 1);
+  EXPECT_EQ(Voices(texts[1]), heard + 1) << "an older text is still spoken";
+  EXPECT_LE(speech.Asked().size(), SpeechService::MaxAskedKept);
+}
+
 TEST_F(SpeechTest, TheSwitchOffSaysNothing) {
   auto& speech = SpeechService::Instance();
   SpeechService::SetEnabled(false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/gm_zj_statistics_info.h"
+#include "engine/bounded_file.h"
 #include "platform/statistics_service.h"
 #include "platform/talking_data_manager.h"
 #include "platform_fixture.h"
@@ -167,6 +169,18 @@ TEST_F(StatisticsTest, DesktopSdkWritesNamedEventsToTheAnalyticsFile) {
   EXPECT_EQ(file[0]["event"], "first_home");
   EXPECT_EQ(file[0]["labels"], nlohmann::json({{"Count", 1}}));
   EXPECT_GT(file[0]["time"].get<int64_t>(), 0);
+}
+
+TEST_F(StatisticsTest, AFullAnalyticsFileMovesAsideAndANewOneStarts) {
+  const auto path = dir.Path() / "analytics.jsonl";
+  const std::string old(vk::engine::kBoundedFileLimit, '\n');
+  std::ofstream(path, std::ios::binary) << old;
+  TalkingDataManager::Instance().OnEvent("first_home");
+  TalkingDataManager::Instance().OnEvent("first_finish");
+  auto file = FileLines();
+  ASSERT_EQ(file.size(), 2u);
+  EXPECT_EQ(file[1]["event"], "first_finish");
+  EXPECT_EQ(std::filesystem::file_size(dir.Path() / "analytics.jsonl.1"), old.size());
 }
 
 }  // namespace

@@ -288,6 +288,26 @@ bool FromJsonAny(const J& j, T& out, std::string& error) {
   return true;
 }
 
+template <class J, class R>
+void ReadEachField(const J& j, R& r, std::vector<std::string>& failed) {
+  std::apply(
+      [&](const auto&... f) {
+        (
+            [&] {
+              auto it = j.find(std::string(f.name));
+              if (it == j.end()) return;
+              auto value = r.*(f.member);
+              std::string error;
+              if (Read(*it, value, std::string(f.name), error))
+                r.*(f.member) = std::move(value);
+              else
+                failed.push_back(std::move(error));
+            }(),
+            ...);
+      },
+      R::Fields);
+}
+
 }  // namespace json_detail
 
 template <JsonRecord T>
@@ -314,6 +334,18 @@ bool FromJson(const nlohmann::ordered_json& j, T& out, std::string& error) {
 
 // Parses the JSON text and then reads it as FromJson does.
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error);
+
+// Reads field by field: a top-level field that does not read keeps the value it had
+// and its error is added to `failed` ("mKeys: expected integer, got string"); every
+// other field is read. False, with `error`, only when the text is not a JSON object.
+template <JsonRecord T>
+bool FromJsonTextByField(std::string_view text, T& out, std::vector<std::string>& failed, std::string& error) {
+  nlohmann::json j;
+  if (!ParseJsonText(text, j, error)) return false;
+  if (!j.is_object()) return json_detail::Mismatch(std::string(), "object", j, error);
+  json_detail::ReadEachField(j, out, failed);
+  return true;
+}
 
 template <JsonRecord T>
 bool FromJsonText(std::string_view text, T& out, std::string& error) {

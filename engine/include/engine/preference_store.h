@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -29,7 +30,11 @@ class PreferenceStore {
  public:
   explicit PreferenceStore(std::string filePath);
 
-  // A missing file is an empty store. Replaces whatever the store held.
+  // Larger files are set aside as damaged without being read.
+  static constexpr std::uintmax_t kMaxFileBytes = 16 * 1024 * 1024;
+
+  // A missing file is an empty store. Replaces whatever the store held. Temporary files
+  // of interrupted saves beside the file are removed first.
   StoreOpenReport Load();
 
   bool HasKey(std::string_view key) const;
@@ -65,6 +70,7 @@ class PreferenceStore {
 
  private:
   void Put(std::string_view key, Value v);
+  void RemoveStaleTemporaries() const;
   std::string filePath_;
   std::map<std::string, Value, std::less<>> values_;
   bool dirty_ = false;

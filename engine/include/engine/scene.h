@@ -40,6 +40,8 @@ class Scene {
   std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
   const std::vector<SceneObject*>& Roots() const { return roots_; }
   int ObjectCount() const { return liveObjects_; }
+  // Component handles each frame walks, dead ones not yet dropped included.
+  size_t UpdateOrderLength() const { return updateOrder_.size(); }
 
   // Visits every live object depth-first, roots in creation order.
   void ForEachObject(const std::function<void(SceneObject&)>& fn) const;
@@ -79,6 +81,7 @@ class Scene {
   std::vector<uint32_t> freeComponentSlots_;
   std::vector<SceneObject*> roots_;
   std::vector<Handle> updateOrder_;  // components by creation order
+  size_t deadInOrder_ = 0;           // handles of freed components still in updateOrder_
   std::vector<size_t> running_;      // positions in updateOrder_ of enabled components
   bool runningStale_ = true;
   std::vector<SceneObject*> pendingDestroy_;

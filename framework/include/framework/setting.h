@@ -8,6 +8,7 @@
 // A write that fails is logged by the store and the values stay in memory, marked
 // unsaved; it is tried again on the next frame, then at doubling intervals (up to five
 // seconds of real time) while it keeps failing, so a full disk does not fill the log.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,8 @@ class SettingComponent : public FrameworkComponent {
   // values stay in memory and unsaved) or no file was opened.
   bool Save();
   bool Dirty() const { return store_->Dirty(); }
+  // Called after each end-of-frame write that failed; the retries go on regardless.
+  void SetWriteFailedListener(std::function<void()> listener) { writeFailed_ = std::move(listener); }
 
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -82,6 +85,7 @@ class SettingComponent : public FrameworkComponent {
   int hookId_ = 0;
   double nextRetryTime_ = 0;
   double retryDelay_ = 0;
+  std::function<void()> writeFailed_;
 };
 
 }  // namespace vk::fw

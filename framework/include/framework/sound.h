@@ -99,6 +99,7 @@ class SoundGroup {
   struct Agent {
     int serialId = 0;  // 0: free
     VoiceId voice = 0;
+    ClipId clip = 0;
     int priority = 0;
     float volumeInGroup = 1;
     bool muteInGroup = false;
@@ -143,6 +144,9 @@ class SoundComponent : public FrameworkComponent {
   // bytes here is served from them instead of the loader.
   void SetMemoryClip(const std::string& assetName, std::vector<uint8_t> bytes);
   bool HasMemoryClip(const std::string& assetName) const { return memoryClips_.count(assetName) != 0; }
+  // Forgets a sound made at run time: its bytes and its loaded clip go, and a sound
+  // still playing it stops. A name never given bytes is left alone.
+  void RemoveMemoryClip(const std::string& assetName);
 
   // False (logged) for an empty or existing name or fewer than one agent.
   bool AddSoundGroup(const std::string& name, const SoundGroupSettings& settings = {});

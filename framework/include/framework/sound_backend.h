@@ -49,7 +49,9 @@ class SilentSoundBackend : public SoundBackend {
   void Advance(double realSeconds) override;
 
   const Voice* FindVoice(VoiceId voice) const;
-  // Voices started so far, in start order, finished ones included.
+  // Voices started so far, in start order: every one still playing and the latest
+  // KeptFinishedVoices that have ended, so a long run keeps a bounded record.
+  static constexpr size_t KeptFinishedVoices = 64;
   const std::map<VoiceId, Voice>& Voices() const { return voices_; }
   // Names of the clips of the voices playing now (paused ones included).
   std::vector<std::string> PlayingClipNames() const;
@@ -61,6 +63,8 @@ class SilentSoundBackend : public SoundBackend {
   std::map<VoiceId, Voice> voices_;
   ClipId nextClip_ = 1;
   VoiceId nextVoice_ = 1;
+  size_t finished_ = 0;  // voices of voices_ that have ended
+  void Ended(Voice& v);
 };
 
 // Length in seconds of a RIFF/WAVE file's sample data; empty when the bytes are not

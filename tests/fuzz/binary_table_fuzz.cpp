@@ -1,0 +1,6 @@
+#include "table_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Vaskel::fuzz::ReadAsOneTable("Fuzz.bytes", data, size);
+  return 0;
+}
