@@ -116,6 +116,7 @@ void GameService::ResetData() {
   mRateChosen = false;
   mRank = 1;
   SkinArr.clear();
+  mArrivalOrder.clear();
   mSettled = false;
   if (auto* timers = Timers(); timers && settleTimer_) timers->RemoveTimer(settleTimer_);
   settleTimer_ = {};
@@ -209,11 +210,16 @@ void GameService::RunnerFinished(int playerId) {
     return;
   }
   if (it->Rank == 0) it->Rank = mRank++;
+  if (std::find(mArrivalOrder.begin(), mArrivalOrder.end(), playerId) != mArrivalOrder.end()) return;
+  mArrivalOrder.push_back(playerId);
+  if (ArrivalListener) ArrivalListener(playerId);
 }
 
 int GameService::FinishedRobotCount() const {
-  return static_cast<int>(std::count_if(RankDataList.begin(), RankDataList.end(),
-                                        [](const GameRankData& r) { return r.PlayerId >= 2 && r.Rank != 0; }));
+  // A robot whose report showed its last step while it still walked there has not
+  // finished; neither has one that arrived after the player.
+  auto player = std::find(mArrivalOrder.begin(), mArrivalOrder.end(), 1);
+  return static_cast<int>(std::count_if(mArrivalOrder.begin(), player, [](int id) { return id >= 2; }));
 }
 
 const GameRankData* GameService::FindRankData(int playerId) const {

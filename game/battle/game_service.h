@@ -58,7 +58,8 @@ class GameService : public VKInstance<GameService> {
   // A runner reached its last step (called by the runner itself, on the frame it
   // arrives): gives it its place now, whatever its progress reports said.
   void RunnerFinished(int playerId);
-  // Robots (runners 2 …) that have a place, i.e. have finished.
+  // Robots (runners 2 …) that arrived at their last step before the player did (all
+  // arrived robots while the player is still running).
   int FinishedRobotCount() const;
   // The ranking record of a runner; nullptr when there is none.
   const GameRankData* FindRankData(int playerId) const;
@@ -108,6 +109,8 @@ class GameService : public VKInstance<GameService> {
 
   // Called with every settled result (the executable's trace prints it).
   static inline std::function<void(const GameResult&)> ResultListener;
+  // Called with the runner number of each runner arriving at its last step.
+  static inline std::function<void(int)> ArrivalListener;
   // Called with every battle state the event pool delivers.
   static inline std::function<void(GameState)> StateListener;
 
@@ -141,6 +144,7 @@ class GameService : public VKInstance<GameService> {
   void SubscribeEvents();
 
   bool mSettled = false;
+  std::vector<int> mArrivalOrder;  // runner numbers in the order they arrived at their last step
   GameResult mLastResult;
   vk::fw::SubscriptionId stateSubscription_{};
   vk::fw::SubscriptionId rankSubscription_{};

@@ -62,6 +62,7 @@ struct BattleRun {
   RunResult run;
   std::vector<std::pair<int, std::string>> states;  // script frame, state
   std::vector<ResultLine> results;
+  std::vector<std::pair<int, int>> arrivals;  // script frame, runner
 
   std::vector<std::string> StateNames() const {
     std::vector<std::string> names;
@@ -109,7 +110,7 @@ class BattleE2E : public ::testing::Test {
   }
 
   // Runs a seeded battle of `mode` with the letters typed at the given script frames.
-  BattleRun Play(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
+  BattleRun Play(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame, int seed = 1) {
     fs::create_directories(DataDir());
     const fs::path script = scratch.Path() / ("input" + std::to_string(runs++) + ".txt");
     {
@@ -118,14 +119,17 @@ class BattleE2E : public ::testing::Test {
       out << quitFrame << " quit\n";
     }
     BattleRun b;
-    b.run = test::RunGame({"--headless", "--seed", "1", "--trace", "--battle", std::to_string(mode), "--data-dir",
+    b.run = test::RunGame({"--headless", "--seed", std::to_string(seed), "--trace", "--battle", std::to_string(mode), "--data-dir",
                            DataDir().string(), "--input", script.string()},
                           true);
     for (const auto& line : b.run.lines) {
       int frame = 0;
       char state[64] = {};
       ResultLine r;
-      if (std::sscanf(line.c_str(), "frame %d: state %63s", &frame, state) == 2) {
+      int runner = 0;
+      if (std::sscanf(line.c_str(), "frame %d: arrived runner %d", &frame, &runner) == 2) {
+        b.arrivals.emplace_back(frame, runner);
+      } else if (std::sscanf(line.c_str(), "frame %d: state %63s", &frame, state) == 2) {
         b.states.emplace_back(frame, state);
       } else if (std::sscanf(line.c_str(), "result: mode %d level %d place %d accuracy %f exp %d reward %d", &r.mode,
                              &r.level, &r.place, &r.accuracy, &r.exp, &r.reward) == 6) {
@@ -195,6 +199,41 @@ TEST_F(BattleE2E, MatchTypedRightAtFourLettersASecondIsWonAtPlaceOneAndStored) {
   auto store = Stored();
   EXPECT_EQ(store.GetInt("GameModeLevel1", 0), 2);
   EXPECT_EQ(store.GetInt("GameWinTimes", 0), 1);
+}
+
+TEST_F(BattleE2E, TheSeedDecidesTheRobotsRace) {
+  // Nobody types, so the robots alone make the race: their arrivals are the seed's.
+  const int quit = 30 * kFramesPerSecond;
+  auto arrivals = [&](int seed) {
+    fs::remove_all(DataDir());
+    auto b = Play(1, {}, quit, seed);
+    EXPECT_EQ(b.run.exitCode, 0);
+    EXPECT_EQ(b.arrivals.size(), 4u) << "every robot finishes a two-letter road in 25 seconds";
+    return b.arrivals;
+  };
+  const auto first = arrivals(7);
+  EXPECT_EQ(arrivals(7), first) << "one seed replays one race";
+  int differing = 0;
+  for (int seed : {8, 9, 10}) differing += arrivals(seed) != first;
+  EXPECT_EQ(differing, 3) << "other seeds give other races";
+}
+
+TEST_F(BattleE2E, ASixYearOldTypingALetterASecondWinsTheFirstLevelForMostSeeds) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  ASSERT_FALSE(letters.empty());
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  const int resume = reset + 42 * kFramesPerSecond / 10;
+  int wins = 0, played = 0;
+  for (int seed = 1; seed <= 10; ++seed) {
+    fs::remove_all(DataDir());
+    auto b = Play(1, Typed(letters, resume + kFramesPerSecond, kFramesPerSecond), resume + 20 * kFramesPerSecond, seed);
+    ASSERT_EQ(b.run.exitCode, 0);
+    ASSERT_EQ(b.results.size(), 1u) << "seed " << seed << ": " << ::testing::PrintToString(b.StateNames());
+    ++played;
+    wins += b.results[0].place == 1;
+  }
+  EXPECT_GE(wins, 7) << "of " << played;
 }
 
 TEST_F(BattleE2E, MatchTypedAfterEveryRobotHasFinishedIsLostAtPlaceFive) {
