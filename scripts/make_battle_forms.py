@@ -11,8 +11,8 @@ is look. The JSON files are committed; run this again after changing a layout:
 
 import os
 
-from form_kit import (GOLD, INK, OUT, WHITE, button, form_root, image, label, node, rect, sprite_button, text,
-                      write)
+from form_kit import (GOLD, INK, OUT, WHITE, button, form_root, image, label, node, player_head, rect, sprite_button,
+                      text, write)
 
 
 # ---------------------------------------------------------------- the in-game HUD
@@ -146,7 +146,7 @@ def settlement_form():
     ])
     top = node("topBox", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 160), pivot=(0.5, 1)), [],
                [currency_node("mCurrencyUINode", (-190, -80)),
-                node("mHead", rect((0, 1), pos=(110, -80), size=(120, 120)), [image("GameForm/UI_touxiang_001")])])
+                player_head(rect((0, 1), pos=(30, -10), size=(520, 170), pivot=(0, 1)), scale=(0.8, 0.8, 1))])
     shade = node("Shade", rect((0, 0), (1, 1), size=(0, 0)), [image(color="#1B2A4ECC", ray=True)])
     return form_root("SettlementForm", "SettlementForm", [shade, top, panel, buttons])
 

@@ -11,8 +11,8 @@ code expects; everything else is look. Run again after changing a layout:
 
 import os
 
-from form_kit import (GOLD, INK, OUT, PRESSED, WHITE, button, form_root, image, label, node, rect, sprite_button,
-                      stretch, text, write)
+from form_kit import (GOLD, INK, OUT, PRESSED, WHITE, button, form_root, image, label, node, player_head, rect,
+                      sprite_button, stretch, text, write)
 
 
 def icon_button(name, sprite, caption, rt):
@@ -58,16 +58,7 @@ def level_item():
 
 
 def home_form():
-    head = node("mHead", rect((0, 1), pos=(30, -30), size=(520, 170), pivot=(0, 1)),
-                [{"type": "PlayerHead"}], [
-        node("Frame", rect((0, 0.5), pos=(85, 0), size=(170, 170)), [image("HomeForm/head_frame")],
-             [label("mLevelTF", "Lv:0", 40, INK, w=170, h=80, pos=(0, 0))]),
-        node("Bar", rect((0, 0.5), pos=(190, 10), size=(300, 44), pivot=(0, 0.5)), [image("HomeForm/exp_bar_bg")], [
-            node("Mask", rect((0, 0.5), pos=(22, 0), size=(256, 32), pivot=(0, 0.5)), [{"type": "RectMask"}], [
-                node("mProBg", rect((0, 0.5), pos=(0, 0.5), size=(256, 32), pivot=(0, 0.5)),
-                     [image("HomeForm/exp_bar_fill")])])]),
-        label("mProTF", "0/0", 40, INK, w=300, h=60, pos=(340, -45), amin=(0, 0.5)),
-    ])
+    head = player_head(rect((0, 1), pos=(30, -30), size=(520, 170), pivot=(0, 1)))
     currency = node("Currency", rect((1, 1), pos=(-200, -60), size=(300, 100), pivot=(1, 1)),
                     [image("Common/toast_bg", ray=False), {"type": "CurrencyUINode"}], [
         node("mImage_CurrencyIcon", rect((0, 0.5), pos=(50, 0), size=(96, 96)), [image("Common/TY_tb_zuanshi")]),
@@ -118,6 +109,18 @@ def msg_dialog():
             node("messageText", rect(size=(720, 150)), [text("", 56, INK)])])])])
 
 
+def pause_form():
+    """The back key's question: leave the race, or quit the game."""
+    return form_root("PauseForm", "PauseForm", [
+        node("Content", stretch(), [image("Common/mask_dark", color="#000000A0", ray=True)], [
+            node("Panel", rect(size=(860, 560)), [image("Common/panel_bg", ray=True)], [
+                node("Question", rect(pos=(0, 110), size=(760, 160)), [text("", 80, INK)]),
+                sprite_button("BtnYes", "Common/btn_yellow", "退出", rect(pos=(-200, -130), size=(340, 150)), 60,
+                              color=INK),
+                sprite_button("BtnNo", "Common/btn_green", "继续", rect(pos=(200, -130), size=(340, 150)), 60),
+            ])])])
+
+
 def level_up_form():
     card = level_item()
     card["name"] = "LevelItem_"
@@ -127,7 +130,8 @@ def level_up_form():
         label("mLevelTF", "1", 120, INK, w=300, h=160, pos=(0, 200)),
         card,
         label("mHelpTF", "", 48, INK, w=800, h=90, pos=(0, -400)),
-        node("mHead", rect((0.5, 0), pos=(0, -200), size=(10, 10)), [{"type": "PlayerHead"}], active=True),
+        # After mLevelTF, so the form's own level figure is the one found by that name.
+        player_head(rect(pos=(0, -520), size=(520, 170))),
     ]
     return form_root("LevelUpForm", "LevelUpForm", [panel("恭喜升级", body, size=(900, 1250))])
 
@@ -184,6 +188,7 @@ def main():
     write("HintForm", hint_form())
     write("MsgDialog", msg_dialog())
     write("LevelUpForm", level_up_form())
+    write("PauseForm", pause_form())
     write("SettingForm", setting_form())
     write("LoadingForm", loading_form())
     write("ShopForm", plain_form("ShopForm", "商店", reopen_home=True))

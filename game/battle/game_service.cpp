@@ -122,6 +122,14 @@ void GameService::ResetData() {
   settleTimer_ = {};
 }
 
+GameMode GameService::LastPlayedMode() const {
+  auto* setting = GameEntry::Setting();
+  const int mode = setting ? setting->GetInt(LastModeKey, 0) : 0;
+  if (mode < static_cast<int>(GameMode::MatchMode) || mode > static_cast<int>(GameMode::StackMode))
+    return GameMode::MatchMode;
+  return static_cast<Vaskel::GameMode>(mode);
+}
+
 void GameService::StartGame() {
   SubscribeEvents();
   // The profile's load fills the levels; a battle started without it still has them.
@@ -133,6 +141,7 @@ void GameService::StartGame() {
   player.PlayerId = 1;
   if (auto* user = PlayerService::Instance().UserData()) player.Name = user->mName;
   RankDataList.push_back(player);
+  if (auto* setting = GameEntry::Setting()) setting->SetInt(LastModeKey, static_cast<int>(GameMode));
   StartTime = NowSeconds();
   StatisticsService::StartLevel(LevelText());
   StatisticsService::Event(StatisticsConstants::BattleStart, GameModeType());

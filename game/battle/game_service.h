@@ -34,6 +34,8 @@ struct GameResult {
 class GameService : public VKInstance<GameService> {
  public:
   static constexpr const char* WinTimesKey = "GameWinTimes";
+  // The mode of the last battle started, for the home screen's start button.
+  static constexpr const char* LastModeKey = "LastGameMode";
   static std::string GameLevelKey(GameMode mode);  // "GameModeLevel" + mode number
 
   void InitData() override;
@@ -45,6 +47,8 @@ class GameService : public VKInstance<GameService> {
 
   // A battle starts: fresh ranking with the player (runner 1) and the robots (2 …).
   void StartGame();
+  // The mode of the last battle started (stored); the match mode before any.
+  Vaskel::GameMode LastPlayedMode() const;
   // Per-battle choices: robots' rate, places, skins, the settled flag.
   void ResetData();
   void AddRandomRobot(int type);

@@ -70,7 +70,8 @@ void ProcedureBattle::OnEnter(ProcedureOwner& owner) {
     formTimer_ = timers->AddTimer(0.2, [this] {
       formTimer_ = {};
       if (auto* ui = GameEntry::UI()) {
-        UIExtension::CloseUIForm(*ui, UIFormId::HomeForm);
+        // The map or the StartGame event has usually closed the home screen already.
+        if (UIExtension::HasUIForm(*ui, UIFormId::HomeForm)) UIExtension::CloseUIForm(*ui, UIFormId::HomeForm);
         UIExtension::OpenUIForm(*ui, UIFormId::GameForm);
       }
     });
@@ -118,7 +119,7 @@ void ProcedureBattle::OnDestroy(ProcedureOwner& owner) {
 void ProcedureBattle::OnGameStateChange(const GameStateChangeEventArgs& e) {
   auto* ui = GameEntry::UI();
   if (e.gameState == GameState::StartGame) {
-    if (ui) UIExtension::CloseUIForm(*ui, UIFormId::HomeForm);
+    if (ui && UIExtension::HasUIForm(*ui, UIFormId::HomeForm)) UIExtension::CloseUIForm(*ui, UIFormId::HomeForm);
     return;
   }
   if (e.gameState != GameState::BackToMain || !m_ProcedureOwner) return;

@@ -5,6 +5,7 @@
 #include "ui/home_form.h"
 #include "ui/level_item.h"
 #include "ui/loading_form.h"
+#include "ui/pause_form.h"
 #include "ui/player_head.h"
 #include "ui/scroll_list.h"
 #include "ui/small_forms.h"
@@ -31,6 +32,7 @@ void RegisterGameUIComponents() {
   RegisterPlain<HintForm>("HintForm");
   RegisterPlain<MsgDialog>("MsgDialog");
   RegisterPlain<LevelUpForm>("LevelUpForm");
+  RegisterPlain<PauseForm>("PauseForm");
   RegisterPlain<SettingForm>("SettingForm");
   RegisterPlain<LoadingForm>("LoadingForm");
   RegisterScrollListComponent();

@@ -1,6 +1,9 @@
 #include "ui/home_form.h"
 
+#include <algorithm>
+
 #include "battle/battle_events.h"
+#include "battle/game_service.h"
 #include "engine/engine.h"
 #include "engine/timer.h"
 #include "engine/ui_rect_transform.h"
@@ -111,7 +114,13 @@ void HomeForm::OnUIChange(const UIChangeEventArgs& e) {
 
 void HomeForm::OnBtnStartGameClick() {
   if (!isClick_) return;
-  if (auto* events = GameEntry::Event()) events->Fire(nullptr, GameStateChangeEventArgs(GameState::StartGame));
+  // The big button plays on where the child left off: the mode of the last battle (the
+  // match on a first run) at its current level, or the match when that mode is locked.
+  int mode = static_cast<int>(GameService::Instance().LastPlayedMode());
+  const auto row = std::find_if(configData_.begin(), configData_.end(),
+                                [mode](const GMBattlePatternInfo& r) { return r.Id() == mode; });
+  if (row == configData_.end() || !LevelItem::ConditionMet(row->Condition)) mode = static_cast<int>(GameMode::MatchMode);
+  LevelItem::StartMode(mode);
   isClick_ = false;
   if (auto* engine = vk::engine::Engine::Current()) {
     vk::engine::Ref<HomeForm> self(this);

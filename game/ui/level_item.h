@@ -21,7 +21,11 @@ class LevelItem : public vk::engine::Component,
   void Setparma(const GMBattlePatternInfo* data);
   void ShowPage(const GMBattlePatternInfo* data);
   void OnItemClick();
+  // What a tap on an open mode card does: the mode is chosen and its battle started.
+  static void StartMode(int mode);
   bool IsOpen() const;
+  // A mode whose card asks for player level `condition` can be played now.
+  static bool ConditionMet(int condition);
   bool HasRow() const { return hasRow_; }
 
   void OnPointerDown(const vk::engine::PointerEventData&) override;

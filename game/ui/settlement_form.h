@@ -17,6 +17,8 @@ class Image;
 
 namespace Vaskel {
 
+class PlayerHead;
+
 // The result screen of a battle: place, experience, diamonds and accuracy; pays the
 // reward once and leads on to the next level, a replay or the home screen.
 class SettlementForm : public UGuiForm {
@@ -37,6 +39,8 @@ class SettlementForm : public UGuiForm {
   static const char* AccuracyFont(int shown) { return shown <= 50 ? "BMFont2" : "BMFont1"; }
 
   void NextOrToMain();
+  // The back key: the home path of the shown result, once the leave buttons show.
+  void OnBack();
   void CloseToMain();
   void OnBtnClick();
   void OnVideoClick();
@@ -49,8 +53,8 @@ class SettlementForm : public UGuiForm {
   bool IsClose() const { return isClose; }
   const SettlementData& Data() const { return mData; }
 
-  // Where the level-up screen takes over before a continuation; it runs the action
-  // itself when the level-up screen can not be shown.
+  // Replaces the level-up screen, which otherwise opens on every level-up path and
+  // runs the continuation when closed.
   static inline std::function<void(std::function<void()>)> LevelUpHandler;
 
  protected:
@@ -91,7 +95,7 @@ class SettlementForm : public UGuiForm {
   vk::engine::SceneObject* EffectBg = nullptr;
   vk::engine::SceneObject* effect_win = nullptr;
   vk::engine::Text* mCurrencyCount = nullptr;
-  vk::engine::Image* mHead = nullptr;
+  PlayerHead* mHead = nullptr;
 };
 
 }  // namespace Vaskel

@@ -202,13 +202,14 @@ TEST_F(BattleE2E, MatchTypedRightAtFourLettersASecondIsWonAtPlaceOneAndStored) {
 }
 
 TEST_F(BattleE2E, TheSeedDecidesTheRobotsRace) {
-  // Nobody types, so the robots alone make the race: their arrivals are the seed's.
-  const int quit = 30 * kFramesPerSecond;
+  // Nobody types, so the robots alone make the race: their arrivals are the seed's. The
+  // first level's robots are slow, for the youngest children; two minutes bring them home.
+  const int quit = 120 * kFramesPerSecond;
   auto arrivals = [&](int seed) {
     fs::remove_all(DataDir());
     auto b = Play(1, {}, quit, seed);
     EXPECT_EQ(b.run.exitCode, 0);
-    EXPECT_EQ(b.arrivals.size(), 4u) << "every robot finishes a two-letter road in 25 seconds";
+    EXPECT_EQ(b.arrivals.size(), 4u) << "every robot finishes a two-letter road in two minutes";
     return b.arrivals;
   };
   const auto first = arrivals(7);
@@ -242,8 +243,8 @@ TEST_F(BattleE2E, MatchTypedAfterEveryRobotHasFinishedIsLostAtPlaceFive) {
   ASSERT_GE(reset, 0);
   fs::remove_all(DataDir());
 
-  // Twenty seconds is long past the robots' two letters; the match waits for the player.
-  const int start = reset + 20 * kFramesPerSecond;
+  // Two minutes are long past the robots' two letters; the match waits for the player.
+  const int start = reset + 120 * kFramesPerSecond;
   auto b = Play(1, Typed(letters, start, kFourLettersASecond), start + 20 * kFramesPerSecond);
   ASSERT_EQ(b.run.exitCode, 0);
   EXPECT_EQ(b.Count("CompleteFail"), 1) << ::testing::PrintToString(b.StateNames());

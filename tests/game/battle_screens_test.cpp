@@ -345,6 +345,8 @@ TEST_F(BattleScreens, PlaceZeroIsDecidedByTheBattlesOutcome) {
 // form is left, and never together with the plain reward.
 TEST_F(BattleScreens, VideoRewardIsMultipliedAndPaidOnceOnEveryWayOut) {
   enum class Leave { Confirm, Close, ConfirmThenClose };
+  // Far from a level-up, so the way home is not held by the level-up form.
+  PlayerService::Instance().UserData()->SetPlayerLevel(5);
   for (Leave leave : {Leave::Confirm, Leave::Close, Leave::ConfirmThenClose}) {
     SCOPED_TRACE(static_cast<int>(leave));
     states.clear();
