@@ -127,12 +127,12 @@ void ProcedureBattle::OnGameStateChange(const GameStateChangeEventArgs& e) {
   const bool* flag = std::any_cast<bool>(&e.UserData);
   bool toHome = flag ? *flag : true;
   if (!flag) GMDebug::Log("ProcedureBattle: BackToMain without a flag goes to the home screen");
-  if (toHome) {
+  if (toHome)
     ChangeState<ProcedureMain>(*m_ProcedureOwner);
-  } else {
+  else
     ChangeState<ProcedureOnceAgain>(*m_ProcedureOwner);
-    if (ui) UIExtension::CloseUIForm(*ui, UIFormId::GameForm);
-  }
+  // A race left before its end (the back key's leave) still shows the HUD.
+  if (ui && UIExtension::HasUIForm(*ui, UIFormId::GameForm)) UIExtension::CloseUIForm(*ui, UIFormId::GameForm);
 }
 
 }  // namespace Vaskel

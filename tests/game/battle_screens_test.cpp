@@ -20,6 +20,9 @@
 #include "ui/game_form.h"
 #include "ui/game_rank_node.h"
 #include "ui/settlement_form.h"
+#include "ui/small_forms.h"
+#include "data/gm_player_exp_info.h"
+#include "framework/data_table.h"
 #include "ui/ui_extension.h"
 
 namespace Vaskel {
@@ -303,6 +306,55 @@ TEST_F(BattleScreens, WinShowsPlaceAndPaysNextLevelOnceHoweverOftenTapped) {
   form->NextOrToMain();
   form->CloseToMain();
   EXPECT_EQ(Diamonds(), before + 20);
+}
+
+// Every way out of the settlement that levels the player up shows the level-up form
+// with the player head, and the way goes on only when the child closes it.
+TEST_F(BattleScreens, EveryLevelUpPathOpensTheLevelUpFormAndGoesOnWhenItCloses) {
+  enum class Way { Next, Home, Again, NoThanks };
+  struct Case {
+    Way way;
+    int rank;
+    GameState then;
+  };
+  // The next level last: it starts a battle.
+  const Case cases[] = {{Way::Home, 1, GameState::BackToMain},
+                        {Way::Again, 3, GameState::BackToMain},
+                        {Way::NoThanks, 3, GameState::BackToMain},
+                        {Way::Next, 1, GameState::StartGame}};
+  auto* user = PlayerService::Instance().UserData();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.way));
+    user->SetPlayerLevel(0);
+    user->SetExp(0);
+    states.clear();
+    // The experience of level 0's row, so this settlement is the first level-up.
+    auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(c.rank, 10, 20, 90)));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(TextOf(form, "mLevelTF")->text, "Lv:0") << "the settlement shows the player head";
+    game.Step(185);
+    switch (c.way) {
+      case Way::Next:
+      case Way::NoThanks: form->NextOrToMain(); break;
+      case Way::Home: ASSERT_TRUE(TapIn(form, "Buttons/mBackBtn")); break;
+      case Way::Again: form->OnBtnClick(); break;
+    }
+    game.Step(30);
+    auto* levelUp = dynamic_cast<LevelUpForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::LevelUpForm));
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ(user->PlayerLevel(), 1);
+    EXPECT_TRUE(states.empty()) << "the flow waits for the level-up form";
+    auto* head = levelUp->Owner().FindChild("Content/Panel/mHead");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->FindDescendant("mLevelTF")->GetComponent<vk::engine::Text>()->text, "Lv:1");
+    EXPECT_EQ(head->FindDescendant("mProTF")->GetComponent<vk::engine::Text>()->text,
+              "0/" + std::to_string(GameEntry::DataTable()->GetDataTable<GMPlayerExpInfo>()->GetDataRow(1)->Exp));
+    levelUp->OnCloseClick();
+    game.Step(30);
+    EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::LevelUpForm));
+    EXPECT_EQ(std::count(states.begin(), states.end(), c.then), 1);
+    EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::SettlementForm));
+  }
 }
 
 TEST_F(BattleScreens, LossPaysThePlainRewardOnceAndGoesHome) {

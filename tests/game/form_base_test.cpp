@@ -18,6 +18,9 @@
 #include "harness/game_harness.h"
 #include "startup/game_entry.h"
 #include "ui/home_form.h"
+#include "ui/player_head.h"
+#include "data/gm_player_exp_info.h"
+#include "framework/data_table.h"
 #include "ui/hint_data.h"
 #include "ui/scroll_list.h"
 #include "ui/u_gui_form.h"
@@ -276,6 +279,23 @@ TEST_F(HomeScreen, DoubleTapsOnTheHomeButtonsActOnce) {
   game.Step(5);
   EXPECT_EQ(Forms(UIFormId::ShopForm).size(), 1u);
   EXPECT_FALSE(UIExtension::HasUIForm(*ui, UIFormId::HomeForm));
+}
+
+// A new player is level 0 with a row of its own: an empty bar that fills.
+TEST_F(HomeScreen, NewPlayersHeadStartsEmptyAndFills) {
+  auto* head = game.GetEngine().GetScene().Find(std::string(kHome) + "/Content/TopBar/mHead");
+  ASSERT_NE(head, nullptr);
+  auto text = [&](const char* name) { return head->FindDescendant(name)->GetComponent<vk::engine::Text>()->text; };
+  auto bar = [&] { return head->FindDescendant("mProBg")->GetTransform().LocalPosition().x; };
+  const int need = GameEntry::DataTable()->GetDataTable<GMPlayerExpInfo>()->GetDataRow(0)->Exp;
+  EXPECT_EQ(text("mLevelTF"), "Lv:0");
+  EXPECT_EQ(text("mProTF"), "0/" + std::to_string(need));
+  EXPECT_FLOAT_EQ(bar(), -PlayerHead::BarWidth) << "empty";
+  PlayerService::Instance().SetExp(need / 2);
+  game.Step(3);
+  EXPECT_EQ(text("mProTF"), std::to_string(need / 2) + "/" + std::to_string(need));
+  EXPECT_GT(bar(), -PlayerHead::BarWidth);
+  EXPECT_LT(bar(), 0);
 }
 
 // The big start button plays on: the mode of the last battle at its level, the match
