@@ -116,7 +116,9 @@ class BattleKeySink : public vk::frontend::InputScriptSink {
     }
     inner_.KeyPress(letter);
   }
+  void Back() override { inner_.Back(); }
   bool Screenshot(const std::string& file, std::string& error) override { return inner_.Screenshot(file, error); }
+  bool Texts(const std::string& file, std::string& error) override { return inner_.Texts(file, error); }
   void Quit() override { inner_.Quit(); }
 
  private:

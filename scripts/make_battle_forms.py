@@ -29,9 +29,13 @@ def keyboard():
         y = top - r * (KEY_H + GAP) - KEY_H / 2
         for i, letter in enumerate(row):
             x = -width / 2 + KEY_W / 2 + i * (KEY_W + GAP)
+            # Pinyin's ü is typed as v: the key shows the letter a child reads, and the
+            # letter it types in small.
+            face = [node("Text", rect(pos=(0, 6), size=(KEY_W, KEY_H)), [text("ü" if letter == "v" else letter, 76, INK)])]
+            if letter == "v":
+                face.append(node("Typed", rect((1, 1), pos=(-26, -24), size=(44, 44)), [text("v", 34, "#5A6B86")]))
             keys.append(node("Key_" + letter, rect((0.5, 1), pos=(x, y), size=(KEY_W, KEY_H)),
-                             [image("GameForm/key", ray=True), button()],
-                             [node("Text", rect(pos=(0, 6), size=(KEY_W, KEY_H)), [text(letter, 76, INK)])]))
+                             [image("GameForm/key", ray=True), button()], face))
     # The two keys of the typed-word mode close the last row.
     y = top - 3 * (KEY_H + GAP) - KEY_H / 2
     x5 = -(7 * KEY_W + 6 * GAP) / 2 + 5 * (KEY_W + GAP)
@@ -110,6 +114,9 @@ def currency_node(name, pos):
 
 def settlement_form():
     panel = node("Panel", rect(pos=(0, 180), size=(900, 1000)), [image("Common/panel_bg")], [
+        # First, so the star glows behind the medal rather than over it.
+        node("EffectBg", rect((0.5, 1), pos=(0, -260), size=(460, 460)), [image("Common/star_on", color="#FFFFFF60")],
+             active=False),
         node("mRankBg", rect((0.5, 1), pos=(0, -260), size=(380, 380)), [image("CountingForm/JSJM_sucai_02")], [
             node("mRankText", rect(pos=(0, 0), size=(300, 160)), [text("1st", 92, INK)]),
             node("mEndImg", rect(pos=(0, -10), size=(340, 122)), [image("CountingForm/JSJM_wb_shengli")],
@@ -117,8 +124,6 @@ def settlement_form():
         ]),
         node("effect_win", rect((0.5, 1), pos=(0, 60), size=(760, 200)), [image("Common/ribbon")],
              [label("Text", "太棒了！", 70, WHITE, w=700, h=150, pos=(0, 12))], active=False),
-        node("EffectBg", rect((0.5, 1), pos=(0, -260), size=(460, 460)), [image("Common/star_on", color="#FFFFFF60")],
-             active=False),
         node("Rows", rect((0.5, 1), pos=(0, -640), size=(760, 330)), [], [
             node("ExpRow", rect((0.5, 1), pos=(0, -55), size=(760, 100)), [image("SettingForm/cell_bg")], [
                 label("Label", "经验", 54, INK, w=260, h=100, pos=(-220, 0)),

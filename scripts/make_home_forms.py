@@ -62,7 +62,7 @@ def home_form():
     currency = node("Currency", rect((1, 1), pos=(-200, -60), size=(300, 100), pivot=(1, 1)),
                     [image("Common/toast_bg", ray=False), {"type": "CurrencyUINode"}], [
         node("mImage_CurrencyIcon", rect((0, 0.5), pos=(50, 0), size=(96, 96)), [image("Common/TY_tb_zuanshi")]),
-        label("mText_CurrencyNum", "0", 52, INK, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
+        label("mText_CurrencyNum", "0", 52, WHITE, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
     ])
     top = node("TopBar", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 240), pivot=(0.5, 1)), [], [
         head, currency,
@@ -94,10 +94,10 @@ def hint_form():
     return form_root("HintForm", "HintForm", [node("Content", stretch(), [], [
         # A round badge behind the countdown, so "3", "2", "1", "GO" read over any scene.
         node("Text_Hint_box", rect(pos=(0, 300), size=(300, 300)), [image("GameForm/countdown_bg")], [
-            node("Text_Hint", rect(size=(300, 300)), [text("", 150, WHITE)])], active=False),
+            node("Text_Hint", rect(size=(300, 300)), [text("", 150, INK)])], active=False),
         node("InfoGroup", rect(pos=(0, 0), size=(760, 150)), [{"type": "CanvasGroup", "alpha": 1},
                                                              image("Common/toast_bg")], [
-            node("Text_Info", rect(size=(720, 150)), [text("", 52, INK)])], active=False),
+            node("Text_Info", rect(size=(720, 150)), [text("", 52, WHITE)])], active=False),
         node("GoldGroup", rect(pos=(0, 0), size=(400, 120)), [{"type": "CanvasGroup", "alpha": 1}], [
             node("Text_AddGold", rect(size=(400, 120)), [text("", 64, GOLD)])], active=False),
     ])])
@@ -106,7 +106,7 @@ def hint_form():
 def msg_dialog():
     return form_root("MsgDialog", "MsgDialog", [node("Content", stretch(), [], [
         node("Box", rect(pos=(0, 0), size=(760, 150)), [image("Common/toast_bg")], [
-            node("messageText", rect(size=(720, 150)), [text("", 56, INK)])])])])
+            node("messageText", rect(size=(720, 150)), [text("", 56, WHITE)])])])])
 
 
 def pause_form():
@@ -170,8 +170,9 @@ def loading_form():
                 label("Text_Progress", "疯狂加载中0%....", 48, INK, w=800, h=80, pos=(0, 340), amin=(0.5, 0)),
                 sprite_button("PlayBtn", "Common/btn_green", "开始", rect((0.5, 0), pos=(0, 420), size=(400, 150)),
                               size=64),
-                node("MaskContent", rect((0.5, 0), pos=(0, 150), size=(980, 200)), [], [
-                    node("AgeAppropriateStr", rect(size=(980, 200)), [text("", 22, INK, "UpperLeft", wrap=True)])]),
+                # Tall enough for the four paragraphs of the longest notice, below the bar.
+                node("MaskContent", rect((0.5, 0), pos=(0, 160), size=(1000, 300)), [], [
+                    node("AgeAppropriateStr", rect(size=(1000, 300)), [text("", 20, INK, "UpperLeft", wrap=True)])]),
             ])]}
 
 

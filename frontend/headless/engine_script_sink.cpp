@@ -1,8 +1,12 @@
 #include "headless/engine_script_sink.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/input_system.h"
 #include "engine/screen.h"
 #include "engine/ui_draw_list.h"
+#include "engine/ui_graphic.h"
 
 namespace vk::frontend {
 
@@ -39,6 +43,31 @@ void EngineScriptSink::Tap(float x, float y) {
 
 void EngineScriptSink::KeyPress(char letter) {
   engine_.Service<engine::InputSystem>().KeyPress(std::string(1, letter));
+}
+
+void EngineScriptSink::Back() { engine_.Service<engine::InputSystem>().Back(); }
+
+bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
+  auto& screen = engine_.Service<engine::Screen>();
+  auto list = engine::BuildUiDrawList(engine_.GetScene(), screen.Size());
+  nlohmann::json texts = nlohmann::json::array();
+  for (const auto& item : list.items) {
+    if (item.kind != engine::UiItemKind::Text || item.alpha <= 0.003f) continue;
+    auto* text = dynamic_cast<const engine::Text*>(engine_.GetScene().GetComponent(item.graphic));
+    if (!text || text->text.empty()) continue;
+    engine::Rect r = item.clipped ? item.clipRect : item.screenRect;
+    texts.push_back({{"text", text->text},
+                     {"rect", {r.x, r.y, r.width, r.height}},
+                     {"color", {item.color.r, item.color.g, item.color.b, item.alpha}}});
+  }
+  nlohmann::json out{{"screen", {screen.Width(), screen.Height()}}, {"texts", texts}};
+  std::ofstream f(file);
+  f << out.dump(1) << "\n";
+  if (!f) {
+    error = file + ": cannot be written";
+    return false;
+  }
+  return true;
 }
 
 bool EngineScriptSink::Screenshot(const std::string& file, std::string& error) {

@@ -17,9 +17,12 @@ class SceneRenderer {
   bool Create(const std::string& fontFile, std::string& error);
   void Destroy();
   void SetSpriteResolver(SpriteCache::Resolver r) { sprites_.SetResolver(std::move(r)); }
-  void Render(engine::Engine& engine, int drawableWidth, int drawableHeight);
+  // Draws into the game's area of drawableWidth x drawableHeight pixels, originX from
+  // the window's left edge; the rest of a windowWidth-wide window is cleared to black.
+  void Render(engine::Engine& engine, int drawableWidth, int drawableHeight, int originX = 0, int windowWidth = 0);
 
  private:
+  int originX_ = 0;
   void DrawWorld(engine::Scene& scene, engine::Camera& camera, int w, int h);
   void DrawUi(engine::Scene& scene, int w, int h);
   // A screen-space rectangle (pixels, y down) with optional texture and UV window.

@@ -38,6 +38,8 @@ DesktopSdk::DesktopSdk(vk::engine::Engine& engine, MessageSink deliver, std::str
       channelName_(std::move(channelName)),
       analytics_(std::move(analytics)) {
   hookId_ = engine_.AddPhaseHook(vk::engine::Phase::Update, [this] { OnUpdate(); });
+  // A phone's SDK sends its age notice as the game starts; this is the desktop's.
+  Queue("AgeLimitTips", AgeNotice);
 }
 
 DesktopSdk::~DesktopSdk() { engine_.RemovePhaseHook(hookId_); }

@@ -18,6 +18,7 @@
 #include "startup/gm_config_component.h"
 #include "ui/game_rank_node.h"
 #include "util/gm_debug.h"
+#include "util/pinyin_display.h"
 #include "util/string_utils.h"
 #include "util/utf8.h"
 
@@ -348,8 +349,8 @@ void GameForm::ShowVerseContent() {
   for (size_t k = 0; k < syllables.size(); ++k) {
     auto letters = SplitUtf8(syllables[k]);
     for (size_t j = 0; j < letters.size(); ++j) {
-      auto* cell = CreatLetterPrefer(std::to_string(letterCells++), std::string(letters[j].bytes), NodeLetter,
-                                     LetterFontSize);
+      auto* cell = CreatLetterPrefer(std::to_string(letterCells++), PinyinDisplay::ToDisplay(letters[j].bytes),
+                                     NodeLetter, LetterFontSize);
       if (cell) {
         if (auto* rt = cell->GetComponent<vk::engine::RectTransform>())
           rt->anchoredPosition = {CellWidth * static_cast<float>(c + static_cast<int>(j)), 0};
