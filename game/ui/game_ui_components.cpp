@@ -5,6 +5,9 @@
 #include "ui/home_form.h"
 #include "ui/level_item.h"
 #include "ui/loading_form.h"
+#include "ui/parents/parent_corner_form.h"
+#include "ui/parents/parent_gate_form.h"
+#include "ui/parents/rest_form.h"
 #include "ui/pause_form.h"
 #include "ui/player_head.h"
 #include "ui/scroll_list.h"
@@ -35,6 +38,9 @@ void RegisterGameUIComponents() {
   RegisterPlain<PauseForm>("PauseForm");
   RegisterPlain<SettingForm>("SettingForm");
   RegisterPlain<LoadingForm>("LoadingForm");
+  RegisterPlain<ParentGateForm>("ParentGateForm");
+  RegisterPlain<ParentCornerForm>("ParentCornerForm");
+  RegisterPlain<RestForm>("RestForm");
   RegisterScrollListComponent();
   vk::engine::ComponentFactory::Register(
       "PlainForm",

@@ -1,10 +1,14 @@
 #pragma once
+#include <cstddef>
+#include <string>
+
 #include "engine/component.h"
 #include "engine/pointer_events.h"
 
 namespace Vaskel {
 
 struct GMBattlePatternInfo;
+struct PracticeCard;
 
 // One mode card of the home screen: open cards start a battle of their mode when
 // tapped, locked ones say the level that opens them. Children: "mValText",
@@ -20,9 +24,15 @@ class LevelItem : public vk::engine::Component,
   // A copy of the row is kept, so the card never points into a reloaded table.
   void Setparma(const GMBattlePatternInfo* data);
   void ShowPage(const GMBattlePatternInfo* data);
+  // The card after the modes: the syllables due for review, open from three on.
+  void ShowPractice(const PracticeCard& card);
+  bool IsPractice() const { return practice_; }
+  // A card of a class's own word list: its name and how far its races have come.
+  void ShowWordList(size_t listIndex);
+  bool IsWordList() const { return wordList_; }
   void OnItemClick();
   // What a tap on an open mode card does: the mode is chosen and its battle started.
-  static void StartMode(int mode);
+  static void PlayMode(int mode);
   bool IsOpen() const;
   // A mode whose card asks for player level `condition` can be played now.
   static bool ConditionMet(int condition);
@@ -39,8 +49,16 @@ class LevelItem : public vk::engine::Component,
   void SetActive(const char* child, bool active);
   void SetText(const char* child, const std::string& text);
 
+  // Shows the map where the mode needs one and fires StartGame a moment later.
+  static void StartMode(int mode);
+
   bool isClick = false;
   bool hasRow_ = false;
+  bool practice_ = false;
+  bool wordList_ = false;
+  size_t listIndex_ = 0;
+  bool practiceOpen_ = false;
+  std::string practiceCaption_;
   int id_ = 0;
   int condition_ = 0;
 };

@@ -16,9 +16,11 @@
 #include "platform/statistics_service.h"
 #include "platform/talking_data_manager.h"
 #include "profile/gm_hero_manager.h"
+#include "profile/parent_service.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/gain_data.h"
+#include "ui/parents/play_time_counter.h"
 #include "ui/player_head.h"
 #include "ui/small_forms.h"
 #include "ui/sound_extension.h"
@@ -203,7 +205,8 @@ void SettlementForm::ShowView() {
   }
   if (effect_win) effect_win->SetActive(win_);
   if (EffectBg) EffectBg->SetActive(win_);
-  if (BtnVideo) BtnVideo->SetActive(win_);
+  // A parent may have turned rewarded videos off; the plain reward stays.
+  if (BtnVideo) BtnVideo->SetActive(win_ && ParentService::Instance().VideosAllowed());
   if (BtnAgain) BtnAgain->SetActive(!win_);
   if (mEndTXT) mEndTXT->color = vk::engine::Color::FromHex(win_ ? "#C89F3C" : "#6761b3");
   if (mbtnText) mbtnText->text = win_ ? "下一关" : "不了，谢谢";
@@ -262,7 +265,13 @@ void SettlementForm::NextOrToMain() {
   }
   PayReward(mData.Reward, mData.Exp);
   Analytics("finish_settlement_next");
-  AfterLevelCheck([this] { NextLevelSequence(); });
+  AfterLevelCheck([this] {
+    // The day's play time is used up: the child goes home to the rest screen.
+    if (RestIsDue())
+      BackHomeAndClose();
+    else
+      NextLevelSequence();
+  });
 }
 
 void SettlementForm::NextLevelSequence() {
@@ -313,6 +322,10 @@ void SettlementForm::OnBtnClick() {
   Analytics("fail_settlement_again");
   if (PlayerService::Instance().isUp) {
     AfterLevelCheck([this] { BackHomeAndClose(); });
+    return;
+  }
+  if (RestIsDue()) {
+    BackHomeAndClose();
     return;
   }
   FireState(GameState::RestartGame);
