@@ -58,7 +58,8 @@ def label(name, value, size, color=INK, w=600, h=120, pos=(0, 0), align="MiddleC
     return node(name, rect(amin, pos=pos, size=(w, h)), [text(value, size, color, align)])
 
 
-def sprite_button(name, sprite, caption, rt, size=58, color=WHITE, active=True):
+def sprite_button(name, sprite, caption, rt, size=58, color=INK, active=True):
+    """A picture button; its caption is dark by default, readable on the light button art."""
     kids = [label("Text", caption, size, color, w=rt["sizeDelta"][0], h=rt["sizeDelta"][1])] if caption else []
     return node(name, rt, [image(sprite, ray=True), button()], kids, active)
 

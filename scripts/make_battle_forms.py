@@ -71,11 +71,11 @@ def game_form():
                [image(color="#FFFFFF00")], [
                    node("LevelPlate", rect((0.5, 1), pos=(0, -90), size=(320, 110)),
                         [image("GameForm/level_plate")],
-                        [node("mLevelText", rect(size=(320, 110)), [text("第1关", 58, WHITE)])]),
+                        [node("mLevelText", rect(size=(320, 110)), [text("第1关", 58, INK)])]),
                    node("RankBar", rect((0, 1), (1, 1), pos=(0, -290), size=(0, 240)),
                         [image("Common/toast_bg", color="#FFFFFFE0")],
                         [node("Line", rect((0, 0.5), pos=(535, 0), size=(780, 40)), [image("GameForm/rank_line")]),
-                         node("Finish", rect((0, 0.5), pos=(975, 0), size=(90, 90)), [text("终", 56, "#D84315")])]
+                         node("Finish", rect((0, 0.5), pos=(975, 0), size=(90, 90)), [text("终", 56, WHITE)])]
                         + rank_nodes()),
                    sprite_button("BtnExit", "Common/btn_home", "", rect((1, 1), pos=(-90, -90), size=(140, 140)),
                                  active=False),
@@ -142,7 +142,7 @@ def settlement_form():
     ])
     buttons = node("Buttons", rect((0.5, 0), pos=(0, 370), size=(1000, 420)), [], [
         sprite_button("BtnVideo", "Common/btn_orange", "看视频 钻石×5", rect(pos=(0, 140), size=(620, 150)), 56),
-        sprite_button("BtnAgain", "Common/btn_blue", "再玩一次", rect(pos=(0, 140), size=(620, 150)), 58,
+        sprite_button("BtnAgain", "Common/btn_yellow", "再玩一次", rect(pos=(0, 140), size=(620, 150)), 58,
                       active=False),
         sprite_button("mClose", "Common/btn_green", "下一关", rect(pos=(150, -60), size=(400, 150)), 58,
                       active=False),

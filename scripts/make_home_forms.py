@@ -32,7 +32,7 @@ def panel(title, body, size=(900, 1100)):
     return node("Content", stretch(), [image("Common/mask_dark", color="#000000A0", ray=True)], [
         node("Panel", rect(size=size), [image("Common/panel_bg", ray=True)], [
             node("Title", rect((0.5, 1), pos=(0, 10), size=(620, 150)), [image("Common/panel_title")],
-                 [label("Text", title, 64, WHITE, w=600, h=150)]),
+                 [label("Text", title, 64, INK, w=600, h=150)]),
         ] + body),
         close_button(pos=(-(1080 - size[0]) / 2 + 10, -(1920 - size[1]) / 2 + 10)),
     ])
@@ -53,7 +53,7 @@ def level_item():
             node("mLevelBox", rect((0.5, 0), pos=(0, 110), size=(280, 96)), [image("HomeForm/level_box")],
                  [label("mPoint", "0关", 56, WHITE, w=280, h=96)]),
             node("mLockBox", rect((0.5, 0), pos=(0, 110), size=(440, 110)), [image("HomeForm/lock_box")],
-                 [label("mValText", "", 34, WHITE, w=360, h=110, pos=(30, 0))], active=False),
+                 [label("mValText", "", 34, INK, w=360, h=110, pos=(30, 0))], active=False),
         ])])
 
 
@@ -152,7 +152,7 @@ def setting_form():
     body = [setting_cell("SoundCell", 0, "音效", "sound"), setting_cell("MusicCell", 1, "音乐", "music"),
             setting_cell("VibrateCell", 2, "震动", "vibrate"),
             # The parents' corner sits behind a gate the form opens.
-            sprite_button("BtnParents", "Common/btn_blue", "家长中心", rect(pos=(0, -330), size=(460, 120)), size=52)]
+            sprite_button("BtnParents", "Common/btn_yellow", "家长中心", rect(pos=(0, -330), size=(460, 120)), size=52)]
     return form_root("SettingForm", "SettingForm", [panel("设置", body, size=(900, 900))])
 
 
