@@ -3,36 +3,16 @@
 #include "engine/log.h"
 #include "net/net_records.h"
 #include "util/gm_time_utils.h"
-#include "util/instance_lifetime.h"
 #include "util/string_utils.h"
 
 namespace Vaskel {
-
-namespace {
-CommandHandler* gInstance = nullptr;
-}  // namespace
-
-CommandHandler& CommandHandler::Instance() {
-  if (!gInstance) {
-    gInstance = new CommandHandler();
-    InstanceLifetime::Register([] {
-      CommandHandler* dying = gInstance;
-      gInstance = nullptr;
-      delete dying;
-    });
-    CommandDelegate::Delegate = gInstance;
-    gInstance->SendTime();
-  }
-  return *gInstance;
-}
-
-bool CommandHandler::HasInstance() { return gInstance != nullptr; }
 
 CommandHandler::~CommandHandler() {
   if (CommandDelegate::Delegate == this) CommandDelegate::Delegate = nullptr;
 }
 
-void CommandHandler::SendTime() {
+void CommandHandler::InitData() {
+  CommandDelegate::Delegate = this;
   AddCommand("time", std::nullopt, false, [](CallBackStatus status, const std::any& object) {
     if (status != CallBackStatus::CALL_SUCCESS) return;  // the clock stays on the device base
     auto p = std::any_cast<std::shared_ptr<const NetStringValue>>(&object);

@@ -7,15 +7,16 @@
 #include "engine/json_fields.h"
 #include "net/command_delegate.h"
 #include "net/net_data.h"
+#include "util/singleton.h"
 
 namespace Vaskel {
 
 // The game's command handler and the entry through which the game sends commands. Its
 // creation installs it and asks the server for the time before anything else.
-class CommandHandler : public CommandDelegate {
+class CommandHandler : public CommandDelegate, public VKInstance<CommandHandler> {
  public:
-  static CommandHandler& Instance();
-  static bool HasInstance();
+  // Installs the handler and sends "time".
+  void InitData() override;
   ~CommandHandler() override;
 
   // Sends `command` with `data` as its data member (none: "{}"). With showMsg the
@@ -31,12 +32,13 @@ class CommandHandler : public CommandDelegate {
     return AddCommand(command, vk::engine::ToJson(record), showMsg, std::move(callBack));
   }
   using CommandDelegate::AddCommand;
+  using VKInstance<CommandHandler>::Instance;
 
   bool ExecuteCommand(NetData& data, std::string_view dataText, std::string& error) override;
 
  private:
+  friend class VKInstance<CommandHandler>;
   CommandHandler() = default;
-  void SendTime();
 };
 
 }  // namespace Vaskel

@@ -13,24 +13,11 @@ namespace Vaskel {
 using vk::engine::Log;
 
 void DownloadService::InitData() {
-  events_ = GameEntryBase::Event();
-  if (!events_) {
-    Log::Error("DownloadService: no event pool, so no download will report");
-    return;
-  }
-  ids_[0] = events_->Subscribe<vk::fw::DownloadStartEventArgs>(
-      [this](const void*, const vk::fw::DownloadStartEventArgs& e) { OnStart(e); });
-  ids_[1] = events_->Subscribe<vk::fw::DownloadUpdateEventArgs>(
-      [this](const void*, const vk::fw::DownloadUpdateEventArgs& e) { OnUpdate(e); });
-  ids_[2] = events_->Subscribe<vk::fw::DownloadSuccessEventArgs>(
-      [this](const void*, const vk::fw::DownloadSuccessEventArgs& e) { OnSuccess(e); });
-  ids_[3] = events_->Subscribe<vk::fw::DownloadFailureEventArgs>(
-      [this](const void*, const vk::fw::DownloadFailureEventArgs& e) { OnFailure(e); });
-}
-
-DownloadService::~DownloadService() {
-  if (events_ && GameEntryBase::Event() == events_)
-    for (auto id : ids_) events_->Unsubscribe(id);
+  bool ok = subscriptions_.Add<vk::fw::DownloadStartEventArgs>([this](const auto& e) { OnStart(e); }) &&
+            subscriptions_.Add<vk::fw::DownloadUpdateEventArgs>([this](const auto& e) { OnUpdate(e); }) &&
+            subscriptions_.Add<vk::fw::DownloadSuccessEventArgs>([this](const auto& e) { OnSuccess(e); }) &&
+            subscriptions_.Add<vk::fw::DownloadFailureEventArgs>([this](const auto& e) { OnFailure(e); });
+  if (!ok) Log::Error("DownloadService: no event pool, so no download will report");
 }
 
 bool DownloadService::IsSafeFileName(const std::string& fileName) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/user_data.h"
-#include "framework/event_pool.h"
+#include "net/event_subscriptions.h"
 #include "platform/call_back_status.h"
 #include "util/singleton.h"
 
@@ -39,7 +39,6 @@ struct DownloadData {
 class DownloadService : public VKInstance<DownloadService> {
  public:
   void InitData() override;
-  ~DownloadService() override;
 
   // Downloads `uri` to the custom folder `folder` under `fileName`. A file name that
   // is empty, holds a path separator or ".." is refused: the callback is answered
@@ -58,8 +57,7 @@ class DownloadService : public VKInstance<DownloadService> {
   void FailLater(DownloadData data, std::string why);
 
   std::map<int, DownloadData> downloads_;
-  vk::fw::EventComponent* events_ = nullptr;
-  vk::fw::SubscriptionId ids_[4] = {};
+  EventSubscriptions subscriptions_;
 };
 
 }  // namespace Vaskel

@@ -36,23 +36,9 @@ void NetService::InitData() {
     mServerUrl = WithSlash(config->IsDebugTestUrl ? config->TestServerUrl : config->ServerUrl);
     if (config->MaxNetAnswerBytes > 0) MaxAnswerBytes = static_cast<size_t>(config->MaxNetAnswerBytes);
   }
-  events_ = GameEntryBase::Event();
-  if (!events_) {
+  if (!subscriptions_.Add<vk::fw::WebRequestSuccessEventArgs>([this](const auto& e) { OnWebRequestSuccess(e); }) ||
+      !subscriptions_.Add<vk::fw::WebRequestFailureEventArgs>([this](const auto& e) { OnWebRequestFailure(e); }))
     Log::Error("NetService: no event pool, so no answer will ever arrive");
-    return;
-  }
-  successId_ = events_->Subscribe<vk::fw::WebRequestSuccessEventArgs>(
-      [this](const void*, const vk::fw::WebRequestSuccessEventArgs& e) { OnWebRequestSuccess(e); });
-  failureId_ = events_->Subscribe<vk::fw::WebRequestFailureEventArgs>(
-      [this](const void*, const vk::fw::WebRequestFailureEventArgs& e) { OnWebRequestFailure(e); });
-}
-
-NetService::~NetService() {
-  // The event pool may already be gone with the entry object.
-  if (events_ && GameEntryBase::Event() == events_) {
-    events_->Unsubscribe(successId_);
-    events_->Unsubscribe(failureId_);
-  }
 }
 
 std::string NetService::PercentEncode(std::string_view text) {
@@ -130,22 +116,34 @@ void NetService::FailByNote(const std::string& noteText, int errorCode, const st
   if (CommandService::HasInstance()) CommandService::Instance().AddExecuteCommand(answer.dump());
 }
 
+std::optional<CustomWebRequest> NetService::TakeCustomRequest(int serialId) {
+  auto it = mCustomWebRequestDict.find(serialId);
+  if (it == mCustomWebRequestDict.end()) return std::nullopt;
+  CustomWebRequest request = std::move(it->second);
+  mCustomWebRequestDict.erase(it);
+  return request;
+}
+
+std::optional<std::string> NetService::TakeCommandRequest(int serialId) {
+  auto it = mNetRequestDict.find(serialId);
+  if (it == mNetRequestDict.end()) return std::nullopt;
+  std::string note = std::move(it->second);
+  mNetRequestDict.erase(it);
+  return note;
+}
+
 void NetService::OnWebRequestSuccess(const vk::fw::WebRequestSuccessEventArgs& e) {
-  if (auto it = mCustomWebRequestDict.find(e.serialId); it != mCustomWebRequestDict.end()) {
-    CustomWebRequest request = std::move(it->second);
-    mCustomWebRequestDict.erase(it);
-    if (request.OnSucceed) request.OnSucceed(e);
+  if (auto request = TakeCustomRequest(e.serialId)) {
+    if (request->OnSucceed) request->OnSucceed(e);
     return;
   }
-  auto it = mNetRequestDict.find(e.serialId);
-  if (it == mNetRequestDict.end()) return;  // another part's request
-  const std::string note = std::move(it->second);
-  mNetRequestDict.erase(it);
+  auto note = TakeCommandRequest(e.serialId);
+  if (!note) return;  // another part's request
   std::string why;
   std::string_view body(reinterpret_cast<const char*>(e.bytes.data()), e.bytes.size());
   auto text = DecodeServerAnswer(body, MaxAnswerBytes, why);
   if (!text) {
-    FailByNote(note, NetData::ErrorBadAnswer, "(" + e.uri + "): " + why);
+    FailByNote(*note, NetData::ErrorBadAnswer, "(" + e.uri + "): " + why);
     return;
   }
   if (NetLogOn()) GMDebug::Log("responseJson：" + *text);
@@ -153,17 +151,11 @@ void NetService::OnWebRequestSuccess(const vk::fw::WebRequestSuccessEventArgs& e
 }
 
 void NetService::OnWebRequestFailure(const vk::fw::WebRequestFailureEventArgs& e) {
-  if (auto it = mCustomWebRequestDict.find(e.serialId); it != mCustomWebRequestDict.end()) {
-    CustomWebRequest request = std::move(it->second);
-    mCustomWebRequestDict.erase(it);
-    if (request.OnFail) request.OnFail(e);
+  if (auto request = TakeCustomRequest(e.serialId)) {
+    if (request->OnFail) request->OnFail(e);
     return;
   }
-  auto it = mNetRequestDict.find(e.serialId);
-  if (it == mNetRequestDict.end()) return;
-  const std::string note = std::move(it->second);
-  mNetRequestDict.erase(it);
-  FailByNote(note, NetData::ErrorNetwork, e.errorMessage);
+  if (auto note = TakeCommandRequest(e.serialId)) FailByNote(*note, NetData::ErrorNetwork, e.errorMessage);
 }
 
 }  // namespace Vaskel

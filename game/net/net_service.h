@@ -2,10 +2,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "framework/event_pool.h"
+#include "net/event_subscriptions.h"
 #include "util/singleton.h"
 
 namespace vk::fw {
@@ -32,7 +33,6 @@ class NetService : public VKInstance<NetService> {
   static constexpr const char* LibEncodingValue = "libVaskelZip";
 
   void InitData() override;
-  ~NetService() override;
 
   // Sends one command; answers the web request's serial id, or 0 when nothing could
   // be sent (the command then fails through the queue).
@@ -48,6 +48,10 @@ class NetService : public VKInstance<NetService> {
   size_t MaxAnswerBytes = 1u << 20;
 
  private:
+  // The custom request of that serial id, now forgotten; nullopt when it is not one.
+  std::optional<CustomWebRequest> TakeCustomRequest(int serialId);
+  // The note of that command request, now forgotten; nullopt when it is not one.
+  std::optional<std::string> TakeCommandRequest(int serialId);
   void OnWebRequestSuccess(const vk::fw::WebRequestSuccessEventArgs& e);
   void OnWebRequestFailure(const vk::fw::WebRequestFailureEventArgs& e);
   // Hands the queue an answer that fails the command named by the request's note.
@@ -56,9 +60,7 @@ class NetService : public VKInstance<NetService> {
   std::map<int, CustomWebRequest> mCustomWebRequestDict;
   // Serial id of each command request in flight, with its note (command and number).
   std::map<int, std::string> mNetRequestDict;
-  vk::fw::SubscriptionId successId_ = 0;
-  vk::fw::SubscriptionId failureId_ = 0;
-  vk::fw::EventComponent* events_ = nullptr;
+  EventSubscriptions subscriptions_;
 };
 
 }  // namespace Vaskel

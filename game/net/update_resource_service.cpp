@@ -11,33 +11,16 @@ namespace Vaskel {
 
 using vk::engine::Log;
 
-UpdateResourceService::~UpdateResourceService() { Unsubscribe(); }
-
 void UpdateResourceService::Subscribe() {
-  if (subscribed_) return;
-  events_ = GameEntryBase::Event();
-  if (!events_) {
-    Log::Error("UpdateResourceService: no event pool, so no progress will be reported");
-    return;
-  }
-  ids_[0] = events_->Subscribe<vk::fw::ResourceUpdateStartEventArgs>(
-      [this](const void*, const vk::fw::ResourceUpdateStartEventArgs& e) { OnStart(e); });
-  ids_[1] = events_->Subscribe<vk::fw::ResourceUpdateChangedEventArgs>(
-      [this](const void*, const vk::fw::ResourceUpdateChangedEventArgs& e) { OnChanged(e); });
-  ids_[2] = events_->Subscribe<vk::fw::ResourceUpdateSuccessEventArgs>(
-      [this](const void*, const vk::fw::ResourceUpdateSuccessEventArgs& e) { OnSuccess(e); });
-  ids_[3] = events_->Subscribe<vk::fw::ResourceUpdateFailureEventArgs>(
-      [this](const void*, const vk::fw::ResourceUpdateFailureEventArgs& e) { OnFailure(e); });
-  subscribed_ = true;
+  if (!subscriptions_.Empty()) return;
+  bool ok = subscriptions_.Add<vk::fw::ResourceUpdateStartEventArgs>([this](const auto& e) { OnStart(e); }) &&
+            subscriptions_.Add<vk::fw::ResourceUpdateChangedEventArgs>([this](const auto& e) { OnChanged(e); }) &&
+            subscriptions_.Add<vk::fw::ResourceUpdateSuccessEventArgs>([this](const auto& e) { OnSuccess(e); }) &&
+            subscriptions_.Add<vk::fw::ResourceUpdateFailureEventArgs>([this](const auto& e) { OnFailure(e); });
+  if (!ok) Log::Error("UpdateResourceService: no event pool, so no progress will be reported");
 }
 
-void UpdateResourceService::Unsubscribe() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  // The event pool may already be gone with the entry object.
-  if (events_ && GameEntryBase::Event() == events_)
-    for (auto id : ids_) events_->Unsubscribe(id);
-}
+void UpdateResourceService::Unsubscribe() { subscriptions_.Clear(); }
 
 void UpdateResourceService::UpdateResources(const std::vector<std::string>& groupNames, UpdateCallBack callBack) {
   bool changed = false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/event_pool.h"
+#include "net/event_subscriptions.h"
 #include "platform/call_back_status.h"
 #include "util/singleton.h"
 
@@ -37,13 +37,12 @@ struct UpdateData {
 class UpdateResourceService : public VKInstance<UpdateResourceService> {
  public:
   void InitData() override {}
-  ~UpdateResourceService() override;
 
   void UpdateResources(const std::vector<std::string>& groupNames, UpdateCallBack callBack);
 
   const std::string& CurrentGroup() const { return mCurUpdateGroupName; }
   size_t QueuedCount() const { return mUpdateGroupData.size(); }
-  bool Subscribed() const { return subscribed_; }
+  bool Subscribed() const { return !subscriptions_.Empty(); }
 
  private:
   void Subscribe();
@@ -67,9 +66,7 @@ class UpdateResourceService : public VKInstance<UpdateResourceService> {
   // Bytes of the group's resources already complete, under the one in flight.
   int64_t doneLength_ = 0;
 
-  bool subscribed_ = false;
-  vk::fw::EventComponent* events_ = nullptr;
-  vk::fw::SubscriptionId ids_[4] = {};
+  EventSubscriptions subscriptions_;
 };
 
 // The entry point for resource updates.

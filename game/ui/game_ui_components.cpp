@@ -1,6 +1,7 @@
 #include "engine/component_factory.h"
 #include "engine/scene_object.h"
 #include "ui/currency_ui_node.h"
+#include "ui/growth/register_growth_components.h"
 #include "ui/hint_form.h"
 #include "ui/home_form.h"
 #include "ui/level_item.h"
@@ -42,6 +43,7 @@ void RegisterGameUIComponents() {
   RegisterPlain<ParentCornerForm>("ParentCornerForm");
   RegisterPlain<RestForm>("RestForm");
   RegisterScrollListComponent();
+  RegisterGrowthComponents();
   vk::engine::ComponentFactory::Register(
       "PlainForm",
       [](vk::engine::SceneObject& owner, const nlohmann::json& props, std::string&) -> vk::engine::Component* {
@@ -53,8 +55,8 @@ void RegisterGameUIComponents() {
       "SettingCell",
       [](vk::engine::SceneObject& owner, const nlohmann::json& props, std::string& error) -> vk::engine::Component* {
         const int tag = props.value("mCellTag", -1);
-        if (tag < 0 || tag > 2) {
-          error = "SettingCell: \"mCellTag\" must be 0 (sound), 1 (music) or 2 (vibration)";
+        if (tag < 0 || tag > SettingCell::LastTag) {
+          error = "SettingCell: \"mCellTag\" must be 0 (sound), 1 (music), 2 (vibration), 3 (speech) or 4 (tones)";
           return nullptr;
         }
         auto* cell = owner.AddComponent<SettingCell>();

@@ -3,8 +3,11 @@
 // every command whose answer carries a record. Nothing may crash, leak or hang.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "net/command_delegate.h"
 #include "net/net_data.h"
@@ -34,7 +37,16 @@ void DecodeRecords(const ParsedAnswer& answer) {
 
 void Consume(std::string_view text) {
   ParsedAnswer answer = ParseAnswerText(text);
-  if (answer.usable) DecodeRecords(answer);
+  if (!answer.usable) return;
+  // A usable answer names a command, and its key starts with that name.
+  if (answer.name.empty() || answer.key.compare(0, answer.name.size(), answer.name) != 0) std::abort();
+  DecodeRecords(answer);
+}
+
+// What the decoder hands on is always an object with a "responseMsg" member.
+void CheckWrapped(const std::string& text) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object() || !j.contains("responseMsg")) std::abort();
 }
 
 }  // namespace
@@ -44,9 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   std::string error;
   // A small limit keeps each run quick; the limit's own edge is part of what is tried.
   constexpr size_t kLimit = 64 * 1024;
-  if (auto text = DecodeServerAnswer(input, kLimit, error)) Consume(*text);
-  // The input as the answer's JSON text, wrapped and packed as a server would send it.
-  if (auto text = DecodeServerAnswer(StringUtils::CompressString(input), kLimit, error)) Consume(*text);
+  if (auto text = DecodeServerAnswer(input, kLimit, error)) {
+    CheckWrapped(*text);
+    Consume(*text);
+  } else if (error.empty()) {
+    std::abort();  // a refusal always says why
+  }
+  // The input as the answer's JSON text, packed as a server would send it.
+  if (auto text = DecodeServerAnswer(StringUtils::CompressString(input), kLimit, error)) {
+    CheckWrapped(*text);
+    Consume(*text);
+  }
   Consume(input);
   return 0;
 }
