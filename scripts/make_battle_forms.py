@@ -122,7 +122,8 @@ def settlement_form():
             node("mEndImg", rect(pos=(0, -10), size=(340, 122)), [image("CountingForm/JSJM_wb_shengli")],
                  active=False),
         ]),
-        node("effect_win", rect((0.5, 1), pos=(0, 60), size=(760, 200)), [image("Common/ribbon")],
+        # Deepened, so the white words on it read.
+        node("effect_win", rect((0.5, 1), pos=(0, 60), size=(760, 200)), [image("Common/ribbon", color="#B8B8B8")],
              [label("Text", "太棒了！", 70, WHITE, w=700, h=150, pos=(0, 12))], active=False),
         node("Rows", rect((0.5, 1), pos=(0, -640), size=(760, 330)), [], [
             node("ExpRow", rect((0.5, 1), pos=(0, -55), size=(760, 100)), [image("SettingForm/cell_bg")], [

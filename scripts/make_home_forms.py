@@ -127,7 +127,7 @@ def level_up_form():
     card["name"] = "LevelItem_"
     card["components"][0] = rect(pos=(0, -40), size=(CARD_W * 0.75, CARD_H * 0.75))
     body = [
-        label("Caption", "升级啦！", 72, "#FF7043", w=700, h=110, pos=(0, 330)),
+        label("Caption", "升级啦！", 72, "#BF360C", w=700, h=110, pos=(0, 330)),
         label("mLevelTF", "1", 120, INK, w=300, h=160, pos=(0, 200)),
         card,
         label("mHelpTF", "", 48, INK, w=800, h=90, pos=(0, -400)),

@@ -97,6 +97,7 @@ void SettlementForm::OnInit(const vk::engine::UserData& userData) {
   mRewText = Part<vk::engine::Text>(root, "mRewText");
   mStandard = Part<vk::engine::Text>(root, "mStandard");
   mEndTXT = Part<vk::engine::Text>(root, "mEndTXT");
+  mStandardRow = Part<vk::engine::Image>(root, "StdRow");
   BtnVideo = Part<vk::engine::SceneObject>(root, "BtnVideo");
   BtnAgain = Part<vk::engine::SceneObject>(root, "BtnAgain");
   mClose = Part<vk::engine::SceneObject>(root, "mClose");
@@ -208,7 +209,12 @@ void SettlementForm::ShowView() {
   // A parent may have turned rewarded videos off; the plain reward stays.
   if (BtnVideo) BtnVideo->SetActive(win_ && ParentService::Instance().VideosAllowed());
   if (BtnAgain) BtnAgain->SetActive(!win_);
-  if (mEndTXT) mEndTXT->color = vk::engine::Color::FromHex(win_ ? "#C89F3C" : "#6761b3");
+  // The win's gold reads only on a dark plate and the loss's violet only on a light one,
+  // so the accuracy row's plate turns with the result.
+  const auto accuracyInk = vk::engine::Color::FromHex(win_ ? "#C89F3C" : "#6761b3");
+  if (mEndTXT) mEndTXT->color = accuracyInk;
+  if (mStandard) mStandard->color = accuracyInk;
+  if (mStandardRow) mStandardRow->color = vk::engine::Color::FromHex(win_ ? StandardPlateWin : StandardPlateLoss);
   if (mbtnText) mbtnText->text = win_ ? "下一关" : "不了，谢谢";
   SoundExtension::PlayUISound(win_ ? WinSound : LoseSound);
   ShowAdLogged(AdsType::AT_Banner_Bottom, win_ ? "8" : "9");

@@ -25,6 +25,9 @@ class SettlementForm : public UGuiForm {
  public:
   static constexpr double RevealSeconds = 3;
   static constexpr int VideoFactor = 5;
+  // Tints of the accuracy row behind the result colours above.
+  static constexpr const char* StandardPlateWin = "#1B2A4E";
+  static constexpr const char* StandardPlateLoss = "#FFFFFF";
   static constexpr const char* VideoFailedText = "无法播放视频，请稍后再试！";
 
   const char* TypeName() const override { return "SettlementForm"; }
@@ -85,6 +88,7 @@ class SettlementForm : public UGuiForm {
   vk::engine::Text* mRewText = nullptr;
   vk::engine::Text* mStandard = nullptr;
   vk::engine::Text* mEndTXT = nullptr;
+  vk::engine::Image* mStandardRow = nullptr;  // the plate behind the accuracy
   vk::engine::Text* mbtnText = nullptr;
   vk::engine::SceneObject* BtnVideo = nullptr;
   vk::engine::SceneObject* BtnAgain = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -306,6 +308,32 @@ TEST_F(BattleScreens, WinShowsPlaceAndPaysNextLevelOnceHoweverOftenTapped) {
   form->NextOrToMain();
   form->CloseToMain();
   EXPECT_EQ(Diamonds(), before + 20);
+}
+
+// The accuracy's result colour must read on its row whichever way the battle went: the
+// row's plate is a white picture tinted by its colour.
+TEST_F(BattleScreens, AccuracyReadsOnItsRowAfterAWinAndALoss) {
+  auto luminance = [](vk::engine::Color c) {
+    auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  auto contrast = [&](vk::engine::Color a, vk::engine::Color b) {
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+  };
+  for (int rank : {1, 4}) {
+    SCOPED_TRACE(rank == 1 ? "win" : "loss");
+    auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(rank, 2, 10, 80)));
+    ASSERT_NE(form, nullptr);
+    auto* row = form->Owner().FindDescendant("StdRow");
+    auto* plate = row ? row->GetComponent<vk::engine::Image>() : nullptr;
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(TextOf(form, "mEndTXT")->color, vk::engine::Color::FromHex(rank == 1 ? "#C89F3C" : "#6761b3"));
+    for (const char* name : {"mEndTXT", "mStandard"})
+      EXPECT_GE(contrast(TextOf(form, name)->color, plate->color), 4.5f) << name;
+    UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::SettlementForm);
+    game.Step(2);
+  }
 }
 
 // Every way out of the settlement that levels the player up shows the level-up form
