@@ -27,7 +27,7 @@ shot() { echo "$1 screenshot $PWD/docs/$2.png"; echo "$1 texts $WORK/$2.json"; }
 for size in 540x960 1080x1920; do
   SCRIPT="$WORK/input-$size.txt"
   {
-    shot 150 "loading-$size"
+    shot 60 "loading-$size"
     echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
     shot 360 "home-$size"
     echo "370 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/TopBar/BtnSetting"
@@ -40,10 +40,10 @@ done
 # the back key in the race: the race paused under its question.
 SCRIPT="$WORK/input-countdown.txt"
 {
-  shot 262 countdown-540x960
-  echo "330 back"
-  shot 345 leave-race-540x960
-  echo "360 quit"
+  shot 172 countdown-540x960
+  echo "240 back"
+  shot 255 leave-race-540x960
+  echo "270 quit"
 } > "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data-countdown" --package "$BUILD/package" \
   --input "$SCRIPT"
@@ -52,9 +52,9 @@ mkdir -p "$WORK/data-u"
 printf '{\n\t"GameModeLevel1": {"int": 45}\n}\n' > "$WORK/data-u/settings.json"
 SCRIPT="$WORK/input-u.txt"
 {
-  echo "290 key l"
-  shot 330 u-tiles-540x960
-  echo "340 quit"
+  echo "200 key l"
+  shot 240 u-tiles-540x960
+  echo "250 quit"
 } > "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data-u" --package "$BUILD/package" --input "$SCRIPT"
 # A landscape window: the portrait screen whole in the middle, bars at the sides.

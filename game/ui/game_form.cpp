@@ -1,6 +1,9 @@
 #include "ui/game_form.h"
 
 #include "battle/practice_race.h"
+#include "data/level_tones.h"
+#include "ui/tone_display.h"
+#include "util/tone_marks.h"
 
 #include <cctype>
 
@@ -108,6 +111,9 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
 
 void GameForm::OnEnable() {
   UGuiForm::OnEnable();
+  if (auto* engine = vk::engine::Engine::Current(); engine && !keyListener_)
+    keyListener_ = engine->Service<vk::engine::InputSystem>().AddKeyListener(
+        [this](const vk::engine::KeyEvent& e) { OnRealKey(e.key); });
   auto* events = GameEntry::Event();
   if (!events || subscription_) return;
   subscribedPool_ = events;
@@ -116,6 +122,9 @@ void GameForm::OnEnable() {
 }
 
 void GameForm::OnDisable() {
+  if (auto* engine = vk::engine::Engine::Current(); engine && keyListener_)
+    engine->Service<vk::engine::InputSystem>().RemoveKeyListener(keyListener_);
+  keyListener_ = 0;
   if (subscription_ && subscribedPool_ && subscribedPool_ == GameEntry::Event())
     subscribedPool_->Unsubscribe(subscription_);
   subscription_ = 0;
@@ -174,6 +183,14 @@ void GameForm::OnOpen(const vk::engine::UserData& userData) {
   FocusInputField();
 }
 
+void GameForm::OnRealKey(const std::string& key) {
+  if (!_opened || GameService::Instance().GameMode != GameMode::HitBrickMode) return;
+  if (key == "Return")
+    KeysClick("Enter");
+  else if (key == "Backspace")
+    KeysClick("Delete");
+}
+
 void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
   // A tap on a key takes the focus away; the real keyboard keeps typing into the field.
@@ -187,6 +204,7 @@ void GameForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
   _opened = false;
   _setValue = false;
   if (wordsMove_) wordsMove_.Kill();
+
   UGuiForm::OnClose(isShutdown, userData);
 }
 
@@ -347,13 +365,19 @@ void GameForm::ShowVerseContent() {
   auto text = StringUtils::RemovePunctuation(game->contentText, VersePunctuation);
   auto characters = SplitUtf8(text);
   auto syllables = SplitSyllables(game->contentSpell);
+  // The verse as school writes it when the setting says so.
+  std::vector<std::string> toned;
+  if (ToneDisplay::Enabled()) toned = SplitSyllables(LevelTones::Instance().Toned(game->contentText));
+  if (toned.size() != syllables.size()) toned.clear();
   int c = 0;
   int letterCells = 0;
   int chineseCells = 0;
   for (size_t k = 0; k < syllables.size(); ++k) {
     auto letters = SplitUtf8(syllables[k]);
+    const auto shown = DisplayLetters(syllables[k], toned.empty() ? std::string() : toned[k]);
     for (size_t j = 0; j < letters.size(); ++j) {
-      auto* cell = CreatLetterPrefer(std::to_string(letterCells++), PinyinDisplay::ToDisplay(letters[j].bytes),
+      auto* cell = CreatLetterPrefer(std::to_string(letterCells++),
+                                     PinyinDisplay::ToDisplay(j < shown.size() ? shown[j] : std::string(letters[j].bytes)),
                                      NodeLetter, LetterFontSize);
       if (cell) {
         if (auto* rt = cell->GetComponent<vk::engine::RectTransform>())

@@ -10,17 +10,20 @@
 #include "battle/game_service.h"
 #include "battle/stack_game.h"
 #include "engine/engine.h"
+#include "engine/input_system.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_input_field.h"
 #include "engine/ui_rect_transform.h"
 #include "harness/game_harness.h"
+#include "profile/gm_dictionary_data.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/gain_form.h"
 #include "ui/game_form.h"
 #include "ui/game_rank_node.h"
+#include "ui/tone_display.h"
 #include "ui/settlement_form.h"
 #include "ui/small_forms.h"
 #include "data/gm_player_exp_info.h"
@@ -191,6 +194,26 @@ TEST_F(BattleScreens, TypedWordModeSubmitsTheWordOnceAndClearsTheBox) {
   EXPECT_TRUE(form->InputStr.empty());
 }
 
+TEST_F(BattleScreens, RealKeyboardTypesDeletesAndSubmitsInTheTypedWordMode) {
+  auto* form = OpenGameForm(GameMode::HitBrickMode);
+  ASSERT_NE(form, nullptr);
+  auto& input = game.GetEngine().Service<vk::engine::InputSystem>();
+  for (const char* key : {"h", "a", "x", "Backspace", "o"}) {
+    input.KeyPress(key);
+    game.Step(2);
+  }
+  EXPECT_EQ(form->InputStr, "hao");
+  EXPECT_TRUE(words.empty());
+  input.KeyPress("Return");
+  game.Step(2);
+  EXPECT_EQ(words, std::vector<std::string>{"hao"});
+  EXPECT_TRUE(form->InputStr.empty());
+  // The field has its focus back for the next word.
+  game.TypeKeys("n");
+  game.Step(2);
+  EXPECT_EQ(form->InputStr, "n");
+}
+
 TEST_F(BattleScreens, RealKeyboardTypesThroughTheHiddenFieldOneLetterAtATime) {
   auto* form = OpenGameForm(GameMode::MatchMode);
   ASSERT_NE(form, nullptr);
@@ -279,6 +302,28 @@ TEST_F(BattleScreens, VerseCellsStandOverTheirSyllablesAndTurnOnAnswers) {
   EXPECT_FLOAT_EQ(form->NodeWords->GetComponent<vk::engine::RectTransform>()->anchoredPosition.x, -175);
   UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::GameForm);
   game.Step(5);
+  service.GameObjs.erase(GameMode::StackMode);
+}
+
+TEST_F(BattleScreens, TheVerseLineShowsTheTonedSpellingWhileTheSettingIsOn) {
+  StackGame stack;
+  stack.contentSpell = "chuang|qian|ming|yue|guang，";
+  stack.contentText = "床前明月光，";  // written chuáng|qián|míng|yuè|guāng，
+  auto& service = GameService::Instance();
+  service.GameObjs[GameMode::StackMode] = &stack;
+  auto letters = [&] {
+    std::string line;
+    auto* form = OpenGameForm(GameMode::StackMode);
+    if (!form) return std::string("<no form>");
+    for (const auto& [index, cell] : form->mLettersDic) line += cell->GetComponent<vk::engine::Text>()->text;
+    UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::GameForm);
+    game.Step(5);
+    return line;
+  };
+  EXPECT_EQ(letters(), "chuángqiánmíngyuèguāng，");
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 0, false);
+  EXPECT_EQ(letters(), "chuangqianmingyueguang，");
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 1, false);
   service.GameObjs.erase(GameMode::StackMode);
 }
 
