@@ -10,8 +10,10 @@
 #include "engine/scene_object.h"
 #include "engine/world_shapes.h"
 #include "harness/game_harness.h"
+#include "profile/gm_dictionary_data.h"
 #include "startup/game_entry.h"
 #include "ui/home_form.h"
+#include "ui/tone_display.h"
 #include "ui/ui_extension.h"
 #include "util/pinyin_display.h"
 
@@ -26,10 +28,12 @@ TEST(PinyinDisplay, WritesTheVOfASpellingAsU) {
   for (auto [spelling, shown] : cases) EXPECT_EQ(PinyinDisplay::ToDisplay(spelling), shown) << spelling;
 }
 
-// A level spelt with v (绿色, "lv|se"): its tile shows ü, and the key typed is v.
+// A level spelt with v (绿色, "lv|se"), tone marks off: its tile shows ü, and the key
+// typed is v.
 TEST(PinyinDisplay, TilesShowUAndTheKeyStaysV) {
   GameHarness game;
   ASSERT_TRUE(game.Ok());
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 0, false);
   ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain"));
   ASSERT_TRUE(game.PassLoadingScreen());
   game.Step(10);
