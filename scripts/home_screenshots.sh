@@ -41,9 +41,9 @@ done
 SCRIPT="$WORK/input-countdown.txt"
 {
   shot 172 countdown-540x960
-  echo "240 back"
-  shot 255 leave-race-540x960
-  echo "270 quit"
+  echo "330 back"
+  shot 345 leave-race-540x960
+  echo "360 quit"
 } > "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data-countdown" --package "$BUILD/package" \
   --input "$SCRIPT"
@@ -52,9 +52,9 @@ mkdir -p "$WORK/data-u"
 printf '{\n\t"GameModeLevel1": {"int": 45}\n}\n' > "$WORK/data-u/settings.json"
 SCRIPT="$WORK/input-u.txt"
 {
-  echo "200 key l"
-  shot 240 u-tiles-540x960
-  echo "250 quit"
+  echo "290 key l"
+  shot 330 u-tiles-540x960
+  echo "340 quit"
 } > "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data-u" --package "$BUILD/package" --input "$SCRIPT"
 # A landscape window: the portrait screen whole in the middle, bars at the sides.
