@@ -6,16 +6,22 @@
 #include "battle/cube_base_entity.h"
 #include "battle/game_service.h"
 #include "battle/player_base_entity.h"
+#include "data/level_tones.h"
+#include "data/pinyin_dictionary.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "entity/entity_extension.h"
+#include "profile/mistake_book.h"
 #include "startup/game_entry.h"
 #include "ui/hint_data.h"
 #include "ui/sound_extension.h"
+#include "ui/speech_service.h"
+#include "ui/tone_display.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
+#include "util/tone_marks.h"
 #include "util/utf8.h"
 
 namespace Vaskel {
@@ -77,6 +83,21 @@ void GameBase::ResetData() {
   if (ShowBattleBg) ShowBattleBg(true);
   InitMainCamera();
   InitLevelData();
+  // The road races keep their syllables and voice in their level entity.
+  tally_ = {};
+  characters_.clear();
+  toned_.clear();
+  mistakesRecorded_ = false;
+  if (UsesStackEvents()) {
+    tally_.Reset(wordList, kPunctuation);
+    if (ToneDisplay::Enabled()) {
+      auto toned = StringUtils::GetArray<std::string>(LevelTones::Instance().Toned(contentText), '|');
+      if (toned && toned->size() == wordList.size()) toned_ = std::move(*toned);
+    }
+    for (const auto& ch : SplitUtf8(contentText))
+      if (IsHanCharacter(ch.codePoint)) characters_.emplace_back(ch.bytes);
+    if (!contentText.empty()) SpeechService::Instance().SayLevel(contentText);
+  }
   Fire(std::make_shared<GameStateChangeEventArgs>(GameState::Pause));
   ShowCountDown(0.1f);
 }
@@ -157,7 +178,17 @@ void GameBase::Shutdown() {
   ClearEntitys();
 }
 
-void GameBase::Update(float, float realElapseSeconds) { ShowSuccessMainCamera(realElapseSeconds); }
+void GameBase::Update(float, float realElapseSeconds) {
+  // What the speech thread has made plays on the main thread.
+  if (SpeechService::HasInstance()) {
+    auto& speech = SpeechService::Instance();
+    speech.Update();
+    // A word made on the speech thread is heard the frame it is done, not at the next tap.
+    if (speech.Busy())
+      if (auto* engine = vk::engine::Engine::Current()) engine->RequestFrame();
+  }
+  ShowSuccessMainCamera(realElapseSeconds);
+}
 
 void GameBase::OnShowEntitySuccess(const void*, const vk::fw::GameEventArgs& e) {
   const auto* args = dynamic_cast<const vk::fw::ShowEntitySuccessEventArgs*>(&e);
@@ -224,8 +255,24 @@ int GameBase::LettersDueSoFar() const {
   return std::max(0, TotalPressCount + playerMoveIndex + (mCalcHeroWordIdx != playerMoveIndex ? 1 : 0));
 }
 
+void GameBase::RecordMistakes() {
+  if (mistakesRecorded_ || tally_.Empty()) return;
+  mistakesRecorded_ = true;
+  MistakeBook::Instance().RecordBattle(tally_.Attempts(), MistakeBook::Today());
+}
+
+void GameBase::SayCharacter(int index) const {
+  if (index >= 0 && index < static_cast<int>(characters_.size())) SpeechService::Instance().Say(characters_[index]);
+}
+
+std::vector<std::string> GameBase::ShownLetters(size_t index) const {
+  if (index >= wordList.size()) return {};
+  return DisplayLetters(wordList[index], index < toned_.size() ? toned_[index] : std::string());
+}
+
 void GameBase::EndGameOver(const PlayerPosData& data, int lettersDue) {
   mGameOver = true;
+  RecordMistakes();
   Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::HideKeyBoard));
   TotalPressCount += lettersDue;
   float accuracy = TotalPressCount > 0 ? static_cast<float>(CorrectPressCount) / TotalPressCount : 0.0f;
@@ -276,6 +323,8 @@ void GameBase::InputWord(const std::string& word) {
   if (due == CubeWords.end() || StringUtils::IsPunctuation(due->second, kPunctuation)) return;
   GMDebug::Log("输入文字：" + word);
   bool right = Lower(due->second) == Lower(word);
+  tally_.OnKey(playerMoveIndex, word, right);
+  if (right) SayCharacter(tally_.SyllableEndingAt(playerMoveIndex));
   int sound = 1012;
   if (right) {
     if (mCalcHeroWordIdx == playerMoveIndex) ++CorrectPressCount;

@@ -9,6 +9,7 @@
 #include "battle/battle_event_data.h"
 #include "battle/battle_events.h"
 #include "battle/camera_follow.h"
+#include "battle/syllable_tally.h"
 #include "engine/math.h"
 #include "engine/timer.h"
 #include "framework/entity.h"
@@ -77,6 +78,8 @@ class GameBase {
   virtual void GameStart() {}
 
   void RestartGame();
+  // The player's syllables as answered so far (the block modes), for the mistake book.
+  const SyllableTally& Tally() const { return tally_; }
   void InitMainCamera();
   void ClearEntitys();
   void ShowCountDown(float time);
@@ -147,9 +150,21 @@ class GameBase {
   // Letters the player had to answer so far (marks skipped, the letter now due
   // counted once it was tried).
   int LettersDueSoFar() const;
+  // The block modes' player syllables go to the mistake book, once per battle.
+  void RecordMistakes();
+  // Says the character of syllable `index`, just answered right.
+  void SayCharacter(int index) const;
+  // The letters the blocks of syllable `index` show: as school writes them while the
+  // tone setting is on and the level has a toned spelling, else the letters typed.
+  std::vector<std::string> ShownLetters(size_t index) const;
+
+  SyllableTally tally_;
 
  private:
   void OnCountDown();
+  std::vector<std::string> characters_;  // the level's Chinese characters, one per syllable
+  std::vector<std::string> toned_;       // the level's toned syllables; empty when not shown
+  bool mistakesRecorded_ = false;
   vk::fw::SubscriptionId showSubscription_ = 0;
   vk::fw::SubscriptionId stackSubscription_ = 0;
 };

@@ -69,10 +69,13 @@ void HitBrickGame::AddCubes(const CreatePlayerData& data, int cubeAssetId) {
   int s = 0;
   for (size_t i = 0; i < wordList.size(); ++i) {
     const auto letters = SplitUtf8(wordList[i]);
+    const auto shown = ShownLetters(i);
     for (size_t j = 0; j < letters.size(); ++j) {
       std::string down = j == 0 && i < characters.size() ? std::string(characters[i].bytes) : std::string();
-      CreateCube(cubeAssetId, data.IsHero, s + static_cast<int>(j), data.RoadIndex, std::string(letters[j].bytes), down,
-                 data.Position, data.groundType);
+      CreateCube(cubeAssetId, data.IsHero, s + static_cast<int>(j), data.RoadIndex, shown[j], down, data.Position,
+                 data.groundType);
+      // The answer stays the letter typed, whatever the brick shows.
+      if (data.IsHero) CubeWords[s + static_cast<int>(j)] = std::string(letters[j].bytes);
     }
     s += static_cast<int>(letters.size()) + 1;  // the gap after every word
   }
@@ -92,7 +95,10 @@ void HitBrickGame::InputWord(const std::string& word) {
   if (!hero) return;
   const int due = std::max(hero->wordIndex, heroWordsSent);
   if (due < 0 || due >= static_cast<int>(wordList.size())) return;  // every word is done
-  if (Lower(wordList[due]) == Lower(word)) {
+  const bool right = Lower(wordList[due]) == Lower(word);
+  tally_.OnSyllable(due, word, right);
+  if (right) {
+    SayCharacter(due);
     if (mCalcHeroWordIdx == due) {
       ++CorrectPressCount;
       mCalcHeroWordIdx = due + 1;
@@ -113,6 +119,7 @@ void HitBrickGame::InputWord(const std::string& word) {
 void HitBrickGame::EndGame(const PlayerPosData& data) {
   if (data.RoadIndex != 1) return;
   mGameOver = true;
+  RecordMistakes();
   int place = 1;
   for (int id : PlayerEntitys)
     if (auto* runner = ModeEntityOf(id); runner && !runner->ModeIsHero() && runner->ModeArriveEnd()) ++place;

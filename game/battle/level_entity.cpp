@@ -124,7 +124,7 @@ void LevelEntity::OnShow(const vk::engine::UserData& userData) {
 
   std::string text, spell;
   if (!ChooseLevelText(text, spell)) return;
-  SpeakLevel(text);
+  SpeechService::Instance().SayLevel(text);
   vk::engine::SceneObject* strips = Owner().FindChild("Roads");
   auto strip = [strips](int child) -> vk::engine::SceneObject* {
     if (!strips || child >= static_cast<int>(strips->Children().size())) return nullptr;
@@ -402,23 +402,7 @@ void LevelEntity::RecordMistakes() {
   MistakeBook::Instance().RecordBattle(tally_.Attempts(), MistakeBook::Today());
 }
 
-void LevelEntity::SpeakLevel(const std::string& text) {
-  auto& speech = SpeechService::Instance();
-  speech.Say(text);
-  // Each character is made ahead, while the countdown runs, so it sounds the moment
-  // its syllable is typed.
-  for (const auto& ch : SplitCharacters(text))
-    if (!IsMark(ch)) speech.Prepare(ch);
-}
-
 void LevelEntity::OnUpdate(float, float) {
-  if (SpeechService::HasInstance()) {
-    auto& speech = SpeechService::Instance();
-    speech.Update();
-    // A word made on the speech thread is heard the frame it is done, not at the next tap.
-    if (speech.Busy())
-      if (auto* engine = vk::engine::Engine::Current()) engine->RequestFrame();
-  }
   auto state = MapEntity::CurrentState();
   if (!state || !MapEntity::RaisesCubes(*state)) return;
   auto* engine = vk::engine::Engine::Current();

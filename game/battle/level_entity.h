@@ -96,7 +96,6 @@ class LevelEntity : public Entity {
   void RobotSteps();
   void CheckCatch();
   bool ChooseLevelText(std::string& text, std::string& spell) const;
-  void SpeakLevel(const std::string& text);
 
   static inline LevelEntity* s_instance = nullptr;
 

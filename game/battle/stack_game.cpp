@@ -57,10 +57,15 @@ void StackGame::CreatePlayer(const CreatePlayerData& data) { ShowRunner(data, da
 
 void StackGame::AddCubes(const CreatePlayerData& data, int cubeAssetId) {
   int n = 0;
-  for (const auto& word : wordList)
-    for (const auto& letter : SplitUtf8(word))
-      CreateCube(cubeAssetId, data.IsHero, n++, data.RoadIndex, std::string(letter.bytes), "", data.Position,
-                 data.groundType);
+  for (size_t i = 0; i < wordList.size(); ++i) {
+    const auto letters = SplitUtf8(wordList[i]);
+    const auto shown = ShownLetters(i);
+    for (size_t j = 0; j < letters.size(); ++j, ++n) {
+      CreateCube(cubeAssetId, data.IsHero, n, data.RoadIndex, shown[j], "", data.Position, data.groundType);
+      // The answer stays the letter typed, whatever the block shows.
+      if (data.IsHero) CubeWords[n] = std::string(letters[j].bytes);
+    }
+  }
   if (!data.IsHero) return;
   auto* em = GameEntry::Entity();
   if (!em) return;

@@ -62,6 +62,20 @@ void SyllableTally::OnKey(int step, const std::string& key, bool right) {
   if (list.size() < MistakeBook::MaxTypedPerAttempt) list.push_back(guess);
 }
 
+void SyllableTally::OnSyllable(int index, const std::string& typed, bool right) {
+  if (index < 0 || index >= static_cast<int>(syllables_.size())) return;
+  Syllable& s = syllables_[index];
+  if (right) {
+    s.typedRight = s.letterCount;
+    return;
+  }
+  s.attempt.firstTry = false;
+  const std::string guess = Lower(typed);
+  auto& list = s.attempt.typedInstead;
+  if (guess.empty() || guess == s.spelling || std::find(list.begin(), list.end(), guess) != list.end()) return;
+  if (list.size() < MistakeBook::MaxTypedPerAttempt) list.push_back(guess);
+}
+
 int SyllableTally::SyllableEndingAt(int step) const {
   if (step < 0 || step >= static_cast<int>(owner_.size())) return -1;
   const int index = owner_[step];

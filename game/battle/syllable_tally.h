@@ -18,6 +18,9 @@ class SyllableTally {
   void Reset(const std::vector<std::string>& syllables, const std::string& markPattern);
   // A key pressed while letter `step` (0-based, along the road) was due.
   void OnKey(int step, const std::string& key, bool right);
+  // Syllable `index` answered whole (the hit-brick mode's words): right, or `typed`
+  // sent in its place.
+  void OnSyllable(int index, const std::string& typed, bool right);
   // The syllables the child reached: typed wrong, or finished. A race that ends early
   // says nothing about the rest.
   std::vector<SyllableAttempt> Attempts() const;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "data/pinyin_dictionary.h"
+#include "util/string_utils.h"
 #include "util/tone_marks.h"
 #include "util/utf8.h"
 
@@ -12,10 +13,7 @@ namespace Vaskel {
 namespace {
 
 std::vector<std::string> SplitBars(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string part; std::getline(in, part, '|');) out.push_back(part);
-  return out;
+  return StringUtils::GetArray<std::string>(s, '|').value_or(std::vector<std::string>{});
 }
 
 // Empty when `written` is one of the readings; else what is wrong. Readings the pinyin

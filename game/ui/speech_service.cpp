@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "data/pinyin_dictionary.h"
 #include "engine/log.h"
 #include "framework/sound.h"
 #include "profile/gm_dictionary_data.h"
@@ -10,6 +11,7 @@
 #include "ui/sound_extension.h"
 #include "util/gm_debug.h"
 #include "util/speech_synth.h"
+#include "util/utf8.h"
 
 namespace Vaskel {
 
@@ -56,6 +58,12 @@ void SpeechService::Say(const std::string& text) {
   if (cached_.count(text)) return Play(text);
   waiting_.insert(text);
   Prepare(text);
+}
+
+void SpeechService::SayLevel(const std::string& text) {
+  Say(text);
+  for (const auto& ch : SplitUtf8(text))
+    if (IsHanCharacter(ch.codePoint)) Prepare(std::string(ch.bytes));
 }
 
 void SpeechService::Play(const std::string& text) {

@@ -30,6 +30,9 @@ class SpeechService : public Singleton<SpeechService> {
   void Say(const std::string& text);
   // Synthesises ahead, so a later Say plays at once.
   void Prepare(const std::string& text);
+  // A level's text at its start: said whole, and each Chinese character made ahead
+  // (during the countdown), so it sounds the moment its syllable is typed.
+  void SayLevel(const std::string& text);
   // Main thread, each frame of a battle: plays what the speech thread has finished.
   void Update();
   // Texts the speech thread is still making: the game keeps running frames to play them.
