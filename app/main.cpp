@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -50,8 +51,10 @@ constexpr const char* kUsage =
     "  --frames N     stop after N frames with a clean shut-down\n"
     "  --trace        print \"procedure: <Name>\" on each procedure change, \"state: <GameState>\" for each\n"
     "                 battle state and \"result: ...\" for each settled battle; the error stream gets\n"
-    "                 \"frame <N>: state <GameState>\" with the input script's frame of each state\n"
-    "  --seed N       seed the random generator, so a run replays identically (default: the clock)\n"
+    "                 \"frame <N>: state <GameState>\" with the input script's frame of each state and\n"
+    "                 \"frame <N>: arrived runner <R>\" as each runner reaches its last step\n"
+    "  --seed N       seed the random generator, so a run replays identically (default: drawn from the\n"
+    "                 system and printed as \"seed: N\" on the error stream)\n"
     "  --battle MODE  start a battle of MODE (1 match, 2 pursuit, 3 hit-brick, 4 stack) from the home screen\n"
     "  --data-dir DIR keep the preference store and the log in DIR\n"
     "  --package DIR  read the asset package from DIR\n"
@@ -121,7 +124,9 @@ class BattleKeySink : public vk::frontend::InputScriptSink {
     }
     inner_.KeyPress(letter);
   }
+  void Back() override { inner_.Back(); }
   bool Screenshot(const std::string& file, std::string& error) override { return inner_.Screenshot(file, error); }
+  bool Texts(const std::string& file, std::string& error) override { return inner_.Texts(file, error); }
   void Quit() override { inner_.Quit(); }
 
  private:
@@ -257,17 +262,24 @@ int main(int argc, char** argv) {
   options.packageDir = flags->packageDir;
   options.debugCheat = flags->debugCheat;
   options.serverUrl = flags->serverUrl;
-  options.seed = flags->seed ? *flags->seed
-                             : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  if (flags->seed) {
+    options.seed = *flags->seed;
+  } else {
+    std::random_device device;
+    options.seed = (static_cast<uint64_t>(device()) << 32) | device();
+    // On the error stream, so the procedure trace on the output keeps its first line;
+    // the run replays with --seed and this number.
+    std::cerr << "seed: " << options.seed << std::endl;
+  }
   if (flags->trace) {
-    // On the error stream, so the procedure trace on the output keeps its first line; a
-    // run replays with --seed and this number.
-    if (!flags->seed) std::cerr << "seed: " << options.seed << std::endl;
     Vaskel::GameService::StateListener = [](Vaskel::GameState s) {
       std::cout << "state: " << GameStateName(s) << std::endl;
       // On the error stream, so the state trace keeps its format; scripts that type at
       // a given moment of the battle read their frames from here.
       std::cerr << "frame " << gScriptFrame << ": state " << GameStateName(s) << std::endl;
+    };
+    Vaskel::GameService::ArrivalListener = [](int runner) {
+      std::cerr << "frame " << gScriptFrame << ": arrived runner " << runner << std::endl;
     };
     Vaskel::GameService::ResultListener = [](const Vaskel::GameResult& r) {
       std::cout << "result: mode " << static_cast<int>(r.mode) << " level " << r.level << " place " << r.place

@@ -58,7 +58,8 @@ def label(name, value, size, color=INK, w=600, h=120, pos=(0, 0), align="MiddleC
     return node(name, rect(amin, pos=pos, size=(w, h)), [text(value, size, color, align)])
 
 
-def sprite_button(name, sprite, caption, rt, size=58, color=WHITE, active=True):
+def sprite_button(name, sprite, caption, rt, size=58, color=INK, active=True):
+    """A picture button; its caption is dark by default, readable on the light button art."""
     kids = [label("Text", caption, size, color, w=rt["sizeDelta"][0], h=rt["sizeDelta"][1])] if caption else []
     return node(name, rt, [image(sprite, ray=True), button()], kids, active)
 
@@ -77,3 +78,16 @@ def write(name, tree):
     with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
         json.dump(tree, f, ensure_ascii=False, indent=1)
         f.write("\n")
+
+
+def player_head(rt, scale=None):
+    """The player head: level in the frame, experience bar and figures; filled by PlayerHead."""
+    return node("mHead", rt, [{"type": "PlayerHead"}], [
+        node("Frame", rect((0, 0.5), pos=(85, 0), size=(170, 170)), [image("HomeForm/head_frame")],
+             [label("mLevelTF", "Lv:0", 40, INK, w=170, h=80, pos=(0, 0))]),
+        node("Bar", rect((0, 0.5), pos=(190, 10), size=(300, 44), pivot=(0, 0.5)), [image("HomeForm/exp_bar_bg")], [
+            node("Mask", rect((0, 0.5), pos=(22, 0), size=(256, 32), pivot=(0, 0.5)), [{"type": "RectMask"}], [
+                node("mProBg", rect((0, 0.5), pos=(0, 0.5), size=(256, 32), pivot=(0, 0.5)),
+                     [image("HomeForm/exp_bar_fill")])])]),
+        label("mProTF", "0/0", 40, INK, w=300, h=60, pos=(340, -45), amin=(0, 0.5)),
+    ], scale=scale)

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# Regenerates the screenshots of the home screen, the countdown hint and the settings
-# form in docs/, at 540 x 960 and 1080 x 1920, in a window under a virtual display.
+# Regenerates the screenshots of the loading and home screens, the settings form, the
+# countdown hint, the ü tiles of a race, the back key's leave-race question and a
+# landscape window in docs/, in a window under a virtual display, and prints the lowest
+# text contrast of each screen (scripts/text_contrast.py).
 #   scripts/home_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/dev}
 EXE="$BUILD/app/pinyinrun"
 [ -x "$EXE" ] || { echo "home screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
+# The system's interpreter, which has the Debian imaging package.
+PY=$(command -v /usr/bin/python3 || command -v python3)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
 if [ -z "${DISPLAY:-}" ]; then
@@ -18,24 +22,54 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 FORMS="Builtin/UI/UI Form Instances"
 mkdir -p docs
+# Each picture with the texts it shows, for the contrast check.
+shot() { echo "$1 screenshot $PWD/docs/$2.png"; echo "$1 texts $WORK/$2.json"; }
 for size in 540x960 1080x1920; do
   SCRIPT="$WORK/input-$size.txt"
   {
-    echo "60 screenshot $PWD/docs/loading-$size.png"
+    shot 60 "loading-$size"
     echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
-    echo "360 screenshot $PWD/docs/home-$size.png"
+    shot 360 "home-$size"
     echo "370 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/TopBar/BtnSetting"
-    echo "420 screenshot $PWD/docs/settings-$size.png"
+    shot 420 "settings-$size"
     echo "430 quit"
   } > "$SCRIPT"
   "$EXE" --window "$size" --seed 7 --data-dir "$WORK/data-$size" --package "$BUILD/package" --input "$SCRIPT"
 done
-# The countdown's combo hint, shot while it grows at the start of a match battle.
+# The countdown's combo hint, shot while it grows at the start of a match battle; then
+# the back key in the race: the race paused under its question.
 SCRIPT="$WORK/input-countdown.txt"
 {
-  echo "172 screenshot $PWD/docs/countdown-540x960.png"
-  echo "210 quit"
+  shot 172 countdown-540x960
+  echo "330 back"
+  shot 345 leave-race-540x960
+  echo "360 quit"
 } > "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data-countdown" --package "$BUILD/package" \
   --input "$SCRIPT"
+# A level spelt with v, 绿色 "lv se": the tiles write ü.
+mkdir -p "$WORK/data-u"
+printf '{\n\t"GameModeLevel1": {"int": 45}\n}\n' > "$WORK/data-u/settings.json"
+SCRIPT="$WORK/input-u.txt"
+{
+  echo "290 key l"
+  shot 330 u-tiles-540x960
+  echo "340 quit"
+} > "$SCRIPT"
+"$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data-u" --package "$BUILD/package" --input "$SCRIPT"
+# A landscape window: the portrait screen whole in the middle, bars at the sides.
+SCRIPT="$WORK/input-landscape.txt"
+{
+  echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
+  shot 360 home-960x540
+  echo "370 quit"
+} > "$SCRIPT"
+"$EXE" --window 960x540 --seed 7 --data-dir "$WORK/data-landscape" --package "$BUILD/package" --input "$SCRIPT"
+
+low=0
+for json in "$WORK"/*.json; do
+  name=$(basename "$json" .json)
+  "$PY" scripts/text_contrast.py "docs/$name.png" "$json" || low=1
+done
 echo "home screenshots written to docs/"
+[ "$low" = 0 ] || echo "home screenshots: some texts read below 4.5:1 (listed above)" >&2

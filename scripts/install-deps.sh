@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev
   libfontconfig1-dev fonts-noto-cjk
   xvfb xauth libgl1-mesa-dri mesa-utils
-  librsvg2-bin sox python3 unicode-data
+  librsvg2-bin sox python3 unicode-data python3-pil
   libespeak-ng-dev espeak-ng-data
   libcpp-httplib-dev libsqlite3-dev
 )

@@ -11,8 +11,8 @@ is look. The JSON files are committed; run this again after changing a layout:
 
 import os
 
-from form_kit import (GOLD, INK, OUT, WHITE, button, form_root, image, label, node, rect, sprite_button, text,
-                      write)
+from form_kit import (GOLD, INK, OUT, WHITE, button, form_root, image, label, node, player_head, rect, sprite_button,
+                      text, write)
 
 
 # ---------------------------------------------------------------- the in-game HUD
@@ -29,9 +29,13 @@ def keyboard():
         y = top - r * (KEY_H + GAP) - KEY_H / 2
         for i, letter in enumerate(row):
             x = -width / 2 + KEY_W / 2 + i * (KEY_W + GAP)
+            # Pinyin's ü is typed as v: the key shows the letter a child reads, and the
+            # letter it types in small.
+            face = [node("Text", rect(pos=(0, 6), size=(KEY_W, KEY_H)), [text("ü" if letter == "v" else letter, 76, INK)])]
+            if letter == "v":
+                face.append(node("Typed", rect((1, 1), pos=(-26, -24), size=(44, 44)), [text("v", 34, "#5A6B86")]))
             keys.append(node("Key_" + letter, rect((0.5, 1), pos=(x, y), size=(KEY_W, KEY_H)),
-                             [image("GameForm/key", ray=True), button()],
-                             [node("Text", rect(pos=(0, 6), size=(KEY_W, KEY_H)), [text(letter, 76, INK)])]))
+                             [image("GameForm/key", ray=True), button()], face))
     # The two keys of the typed-word mode close the last row.
     y = top - 3 * (KEY_H + GAP) - KEY_H / 2
     x5 = -(7 * KEY_W + 6 * GAP) / 2 + 5 * (KEY_W + GAP)
@@ -67,11 +71,11 @@ def game_form():
                [image(color="#FFFFFF00")], [
                    node("LevelPlate", rect((0.5, 1), pos=(0, -90), size=(320, 110)),
                         [image("GameForm/level_plate")],
-                        [node("mLevelText", rect(size=(320, 110)), [text("第1关", 58, WHITE)])]),
+                        [node("mLevelText", rect(size=(320, 110)), [text("第1关", 58, INK)])]),
                    node("RankBar", rect((0, 1), (1, 1), pos=(0, -290), size=(0, 240)),
                         [image("Common/toast_bg", color="#FFFFFFE0")],
                         [node("Line", rect((0, 0.5), pos=(535, 0), size=(780, 40)), [image("GameForm/rank_line")]),
-                         node("Finish", rect((0, 0.5), pos=(975, 0), size=(90, 90)), [text("终", 56, "#D84315")])]
+                         node("Finish", rect((0, 0.5), pos=(975, 0), size=(90, 90)), [text("终", 56, WHITE)])]
                         + rank_nodes()),
                    sprite_button("BtnExit", "Common/btn_home", "", rect((1, 1), pos=(-90, -90), size=(140, 140)),
                                  active=False),
@@ -113,15 +117,17 @@ def currency_node(name, pos):
 
 def settlement_form():
     panel = node("Panel", rect(pos=(0, 180), size=(900, 1000)), [image("Common/panel_bg")], [
+        # First, so the star glows behind the medal rather than over it.
+        node("EffectBg", rect((0.5, 1), pos=(0, -260), size=(460, 460)), [image("Common/star_on", color="#FFFFFF60")],
+             active=False),
         node("mRankBg", rect((0.5, 1), pos=(0, -260), size=(380, 380)), [image("CountingForm/JSJM_sucai_02")], [
             node("mRankText", rect(pos=(0, 0), size=(300, 160)), [text("1st", 92, INK)]),
             node("mEndImg", rect(pos=(0, -10), size=(340, 122)), [image("CountingForm/JSJM_wb_shengli")],
                  active=False),
         ]),
-        node("effect_win", rect((0.5, 1), pos=(0, 60), size=(760, 200)), [image("Common/ribbon")],
+        # Deepened, so the white words on it read.
+        node("effect_win", rect((0.5, 1), pos=(0, 60), size=(760, 200)), [image("Common/ribbon", color="#B8B8B8")],
              [label("Text", "太棒了！", 70, WHITE, w=700, h=150, pos=(0, 12))], active=False),
-        node("EffectBg", rect((0.5, 1), pos=(0, -260), size=(460, 460)), [image("Common/star_on", color="#FFFFFF60")],
-             active=False),
         node("Rows", rect((0.5, 1), pos=(0, -640), size=(760, 330)), [], [
             node("ExpRow", rect((0.5, 1), pos=(0, -55), size=(760, 100)), [image("SettingForm/cell_bg")], [
                 label("Label", "经验", 54, INK, w=260, h=100, pos=(-220, 0)),
@@ -140,7 +146,7 @@ def settlement_form():
     ])
     buttons = node("Buttons", rect((0.5, 0), pos=(0, 370), size=(1000, 420)), [], [
         sprite_button("BtnVideo", "Common/btn_orange", "看视频 钻石×5", rect(pos=(0, 140), size=(620, 150)), 56),
-        sprite_button("BtnAgain", "Common/btn_blue", "再玩一次", rect(pos=(0, 140), size=(620, 150)), 58,
+        sprite_button("BtnAgain", "Common/btn_yellow", "再玩一次", rect(pos=(0, 140), size=(620, 150)), 58,
                       active=False),
         sprite_button("mClose", "Common/btn_green", "下一关", rect(pos=(150, -60), size=(400, 150)), 58,
                       active=False),
@@ -149,7 +155,7 @@ def settlement_form():
     ])
     top = node("topBox", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 160), pivot=(0.5, 1)), [],
                [currency_node("mCurrencyUINode", (-190, -80)),
-                node("mHead", rect((0, 1), pos=(110, -80), size=(120, 120)), [image("GameForm/UI_touxiang_001")])])
+                player_head(rect((0, 1), pos=(30, -10), size=(520, 170), pivot=(0, 1)), scale=(0.8, 0.8, 1))])
     shade = node("Shade", rect((0, 0), (1, 1), size=(0, 0)), [image(color="#1B2A4ECC", ray=True)])
     return form_root("SettlementForm", "SettlementForm", [shade, top, panel, buttons])
 

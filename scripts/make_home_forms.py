@@ -11,8 +11,8 @@ code expects; everything else is look. Run again after changing a layout:
 
 import os
 
-from form_kit import (GOLD, INK, OUT, PRESSED, WHITE, button, form_root, image, label, node, rect, sprite_button,
-                      stretch, text, write)
+from form_kit import (GOLD, INK, OUT, PRESSED, WHITE, button, form_root, image, label, node, player_head, rect,
+                      sprite_button, stretch, text, write)
 
 
 def icon_button(name, sprite, caption, rt):
@@ -32,7 +32,7 @@ def panel(title, body, size=(900, 1100)):
     return node("Content", stretch(), [image("Common/mask_dark", color="#000000A0", ray=True)], [
         node("Panel", rect(size=size), [image("Common/panel_bg", ray=True)], [
             node("Title", rect((0.5, 1), pos=(0, 10), size=(620, 150)), [image("Common/panel_title")],
-                 [label("Text", title, 64, WHITE, w=600, h=150)]),
+                 [label("Text", title, 64, INK, w=600, h=150)]),
         ] + body),
         close_button(pos=(-(1080 - size[0]) / 2 + 10, -(1920 - size[1]) / 2 + 10)),
     ])
@@ -53,25 +53,16 @@ def level_item():
             node("mLevelBox", rect((0.5, 0), pos=(0, 110), size=(280, 96)), [image("HomeForm/level_box")],
                  [label("mPoint", "0关", 56, WHITE, w=280, h=96)]),
             node("mLockBox", rect((0.5, 0), pos=(0, 110), size=(440, 110)), [image("HomeForm/lock_box")],
-                 [label("mValText", "", 34, WHITE, w=360, h=110, pos=(30, 0))], active=False),
+                 [label("mValText", "", 34, INK, w=360, h=110, pos=(30, 0))], active=False),
         ])])
 
 
 def home_form():
-    head = node("mHead", rect((0, 1), pos=(30, -30), size=(520, 170), pivot=(0, 1)),
-                [{"type": "PlayerHead"}], [
-        node("Frame", rect((0, 0.5), pos=(85, 0), size=(170, 170)), [image("HomeForm/head_frame")],
-             [label("mLevelTF", "Lv:0", 40, INK, w=170, h=80, pos=(0, 0))]),
-        node("Bar", rect((0, 0.5), pos=(190, 10), size=(300, 44), pivot=(0, 0.5)), [image("HomeForm/exp_bar_bg")], [
-            node("Mask", rect((0, 0.5), pos=(22, 0), size=(256, 32), pivot=(0, 0.5)), [{"type": "RectMask"}], [
-                node("mProBg", rect((0, 0.5), pos=(0, 0.5), size=(256, 32), pivot=(0, 0.5)),
-                     [image("HomeForm/exp_bar_fill")])])]),
-        label("mProTF", "0/0", 40, INK, w=300, h=60, pos=(340, -45), amin=(0, 0.5)),
-    ])
+    head = player_head(rect((0, 1), pos=(30, -30), size=(520, 170), pivot=(0, 1)))
     currency = node("Currency", rect((1, 1), pos=(-200, -60), size=(300, 100), pivot=(1, 1)),
                     [image("Common/toast_bg", ray=False), {"type": "CurrencyUINode"}], [
         node("mImage_CurrencyIcon", rect((0, 0.5), pos=(50, 0), size=(96, 96)), [image("Common/TY_tb_zuanshi")]),
-        label("mText_CurrencyNum", "0", 52, INK, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
+        label("mText_CurrencyNum", "0", 52, WHITE, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
     ])
     top = node("TopBar", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 240), pivot=(0.5, 1)), [], [
         head, currency,
@@ -104,10 +95,10 @@ def hint_form():
     return form_root("HintForm", "HintForm", [node("Content", stretch(), [], [
         # A round badge behind the countdown, so "3", "2", "1", "GO" read over any scene.
         node("Text_Hint_box", rect(pos=(0, 300), size=(300, 300)), [image("GameForm/countdown_bg")], [
-            node("Text_Hint", rect(size=(300, 300)), [text("", 150, WHITE)])], active=False),
+            node("Text_Hint", rect(size=(300, 300)), [text("", 150, INK)])], active=False),
         node("InfoGroup", rect(pos=(0, 0), size=(760, 150)), [{"type": "CanvasGroup", "alpha": 1},
                                                              image("Common/toast_bg")], [
-            node("Text_Info", rect(size=(720, 150)), [text("", 52, INK)])], active=False),
+            node("Text_Info", rect(size=(720, 150)), [text("", 52, WHITE)])], active=False),
         node("GoldGroup", rect(pos=(0, 0), size=(400, 120)), [{"type": "CanvasGroup", "alpha": 1}], [
             node("Text_AddGold", rect(size=(400, 120)), [text("", 64, GOLD)])], active=False),
     ])])
@@ -116,7 +107,19 @@ def hint_form():
 def msg_dialog():
     return form_root("MsgDialog", "MsgDialog", [node("Content", stretch(), [], [
         node("Box", rect(pos=(0, 0), size=(760, 150)), [image("Common/toast_bg")], [
-            node("messageText", rect(size=(720, 150)), [text("", 56, INK)])])])])
+            node("messageText", rect(size=(720, 150)), [text("", 56, WHITE)])])])])
+
+
+def pause_form():
+    """The back key's question: leave the race, or quit the game."""
+    return form_root("PauseForm", "PauseForm", [
+        node("Content", stretch(), [image("Common/mask_dark", color="#000000A0", ray=True)], [
+            node("Panel", rect(size=(860, 560)), [image("Common/panel_bg", ray=True)], [
+                node("Question", rect(pos=(0, 110), size=(760, 160)), [text("", 80, INK)]),
+                sprite_button("BtnYes", "Common/btn_yellow", "退出", rect(pos=(-200, -130), size=(340, 150)), 60,
+                              color=INK),
+                sprite_button("BtnNo", "Common/btn_green", "继续", rect(pos=(200, -130), size=(340, 150)), 60),
+            ])])])
 
 
 def level_up_form():
@@ -124,11 +127,12 @@ def level_up_form():
     card["name"] = "LevelItem_"
     card["components"][0] = rect(pos=(0, -40), size=(CARD_W * 0.75, CARD_H * 0.75))
     body = [
-        label("Caption", "升级啦！", 72, "#FF7043", w=700, h=110, pos=(0, 330)),
+        label("Caption", "升级啦！", 72, "#BF360C", w=700, h=110, pos=(0, 330)),
         label("mLevelTF", "1", 120, INK, w=300, h=160, pos=(0, 200)),
         card,
         label("mHelpTF", "", 48, INK, w=800, h=90, pos=(0, -400)),
-        node("mHead", rect((0.5, 0), pos=(0, -200), size=(10, 10)), [{"type": "PlayerHead"}], active=True),
+        # After mLevelTF, so the form's own level figure is the one found by that name.
+        player_head(rect(pos=(0, -520), size=(520, 170))),
     ]
     return form_root("LevelUpForm", "LevelUpForm", [panel("恭喜升级", body, size=(900, 1250))])
 
@@ -150,7 +154,7 @@ def setting_form():
             setting_cell("VibrateCell", 2, "震动", "vibrate"), setting_cell("SpeechCell", 3, "读字", "speech"),
             setting_cell("ToneCell", 4, "声调", "tone"),
             # The parents' corner sits behind a gate the form opens.
-            sprite_button("BtnParents", "Common/btn_blue", "家长中心", rect(pos=(0, -470), size=(460, 120)), size=52)]
+            sprite_button("BtnParents", "Common/btn_yellow", "家长中心", rect(pos=(0, -470), size=(460, 120)), size=52)]
     return form_root("SettingForm", "SettingForm", [panel("设置", body, size=(900, 1250))])
 
 
@@ -170,8 +174,9 @@ def loading_form():
                 label("Text_Progress", "疯狂加载中0%....", 48, INK, w=800, h=80, pos=(0, 340), amin=(0.5, 0)),
                 sprite_button("PlayBtn", "Common/btn_green", "开始", rect((0.5, 0), pos=(0, 420), size=(400, 150)),
                               size=64),
-                node("MaskContent", rect((0.5, 0), pos=(0, 150), size=(980, 200)), [], [
-                    node("AgeAppropriateStr", rect(size=(980, 200)), [text("", 22, INK, "UpperLeft", wrap=True)])]),
+                # Tall enough for the four paragraphs of the longest notice, below the bar.
+                node("MaskContent", rect((0.5, 0), pos=(0, 160), size=(1000, 300)), [], [
+                    node("AgeAppropriateStr", rect(size=(1000, 300)), [text("", 20, INK, "UpperLeft", wrap=True)])]),
             ])]}
 
 
@@ -188,6 +193,7 @@ def main():
     write("HintForm", hint_form())
     write("MsgDialog", msg_dialog())
     write("LevelUpForm", level_up_form())
+    write("PauseForm", pause_form())
     write("SettingForm", setting_form())
     write("LoadingForm", loading_form())
     write("ShopForm", plain_form("ShopForm", "商店", reopen_home=True))

@@ -27,11 +27,20 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 mkdir -p docs
+PY=$(command -v /usr/bin/python3 || command -v python3)
 for SIZE in 540x960 1080x1920; do
-  sed -E "s#@([a-z-]+)@#$PWD/docs/\\1-$SIZE.png#" "$WORK/play.txt" > "$WORK/play-$SIZE.txt"
+  # Each picture with the texts it shows, for the contrast check.
+  sed -E -e "s#^([0-9]+) screenshot @([a-z-]+)@\$#&\n\\1 texts $WORK/\\2-$SIZE.json#" \
+    -e "s#@([a-z-]+)@#$PWD/docs/\\1-$SIZE.png#" "$WORK/play.txt" > "$WORK/play-$SIZE.txt"
   mkdir -p "$WORK/data-$SIZE"
   # The seed is the test's, so the window run replays the test's play frame by frame.
   "$EXE" --window "$SIZE" --seed 0 --data-dir "$WORK/data-$SIZE" --package "$BUILD/package" \
     --input "$WORK/play-$SIZE.txt"
 done
+low=0
+for json in "$WORK"/*.json; do
+  name=$(basename "$json" .json)
+  "$PY" scripts/text_contrast.py "docs/$name.png" "$json" || low=1
+done
 echo "play-through screenshots written to docs/"
+[ "$low" = 0 ] || echo "play-through screenshots: some texts read below 4.5:1 (listed above)" >&2

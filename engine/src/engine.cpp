@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/random.h"
+
 namespace vk::engine {
 
 namespace {
@@ -10,6 +12,9 @@ Engine* gCurrent = nullptr;
 
 Engine::Engine(EngineConfig config) : config_(config), previous_(gCurrent) {
   gCurrent = this;
+  // Seeded before anything draws, so a run with one seed replays the same robots,
+  // names and skins.
+  Random::Seed(config_.seed);
   scene_ = std::make_unique<Scene>(*this);
 }
 

@@ -1,9 +1,13 @@
 #include "headless/engine_script_sink.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "engine/input_system.h"
 #include "headless/input_script.h"
 #include "engine/screen.h"
 #include "engine/ui_draw_list.h"
+#include "engine/ui_graphic.h"
 
 namespace vk::frontend {
 
@@ -40,6 +44,45 @@ void EngineScriptSink::Tap(float x, float y) {
 
 void EngineScriptSink::KeyPress(char letter) {
   engine_.Service<engine::InputSystem>().KeyPress(std::string(1, letter));
+}
+
+void EngineScriptSink::Back() { engine_.Service<engine::InputSystem>().Back(); }
+
+bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
+  auto& screen = engine_.Service<engine::Screen>();
+  auto list = engine::BuildUiDrawList(engine_.GetScene(), screen.Size());
+  nlohmann::json texts = nlohmann::json::array();
+  auto contains = [](const engine::Rect& outer, const engine::Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
+  };
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const auto& item = list.items[i];
+    if (item.kind != engine::UiItemKind::Text || item.alpha <= 0.003f) continue;
+    // A text under a screen or a dimming layer drawn later is not one a child reads.
+    const engine::Rect mine = item.clipped ? item.clipRect : item.screenRect;
+    bool covered = false;
+    for (size_t j = i + 1; j < list.items.size() && !covered; ++j) {
+      const auto& over = list.items[j];
+      covered = over.kind == engine::UiItemKind::Image && over.alpha >= 0.5f &&
+                contains(over.clipped ? over.clipRect : over.screenRect, mine);
+    }
+    if (covered) continue;
+    auto* text = dynamic_cast<const engine::Text*>(engine_.GetScene().GetComponent(item.graphic));
+    if (!text || text->text.empty()) continue;
+    const engine::Rect& r = mine;
+    texts.push_back({{"text", text->text},
+                     {"rect", {r.x, r.y, r.width, r.height}},
+                     {"color", {item.color.r, item.color.g, item.color.b, item.alpha}}});
+  }
+  nlohmann::json out{{"screen", {screen.Width(), screen.Height()}}, {"texts", texts}};
+  std::ofstream f(file);
+  f << out.dump(1) << "\n";
+  if (!f) {
+    error = file + ": cannot be written";
+    return false;
+  }
+  return true;
 }
 
 bool EngineScriptSink::Screenshot(const std::string& file, std::string& error) {

@@ -19,7 +19,9 @@ class EngineScriptSink : public InputScriptSink {
   bool TapPath(const std::string& path, std::string& error) override;
   void TapPoint(float referenceX, float referenceY) override;
   void KeyPress(char letter) override;
+  void Back() override;
   bool Screenshot(const std::string& file, std::string& error) override;
+  bool Texts(const std::string& file, std::string& error) override;
   void Quit() override { engine_.RequestQuit(); }
 
   // The reference canvas the game is authored for (portrait phone).

@@ -96,6 +96,13 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
           return fail("key takes letters a to z, not " + QuoteScriptText(std::string_view(&c, 1)));
       cmd.kind = InputCommand::Kind::Keys;
       cmd.text = std::string(rest);
+    } else if (verb == "back") {
+      if (!rest.empty()) return fail("back takes nothing after it");
+      cmd.kind = InputCommand::Kind::Back;
+    } else if (verb == "texts") {
+      if (rest.empty()) return fail("texts needs a file name");
+      cmd.kind = InputCommand::Kind::Texts;
+      cmd.text = std::string(rest);
     } else if (verb == "screenshot") {
       if (rest.empty()) return fail("screenshot needs a file name");
       cmd.kind = InputCommand::Kind::Screenshot;
@@ -104,7 +111,7 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
       if (!rest.empty()) return fail("quit takes nothing after it");
       cmd.kind = InputCommand::Kind::Quit;
     } else {
-      return fail("unknown command " + QuoteScriptText(verb) + " (tap, key, screenshot, quit)");
+      return fail("unknown command " + QuoteScriptText(verb) + " (tap, key, back, screenshot, texts, quit)");
     }
     script.commands.push_back(std::move(cmd));
   }
@@ -150,6 +157,15 @@ bool InputScriptPlayer::RunFrame(int64_t frame, InputScriptSink& sink, std::stri
       case InputCommand::Kind::Screenshot: {
         std::string why;
         if (!sink.Screenshot(c.text, why)) {
+          error = where + why;
+          return false;
+        }
+        break;
+      }
+      case InputCommand::Kind::Back: sink.Back(); break;
+      case InputCommand::Kind::Texts: {
+        std::string why;
+        if (!sink.Texts(c.text, why)) {
           error = where + why;
           return false;
         }

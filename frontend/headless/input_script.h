@@ -8,9 +8,10 @@
 namespace vk::frontend {
 
 // One line of an input script: "<frame> tap <path>", "<frame> tap <x> <y>",
-// "<frame> key <letters>", "<frame> screenshot <file.png>", "<frame> quit".
+// "<frame> key <letters>", "<frame> back", "<frame> screenshot <file.png>",
+// "<frame> texts <file.json>", "<frame> quit".
 struct InputCommand {
-  enum class Kind { TapPath, TapPoint, Keys, Screenshot, Quit };
+  enum class Kind { TapPath, TapPoint, Keys, Back, Screenshot, Texts, Quit };
   Kind kind = Kind::Quit;
   int64_t frame = 0;
   int line = 0;
@@ -42,7 +43,11 @@ class InputScriptSink {
   virtual bool TapPath(const std::string& path, std::string& error) = 0;
   virtual void TapPoint(float referenceX, float referenceY) = 0;
   virtual void KeyPress(char letter) = 0;
+  // The phone's back key.
+  virtual void Back() = 0;
   virtual bool Screenshot(const std::string& file, std::string& error) = 0;
+  // Writes every text shown, with its screen rectangle and colour, as JSON.
+  virtual bool Texts(const std::string& file, std::string& error) = 0;
   virtual void Quit() = 0;
 };
 

@@ -91,10 +91,12 @@ void SceneRenderer::Destroy() {
   flatSampler_ = 0;
 }
 
-void SceneRenderer::Render(Engine& engine, int w, int h) {
+void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int windowWidth) {
   Scene& scene = engine.GetScene();
+  originX_ = originX;
   glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, w, h);
+  // The whole window is cleared: what lies beside the game's area stays as bars.
+  glViewport(0, 0, std::max(w, windowWidth), h);
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -154,7 +156,7 @@ struct Frustum {
 
 void SceneRenderer::DrawWorld(Camera& cam, int w, int h) {
   Rect px = cam.PixelRect();
-  int vx = static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
+  int vx = originX_ + static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
   int vy = h - static_cast<int>(px.y) - vh;  // OpenGL counts rows from the bottom
   if (vw <= 0 || vh <= 0) return;
   glViewport(vx, vy, vw, vh);
@@ -325,7 +327,7 @@ void SceneRenderer::DrawRadial2D(const Rect& r, Color c, const GlTexture* tex, f
 
 void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
   UiDrawList list = BuildUiDrawList(scene, {static_cast<float>(w), static_cast<float>(h)});
-  glViewport(0, 0, w, h);
+  glViewport(originX_, 0, w, h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -340,7 +342,7 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
     if (item.alpha <= 0.003f) continue;
     if (item.clipped) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<int>(item.clipRect.x), h - static_cast<int>(item.clipRect.y + item.clipRect.height),
+      glScissor(originX_ + static_cast<int>(item.clipRect.x), h - static_cast<int>(item.clipRect.y + item.clipRect.height),
                 static_cast<int>(item.clipRect.width), static_cast<int>(item.clipRect.height));
     } else {
       glDisable(GL_SCISSOR_TEST);

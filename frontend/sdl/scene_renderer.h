@@ -21,11 +21,14 @@ class SceneRenderer {
   bool Create(const std::string& fontFile, std::string& error);
   void Destroy();
   void SetSpriteResolver(SpriteCache::Resolver r) { sprites_.SetResolver(std::move(r)); }
-  void Render(engine::Engine& engine, int drawableWidth, int drawableHeight);
+  // Draws into the game's area of drawableWidth x drawableHeight pixels, originX from
+  // the window's left edge; the rest of a windowWidth-wide window is cleared to black.
+  void Render(engine::Engine& engine, int drawableWidth, int drawableHeight, int originX = 0, int windowWidth = 0);
   // Triangles the last Render submitted (world shapes, quads and interface).
   int64_t TrianglesLastFrame() const { return triangles_; }
 
  private:
+  int originX_ = 0;
   // What the world cameras may draw, gathered in one walk of the scene per frame.
   struct Drawables {
     std::vector<engine::MeshShape*> shapes;

@@ -11,6 +11,7 @@
 #include "engine/input_system.h"
 #include "engine/screen.h"
 #include "sdl/font_lookup.h"
+#include "sdl/portrait_area.h"
 
 namespace vk::frontend {
 
@@ -42,7 +43,8 @@ bool SdlFrontend::Open(engine::Engine& engine, const SdlFrontendOptions& options
   renderer_.SetSpriteResolver(options.sprites);
   int w = 0, h = 0;
   window_.DrawableSize(w, h);
-  engine.Service<engine::Screen>().SetSize(w, h);
+  const auto area = PortraitArea::Of(w, h);
+  engine.Service<engine::Screen>().SetSize(area.width, area.height);
   sink_ = std::make_unique<EngineScriptSink>(engine, [this](const std::string& f, std::string& e) { return Screenshot(f, e); });
   SDL_StartTextInput();
   lastCounter_ = SDL_GetPerformanceCounter();
@@ -92,6 +94,8 @@ bool SdlFrontend::PumpEvents() {
   window_.DrawableSize(drawW, drawH);
   float sx = static_cast<float>(drawW) / static_cast<float>(std::max(winW, 1));
   float sy = static_cast<float>(drawH) / static_cast<float>(std::max(winH, 1));
+  // The engine's screen is the portrait area; a window's bars lie outside it.
+  const float ox = static_cast<float>(PortraitArea::Of(drawW, drawH).x);
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (NeedsFrame(e)) wake = true;
@@ -100,24 +104,24 @@ bool SdlFrontend::PumpEvents() {
       case SDL_MOUSEBUTTONDOWN:
         // Touches also arrive as synthesised mouse events; the finger events carry them.
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          input.PointerDown(0, static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy);
+          input.PointerDown(0, static_cast<float>(e.button.x) * sx - ox, static_cast<float>(e.button.y) * sy);
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-          input.PointerMove(0, static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy);
+          input.PointerMove(0, static_cast<float>(e.motion.x) * sx - ox, static_cast<float>(e.motion.y) * sy);
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-          input.PointerUp(0, static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy);
+          input.PointerUp(0, static_cast<float>(e.button.x) * sx - ox, static_cast<float>(e.button.y) * sy);
         break;
       case SDL_FINGERDOWN:
-        input.PointerDown(static_cast<int>(e.tfinger.fingerId) + 1, e.tfinger.x * drawW, e.tfinger.y * drawH);
+        input.PointerDown(static_cast<int>(e.tfinger.fingerId) + 1, e.tfinger.x * drawW - ox, e.tfinger.y * drawH);
         break;
       case SDL_FINGERMOTION:
-        input.PointerMove(static_cast<int>(e.tfinger.fingerId) + 1, e.tfinger.x * drawW, e.tfinger.y * drawH);
+        input.PointerMove(static_cast<int>(e.tfinger.fingerId) + 1, e.tfinger.x * drawW - ox, e.tfinger.y * drawH);
         break;
       case SDL_FINGERUP:
-        input.PointerUp(static_cast<int>(e.tfinger.fingerId) + 1, e.tfinger.x * drawW, e.tfinger.y * drawH);
+        input.PointerUp(static_cast<int>(e.tfinger.fingerId) + 1, e.tfinger.x * drawW - ox, e.tfinger.y * drawH);
         break;
       case SDL_KEYDOWN: {
         SDL_Keycode k = e.key.keysym.sym;
@@ -138,7 +142,8 @@ bool SdlFrontend::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           window_.DrawableSize(drawW, drawH);
-          engine_->Service<engine::Screen>().SetSize(drawW, drawH);
+          const auto area = PortraitArea::Of(drawW, drawH);
+          engine_->Service<engine::Screen>().SetSize(area.width, area.height);
         } else if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) &&
                    !paused_) {
           paused_ = true;
@@ -158,7 +163,8 @@ bool SdlFrontend::PumpEvents() {
 void SdlFrontend::Draw() {
   int w = 0, h = 0;
   window_.DrawableSize(w, h);
-  renderer_.Render(*engine_, w, h);
+  const auto area = PortraitArea::Of(w, h);
+  renderer_.Render(*engine_, area.width, area.height, area.x, w);
   ++framesDrawn_;
 }
 

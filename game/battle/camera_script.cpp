@@ -107,7 +107,11 @@ void CameraScript::Start() {
   auto* bg = bgCamera_.Get();
   GMDebug::Log(LayerAndDepth("BgCamera", bg ? bg->GetComponent<Camera>() : nullptr));
   GMDebug::Log(LayerAndDepth("MainCamera", selfCamera()));
-  GMDebug::Log(LayerAndDepth("UICamera", GameEntry::UICamera()));
+  // This runs before the registry is filled; the interface camera sits at its fixed path.
+  Camera* ui = GameEntry::UICamera();
+  if (!ui)
+    if (auto* object = Owner().GetScene().Find(GameEntry::kUICameraPath)) ui = object->GetComponent<Camera>();
+  GMDebug::Log(LayerAndDepth("UICamera", ui));
   if (bg) bg->SetActive(false);
 }
 

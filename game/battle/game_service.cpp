@@ -125,11 +125,20 @@ void GameService::ResetData() {
   mRateChosen = false;
   mRank = 1;
   SkinArr.clear();
+  mArrivalOrder.clear();
   mSettled = false;
   levelAdvanced_ = false;
   resultRecorded_ = false;
   if (auto* timers = Timers(); timers && settleTimer_) timers->RemoveTimer(settleTimer_);
   settleTimer_ = {};
+}
+
+GameMode GameService::LastPlayedMode() const {
+  auto* setting = GameEntry::Setting();
+  const int mode = setting ? setting->GetInt(LastModeKey, 0) : 0;
+  if (mode < static_cast<int>(GameMode::MatchMode) || mode > static_cast<int>(GameMode::StackMode))
+    return GameMode::MatchMode;
+  return static_cast<Vaskel::GameMode>(mode);
 }
 
 void GameService::StartGame() {
@@ -143,6 +152,7 @@ void GameService::StartGame() {
   player.PlayerId = 1;
   if (auto* user = PlayerService::Instance().UserData()) player.Name = user->mName;
   RankDataList.push_back(player);
+  if (auto* setting = GameEntry::Setting()) setting->SetInt(LastModeKey, static_cast<int>(GameMode));
   StartTime = NowSeconds();
   StatisticsService::StartLevel(LevelText());
   StatisticsService::Event(StatisticsConstants::BattleStart, GameModeType());
@@ -220,11 +230,16 @@ void GameService::RunnerFinished(int playerId) {
     return;
   }
   if (it->Rank == 0) it->Rank = mRank++;
+  if (std::find(mArrivalOrder.begin(), mArrivalOrder.end(), playerId) != mArrivalOrder.end()) return;
+  mArrivalOrder.push_back(playerId);
+  if (ArrivalListener) ArrivalListener(playerId);
 }
 
 int GameService::FinishedRobotCount() const {
-  return static_cast<int>(std::count_if(RankDataList.begin(), RankDataList.end(),
-                                        [](const GameRankData& r) { return r.PlayerId >= 2 && r.Rank != 0; }));
+  // A robot whose report showed its last step while it still walked there has not
+  // finished; neither has one that arrived after the player.
+  auto player = std::find(mArrivalOrder.begin(), mArrivalOrder.end(), 1);
+  return static_cast<int>(std::count_if(mArrivalOrder.begin(), player, [](int id) { return id >= 2; }));
 }
 
 const GameRankData* GameService::FindRankData(int playerId) const {

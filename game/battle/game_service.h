@@ -35,6 +35,8 @@ struct GameResult {
 class GameService : public VKInstance<GameService> {
  public:
   static constexpr const char* WinTimesKey = "GameWinTimes";
+  // The mode of the last battle started, for the home screen's start button.
+  static constexpr const char* LastModeKey = "LastGameMode";
   static std::string GameLevelKey(GameMode mode);  // "GameModeLevel" + mode number
 
   void InitData() override;
@@ -46,6 +48,8 @@ class GameService : public VKInstance<GameService> {
 
   // A battle starts: fresh ranking with the player (runner 1) and the robots (2 …).
   void StartGame();
+  // The mode of the last battle started (stored); the match mode before any.
+  Vaskel::GameMode LastPlayedMode() const;
   // Per-battle choices: robots' rate, places, skins, the settled flag.
   void ResetData();
   void AddRandomRobot(int type);
@@ -59,7 +63,8 @@ class GameService : public VKInstance<GameService> {
   // A runner reached its last step (called by the runner itself, on the frame it
   // arrives): gives it its place now, whatever its progress reports said.
   void RunnerFinished(int playerId);
-  // Robots (runners 2 …) that have a place, i.e. have finished.
+  // Robots (runners 2 …) that arrived at their last step before the player did (all
+  // arrived robots while the player is still running).
   int FinishedRobotCount() const;
   // The ranking record of a runner; nullptr when there is none.
   const GameRankData* FindRankData(int playerId) const;
@@ -113,6 +118,8 @@ class GameService : public VKInstance<GameService> {
 
   // Called with every settled result (the executable's trace prints it).
   static inline std::function<void(const GameResult&)> ResultListener;
+  // Called with the runner number of each runner arriving at its last step.
+  static inline std::function<void(int)> ArrivalListener;
   // Called with every battle state the event pool delivers.
   static inline std::function<void(GameState)> StateListener;
 
@@ -148,6 +155,7 @@ class GameService : public VKInstance<GameService> {
   bool mSettled = false;
   bool levelAdvanced_ = false;   // this battle's win has moved the mode's level on
   bool resultRecorded_ = false;  // this battle's result and payment are stored
+  std::vector<int> mArrivalOrder;  // runner numbers in the order they arrived at their last step
   GameResult mLastResult;
   vk::fw::SubscriptionId stateSubscription_{};
   vk::fw::SubscriptionId rankSubscription_{};

@@ -33,7 +33,7 @@ class LevelEntity : public Entity {
   static constexpr const char* Punctuation = "[\\，\\。\\？\\！\\,\\.\\?\\!]";
   // Robots decide on frames whose count is a multiple of this.
   static constexpr int RobotFrameInterval = 15;
-  static constexpr float CatchDistance = 0.7f;
+  static constexpr float CatchDistance = 1.2f;
 
   // The level now shown; none while no real level is.
   static LevelEntity* Instance() { return s_instance; }

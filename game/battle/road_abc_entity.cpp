@@ -2,6 +2,7 @@
 
 #include "battle/battle_world.h"
 #include "util/gm_debug.h"
+#include "util/pinyin_display.h"
 
 namespace Vaskel {
 
@@ -27,7 +28,7 @@ void RoadABCEntity::OnShow(const vk::engine::UserData& userData) {
   if (!roadABCEntityData) return;
   const auto& data = *roadABCEntityData;
   if (auto* up = up_.Get()) {
-    up->text = data.IsAiRoadType ? std::string() : data.Up;
+    up->text = data.IsAiRoadType ? std::string() : PinyinDisplay::ToDisplay(data.Up);
     up->color = kWhite;
   }
   if (auto* down = down_.Get()) {

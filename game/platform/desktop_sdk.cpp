@@ -38,6 +38,8 @@ DesktopSdk::DesktopSdk(vk::engine::Engine& engine, MessageSink deliver, std::str
       channelName_(std::move(channelName)),
       analytics_(std::move(analytics)) {
   hookId_ = engine_.AddPhaseHook(vk::engine::Phase::Update, [this] { OnUpdate(); });
+  // A phone's SDK sends its age notice as the game starts; this is the desktop's.
+  Queue("AgeLimitTips", AgeNotice);
   // The pause counts down its seconds, and queued messages go out in coming frames.
   wakeId_ = engine_.AddWakeSource([this] {
     return pause_ || !pending_.empty() ? engine_.GetClock().realtimeSinceStartup : vk::engine::Engine::kNever;

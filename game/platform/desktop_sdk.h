@@ -20,6 +20,14 @@ namespace Vaskel {
 // same text formats, always on a later frame.
 class DesktopSdk : public JniBridge {
  public:
+  // The age-suitability notice of this game on the desktop: who it is for, what it
+  // keeps and what it never collects.
+  static constexpr const char* AgeNotice =
+      "1）《拼音快跑》是一款学拼音的打字游戏，适合4周岁及以上的儿童，建议在家长陪伴下使用。"
+      "\n 2）游戏内容是汉字、词语和古诗的拼音，没有聊天，也没有与陌生人交往的功能。"
+      "\n 3）在电脑上，游戏只在本机保存昵称、等级、钻石、设置和匿名的游戏记录，不收集姓名、照片、位置或联系方式，"
+      "也不上传任何数据。"
+      "\n 4）游戏中没有付费内容。请合理安排时间，每次游戏不宜超过20分钟。";
   using MessageSink = std::function<void(const std::string& operation, const std::string& text)>;
   static constexpr int kRewardPauseSeconds = 3;
   static constexpr const char* kTalkingDataMethod = "TalkingData_customMethod";

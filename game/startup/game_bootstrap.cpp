@@ -7,6 +7,7 @@
 #include "battle/level_road_data.h"
 #include "entity/entity_extension.h"
 #include "data/gm_data_table_helper.h"
+#include "ui/back_key.h"
 #include "ui/battle_forms.h"
 #include "ui/hp_bar_component.h"
 #include "engine/camera.h"
@@ -120,6 +121,7 @@ void GameBootstrap::BuildScene() {
   auto* uiManager = entry->AddComponent<vk::fw::UIComponent>();
   entry->AddComponent<vk::fw::WebRequestComponent>();
   entry->AddComponent<BuiltinDataComponent>();
+  entry->AddComponent<BackKey>();
   auto* config = entry->AddComponent<GMConfigComponent>();
   entry->AddComponent<PlatformComponent>()->SetDataDirectory(options_.dataDir);
   // Before GamePlayerData, so the play time counted is in the store it writes on pause.

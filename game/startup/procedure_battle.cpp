@@ -71,7 +71,8 @@ void ProcedureBattle::OnEnter(ProcedureOwner& owner) {
     formTimer_ = timers->AddTimer(0.2, [this] {
       formTimer_ = {};
       if (auto* ui = GameEntry::UI()) {
-        UIExtension::CloseUIForm(*ui, UIFormId::HomeForm);
+        // The map or the StartGame event has usually closed the home screen already.
+        if (UIExtension::HasUIForm(*ui, UIFormId::HomeForm)) UIExtension::CloseUIForm(*ui, UIFormId::HomeForm);
         UIExtension::OpenUIForm(*ui, UIFormId::GameForm);
       }
     });
@@ -123,7 +124,7 @@ void ProcedureBattle::OnDestroy(ProcedureOwner& owner) {
 void ProcedureBattle::OnGameStateChange(const GameStateChangeEventArgs& e) {
   auto* ui = GameEntry::UI();
   if (e.gameState == GameState::StartGame) {
-    if (ui) UIExtension::CloseUIForm(*ui, UIFormId::HomeForm);
+    if (ui && UIExtension::HasUIForm(*ui, UIFormId::HomeForm)) UIExtension::CloseUIForm(*ui, UIFormId::HomeForm);
     return;
   }
   if (e.gameState != GameState::BackToMain || !m_ProcedureOwner) return;
@@ -131,12 +132,12 @@ void ProcedureBattle::OnGameStateChange(const GameStateChangeEventArgs& e) {
   const bool* flag = std::any_cast<bool>(&e.UserData);
   bool toHome = flag ? *flag : true;
   if (!flag) GMDebug::Log("ProcedureBattle: BackToMain without a flag goes to the home screen");
-  if (toHome) {
+  if (toHome)
     ChangeState<ProcedureMain>(*m_ProcedureOwner);
-  } else {
+  else
     ChangeState<ProcedureOnceAgain>(*m_ProcedureOwner);
-    if (ui) UIExtension::CloseUIForm(*ui, UIFormId::GameForm);
-  }
+  // A race left before its end (the back key's leave) still shows the HUD.
+  if (ui && UIExtension::HasUIForm(*ui, UIFormId::GameForm)) UIExtension::CloseUIForm(*ui, UIFormId::GameForm);
 }
 
 }  // namespace Vaskel

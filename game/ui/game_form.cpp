@@ -23,6 +23,7 @@
 #include "startup/gm_config_component.h"
 #include "ui/game_rank_node.h"
 #include "util/gm_debug.h"
+#include "util/pinyin_display.h"
 #include "util/string_utils.h"
 #include "util/utf8.h"
 
@@ -375,7 +376,8 @@ void GameForm::ShowVerseContent() {
     auto letters = SplitUtf8(syllables[k]);
     const auto shown = DisplayLetters(syllables[k], toned.empty() ? std::string() : toned[k]);
     for (size_t j = 0; j < letters.size(); ++j) {
-      auto* cell = CreatLetterPrefer(std::to_string(letterCells++), j < shown.size() ? shown[j] : std::string(letters[j].bytes),
+      auto* cell = CreatLetterPrefer(std::to_string(letterCells++),
+                                     PinyinDisplay::ToDisplay(j < shown.size() ? shown[j] : std::string(letters[j].bytes)),
                                      NodeLetter, LetterFontSize);
       if (cell) {
         if (auto* rt = cell->GetComponent<vk::engine::RectTransform>())

@@ -9,6 +9,7 @@
 #include "ui/parents/parent_corner_form.h"
 #include "ui/parents/parent_gate_form.h"
 #include "ui/parents/rest_form.h"
+#include "ui/pause_form.h"
 #include "ui/player_head.h"
 #include "ui/scroll_list.h"
 #include "ui/small_forms.h"
@@ -35,6 +36,7 @@ void RegisterGameUIComponents() {
   RegisterPlain<HintForm>("HintForm");
   RegisterPlain<MsgDialog>("MsgDialog");
   RegisterPlain<LevelUpForm>("LevelUpForm");
+  RegisterPlain<PauseForm>("PauseForm");
   RegisterPlain<SettingForm>("SettingForm");
   RegisterPlain<LoadingForm>("LoadingForm");
   RegisterPlain<ParentGateForm>("ParentGateForm");

@@ -1,6 +1,9 @@
 #include "ui/home_form.h"
 
+#include <algorithm>
+
 #include "battle/battle_events.h"
+#include "battle/game_service.h"
 #include "battle/practice_race.h"
 #include "profile/word_list_store.h"
 #include "engine/engine.h"
@@ -137,7 +140,13 @@ void HomeForm::OnUIChange(const UIChangeEventArgs& e) {
 
 void HomeForm::OnBtnStartGameClick() {
   if (!isClick_) return;
-  if (auto* events = GameEntry::Event()) events->Fire(nullptr, GameStateChangeEventArgs(GameState::StartGame));
+  // The big button plays on where the child left off: the mode of the last battle (the
+  // match on a first run) at its current level, or the match when that mode is locked.
+  int mode = static_cast<int>(GameService::Instance().LastPlayedMode());
+  const auto row = std::find_if(configData_.begin(), configData_.end(),
+                                [mode](const GMBattlePatternInfo& r) { return r.Id() == mode; });
+  if (row == configData_.end() || !LevelItem::ConditionMet(row->Condition)) mode = static_cast<int>(GameMode::MatchMode);
+  LevelItem::PlayMode(mode);
   isClick_ = false;
   if (auto* engine = vk::engine::Engine::Current()) {
     vk::engine::Ref<HomeForm> self(this);

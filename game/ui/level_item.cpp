@@ -58,7 +58,9 @@ void LevelItem::SetText(const char* child, const std::string& text) {
     if (auto* t = obj->GetComponent<vk::engine::Text>()) t->text = text;
 }
 
-bool LevelItem::IsOpen() const { return hasRow_ && (condition_ < 1 || DebugCheat() || PlayerLevel() >= condition_); }
+bool LevelItem::IsOpen() const { return hasRow_ && ConditionMet(condition_); }
+
+bool LevelItem::ConditionMet(int condition) { return condition < 1 || DebugCheat() || PlayerLevel() >= condition; }
 
 void LevelItem::ShowPage(const GMBattlePatternInfo* data) {
   if (!data) {
@@ -199,9 +201,12 @@ void LevelItem::OnItemClick() {
     return;
   }
   isClick = true;
+  PlayMode(id_);
+}
+
+void LevelItem::PlayMode(int mode) {
   PracticeRace::Instance().End();
   WordListRace::Instance().End();
-  const int mode = id_;
   GameService::Instance().GameMode = static_cast<GameMode>(mode);
   if (mode == static_cast<int>(GameMode::MatchMode)) TalkingDataManager::Instance().OnEvent("first_start_run");
   TalkingDataManager::Instance().OnEvent("start_game");

@@ -31,7 +31,11 @@ class LevelItem : public vk::engine::Component,
   void ShowWordList(size_t listIndex);
   bool IsWordList() const { return wordList_; }
   void OnItemClick();
+  // What a tap on an open mode card does: the mode is chosen and its battle started.
+  static void PlayMode(int mode);
   bool IsOpen() const;
+  // A mode whose card asks for player level `condition` can be played now.
+  static bool ConditionMet(int condition);
   bool HasRow() const { return hasRow_; }
 
   void OnPointerDown(const vk::engine::PointerEventData&) override;
@@ -46,7 +50,7 @@ class LevelItem : public vk::engine::Component,
   void SetText(const char* child, const std::string& text);
 
   // Shows the map where the mode needs one and fires StartGame a moment later.
-  void StartMode(int mode);
+  static void StartMode(int mode);
 
   bool isClick = false;
   bool hasRow_ = false;

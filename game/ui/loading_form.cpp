@@ -143,6 +143,11 @@ void LoadingForm::Update() {
   if (ShowsDamage()) return;
   // The bar and the progress figure move on every frame the screen is up.
   GetEngine().RequestFrame();
+  // The platform's notice may arrive after the screen has started.
+  if (auto* platform = Platform(); platform && !platform->mAgeTips.empty())
+    if (auto* obj = Owner().FindDescendant("AgeAppropriateStr"))
+      if (auto* text = obj->GetComponent<vk::engine::Text>(); text && text->text != platform->mAgeTips)
+        text->text = platform->mAgeTips;
   if (auto* obj = Owner().FindDescendant("Text_Progress"))
     if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = ProgressText(Progress());
   // A close asked for while the bar still runs waits for the bar, so the screen never

@@ -22,6 +22,8 @@
 #include "startup/game_entry.h"
 #include "ui/gain_data.h"
 #include "ui/parents/play_time_counter.h"
+#include "ui/player_head.h"
+#include "ui/small_forms.h"
 #include "ui/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
@@ -96,6 +98,7 @@ void SettlementForm::OnInit(const vk::engine::UserData& userData) {
   mRewText = Part<vk::engine::Text>(root, "mRewText");
   mStandard = Part<vk::engine::Text>(root, "mStandard");
   mEndTXT = Part<vk::engine::Text>(root, "mEndTXT");
+  mStandardRow = Part<vk::engine::Image>(root, "StdRow");
   BtnVideo = Part<vk::engine::SceneObject>(root, "BtnVideo");
   BtnAgain = Part<vk::engine::SceneObject>(root, "BtnAgain");
   mClose = Part<vk::engine::SceneObject>(root, "mClose");
@@ -108,7 +111,7 @@ void SettlementForm::OnInit(const vk::engine::UserData& userData) {
   effect_win = Part<vk::engine::SceneObject>(root, "effect_win");
   if (auto* node = Part<vk::engine::SceneObject>(root, "mCurrencyUINode"))
     if (auto* count = node->FindChild("Count")) mCurrencyCount = count->GetComponent<vk::engine::Text>();
-  mHead = Part<vk::engine::Image>(root, "mHead");
+  if (auto* head = Part<vk::engine::SceneObject>(root, "mHead")) mHead = head->GetComponent<PlayerHead>();
   OnClick(mClose, [this] { NextOrToMain(); });
   OnClick(mBackBtn, [this] {
     if (isClose) return;
@@ -171,9 +174,8 @@ void SettlementForm::CancelTimers() {
 void SettlementForm::RefreshCurrency() {
   auto* user = PlayerService::Instance().UserData();
   if (mCurrencyCount && user) mCurrencyCount->text = std::to_string(user->Diamond());
-  if (mHead && user)
-    if (const auto* hero = GMHeroManager::GetHeroInfo(user->CurHeroId()))
-      mHead->sprite = "GameForm/UI_touxiang_0" + hero->HeadCode;
+  // The head follows every later experience change by itself.
+  if (mHead) mHead->ShowHead();
 }
 
 void SettlementForm::ShowView() {
@@ -208,7 +210,12 @@ void SettlementForm::ShowView() {
   // A parent may have turned rewarded videos off; the plain reward stays.
   if (BtnVideo) BtnVideo->SetActive(win_ && ParentService::Instance().VideosAllowed());
   if (BtnAgain) BtnAgain->SetActive(!win_);
-  if (mEndTXT) mEndTXT->color = vk::engine::Color::FromHex(win_ ? "#C89F3C" : "#6761b3");
+  // The win's gold reads only on a dark plate and the loss's violet only on a light one,
+  // so the accuracy row's plate turns with the result.
+  const auto accuracyInk = vk::engine::Color::FromHex(win_ ? "#C89F3C" : "#6761b3");
+  if (mEndTXT) mEndTXT->color = accuracyInk;
+  if (mStandard) mStandard->color = accuracyInk;
+  if (mStandardRow) mStandardRow->color = vk::engine::Color::FromHex(win_ ? StandardPlateWin : StandardPlateLoss);
   if (mbtnText) mbtnText->text = win_ ? "下一关" : "不了，谢谢";
   SoundExtension::PlayUISound(win_ ? WinSound : LoseSound);
   ShowAdLogged(AdsType::AT_Banner_Bottom, win_ ? "8" : "9");
@@ -235,11 +242,31 @@ void SettlementForm::PayReward(int coins, int exp) {
 }
 
 void SettlementForm::AfterLevelCheck(std::function<void()> action) {
-  if (PlayerService::Instance().isUp && LevelUpHandler) {
+  if (!PlayerService::Instance().isUp) {
+    action();
+    return;
+  }
+  if (LevelUpHandler) {
     LevelUpHandler(std::move(action));
     return;
   }
-  action();
+  // The level-up screen runs the action when the child closes it; a screen that can
+  // not open must not leave the flow stuck on this one.
+  auto* ui = GameEntry::UI();
+  auto shared = std::make_shared<std::function<void()>>(std::move(action));
+  if (!ui || !UIExtension::OpenUIForm(*ui, UIFormId::LevelUpForm, CloseBack{[shared] { (*shared)(); }}))
+    (*shared)();
+}
+
+void SettlementForm::OnBack() {
+  // Before the leave buttons show, the result is still being read out.
+  if (mTimer || isClose) return;
+  if (!win_) {
+    NextOrToMain();  // after a loss: "不了，谢谢", home
+    return;
+  }
+  isClose = true;
+  CloseToMain();
 }
 
 void SettlementForm::NextOrToMain() {
@@ -307,8 +334,8 @@ void SettlementForm::OnBtnClick() {
   SoundExtension::PlayUISound(TapSound);
   PayReward(mData.Reward, mData.Exp);
   Analytics("fail_settlement_again");
-  if (PlayerService::Instance().isUp && LevelUpHandler) {
-    LevelUpHandler([this] { BackHomeAndClose(); });
+  if (PlayerService::Instance().isUp) {
+    AfterLevelCheck([this] { BackHomeAndClose(); });
     return;
   }
   if (RestIsDue()) {

@@ -17,12 +17,17 @@ class Image;
 
 namespace Vaskel {
 
+class PlayerHead;
+
 // The result screen of a battle: place, experience, diamonds and accuracy; pays the
 // reward once and leads on to the next level, a replay or the home screen.
 class SettlementForm : public UGuiForm {
  public:
   static constexpr double RevealSeconds = 3;
   static constexpr int VideoFactor = 5;
+  // Tints of the accuracy row behind the result colours above.
+  static constexpr const char* StandardPlateWin = "#1B2A4E";
+  static constexpr const char* StandardPlateLoss = "#FFFFFF";
   static constexpr const char* VideoFailedText = "无法播放视频，请稍后再试！";
 
   const char* TypeName() const override { return "SettlementForm"; }
@@ -37,6 +42,8 @@ class SettlementForm : public UGuiForm {
   static const char* AccuracyFont(int shown) { return shown <= 50 ? "BMFont2" : "BMFont1"; }
 
   void NextOrToMain();
+  // The back key: the home path of the shown result, once the leave buttons show.
+  void OnBack();
   void CloseToMain();
   void OnBtnClick();
   void OnVideoClick();
@@ -49,8 +56,8 @@ class SettlementForm : public UGuiForm {
   bool IsClose() const { return isClose; }
   const SettlementData& Data() const { return mData; }
 
-  // Where the level-up screen takes over before a continuation; it runs the action
-  // itself when the level-up screen can not be shown.
+  // Replaces the level-up screen, which otherwise opens on every level-up path and
+  // runs the continuation when closed.
   static inline std::function<void(std::function<void()>)> LevelUpHandler;
 
  protected:
@@ -81,6 +88,7 @@ class SettlementForm : public UGuiForm {
   vk::engine::Text* mRewText = nullptr;
   vk::engine::Text* mStandard = nullptr;
   vk::engine::Text* mEndTXT = nullptr;
+  vk::engine::Image* mStandardRow = nullptr;  // the plate behind the accuracy
   vk::engine::Text* mbtnText = nullptr;
   vk::engine::SceneObject* BtnVideo = nullptr;
   vk::engine::SceneObject* BtnAgain = nullptr;
@@ -91,7 +99,7 @@ class SettlementForm : public UGuiForm {
   vk::engine::SceneObject* EffectBg = nullptr;
   vk::engine::SceneObject* effect_win = nullptr;
   vk::engine::Text* mCurrencyCount = nullptr;
-  vk::engine::Image* mHead = nullptr;
+  PlayerHead* mHead = nullptr;
 };
 
 }  // namespace Vaskel

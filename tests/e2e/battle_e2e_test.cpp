@@ -80,6 +80,7 @@ struct BattleRun {
   RunResult run;
   std::vector<std::pair<int, std::string>> states;  // script frame, state
   std::vector<ResultLine> results;
+  std::vector<std::pair<int, int>> arrivals;  // script frame, runner
 
   std::vector<std::string> StateNames() const {
     std::vector<std::string> names;
@@ -127,7 +128,7 @@ class BattleE2E : public ::testing::Test {
   }
 
   // Runs a seeded battle of `mode` with the letters typed at the given script frames.
-  std::vector<std::string> BattleArgs(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
+  std::vector<std::string> BattleArgs(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame, int seed = 1) {
     fs::create_directories(DataDir());
     const fs::path script = scratch.Path() / ("input" + std::to_string(runs++) + ".txt");
     {
@@ -135,17 +136,20 @@ class BattleE2E : public ::testing::Test {
       for (const auto& [frame, letter] : keys) out << frame << " key " << letter << "\n";
       out << quitFrame << " quit\n";
     }
-    return {"--headless", "--seed", "1", "--trace", "--battle", std::to_string(mode), "--data-dir",
+    return {"--headless", "--seed", std::to_string(seed), "--trace", "--battle", std::to_string(mode), "--data-dir",
             DataDir().string(), "--input", script.string()};
   }
-  BattleRun Play(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame) {
+  BattleRun Play(int mode, const std::vector<std::pair<int, std::string>>& keys, int quitFrame, int seed = 1) {
     BattleRun b;
-    b.run = test::RunGame(BattleArgs(mode, keys, quitFrame), true);
+    b.run = test::RunGame(BattleArgs(mode, keys, quitFrame, seed), true);
     for (const auto& line : b.run.lines) {
       int frame = 0;
       char state[64] = {};
       ResultLine r;
-      if (std::sscanf(line.c_str(), "frame %d: state %63s", &frame, state) == 2) {
+      int runner = 0;
+      if (std::sscanf(line.c_str(), "frame %d: arrived runner %d", &frame, &runner) == 2) {
+        b.arrivals.emplace_back(frame, runner);
+      } else if (std::sscanf(line.c_str(), "frame %d: state %63s", &frame, state) == 2) {
         b.states.emplace_back(frame, state);
       } else if (std::sscanf(line.c_str(), "result: mode %d level %d place %d accuracy %f exp %d reward %d", &r.mode,
                              &r.level, &r.place, &r.accuracy, &r.exp, &r.reward) == 6) {
@@ -308,14 +312,50 @@ TEST_F(BattleE2E, AProfileOutOfRangeWithAMistypedFieldLoadsIntoRangeKeepsTheRest
   EXPECT_NE(store.GetString("UsetData.damaged", ""), "") << "the stored text is kept aside";
 }
 
+TEST_F(BattleE2E, TheSeedDecidesTheRobotsRace) {
+  // Nobody types, so the robots alone make the race: their arrivals are the seed's. The
+  // first level's robots are slow, for the youngest children; two minutes bring them home.
+  const int quit = 120 * kFramesPerSecond;
+  auto arrivals = [&](int seed) {
+    fs::remove_all(DataDir());
+    auto b = Play(1, {}, quit, seed);
+    EXPECT_EQ(b.run.exitCode, 0);
+    EXPECT_EQ(b.arrivals.size(), 4u) << "every robot finishes a two-letter road in two minutes";
+    return b.arrivals;
+  };
+  const auto first = arrivals(7);
+  EXPECT_EQ(arrivals(7), first) << "one seed replays one race";
+  int differing = 0;
+  for (int seed : {8, 9, 10}) differing += arrivals(seed) != first;
+  EXPECT_EQ(differing, 3) << "other seeds give other races";
+}
+
+TEST_F(BattleE2E, ASixYearOldTypingALetterASecondWinsTheFirstLevelForMostSeeds) {
+  const auto letters = LevelLetters("LevelInfo1", 1);
+  ASSERT_FALSE(letters.empty());
+  const int reset = ResetFrameOf(1);
+  ASSERT_GE(reset, 0);
+  const int resume = reset + 42 * kFramesPerSecond / 10;
+  int wins = 0, played = 0;
+  for (int seed = 1; seed <= 10; ++seed) {
+    fs::remove_all(DataDir());
+    auto b = Play(1, Typed(letters, resume + kFramesPerSecond, kFramesPerSecond), resume + 20 * kFramesPerSecond, seed);
+    ASSERT_EQ(b.run.exitCode, 0);
+    ASSERT_EQ(b.results.size(), 1u) << "seed " << seed << ": " << ::testing::PrintToString(b.StateNames());
+    ++played;
+    wins += b.results[0].place == 1;
+  }
+  EXPECT_GE(wins, 7) << "of " << played;
+}
+
 TEST_F(BattleE2E, MatchTypedAfterEveryRobotHasFinishedIsLostAtPlaceFive) {
   const auto letters = LevelLetters("LevelInfo1", 1);
   const int reset = ResetFrameOf(1);
   ASSERT_GE(reset, 0);
   fs::remove_all(DataDir());
 
-  // Twenty seconds is long past the robots' two letters; the match waits for the player.
-  const int start = reset + 20 * kFramesPerSecond;
+  // Two minutes are long past the robots' two letters; the match waits for the player.
+  const int start = reset + 120 * kFramesPerSecond;
   auto b = Play(1, Typed(letters, start, kFourLettersASecond), start + 20 * kFramesPerSecond);
   ASSERT_EQ(b.run.exitCode, 0);
   EXPECT_EQ(b.Count("CompleteFail"), 1) << ::testing::PrintToString(b.StateNames());

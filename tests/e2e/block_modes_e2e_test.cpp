@@ -206,6 +206,9 @@ TEST_F(HitBrickE2E, EachSyllableTypedRightWinsPlaceOneAndStoresTheNextLevel) {
 TEST_F(HitBrickE2E, WaitingUntilEveryRobotHasFinishedLosesAtPlaceFive) {
   vk::engine::Random::Seed(1);
   ASSERT_TRUE(StartFromHome(GameMode::HitBrickMode));
+  // Robots a good deal quicker than a first level's, so the wait stays short.
+  GameService::Instance().mCurLevelRate = 0.5f;
+  GameService::Instance().mRateChosen = true;
   ASSERT_TRUE(WaitFor([this] { return RobotsFinished(); }, 60 * kSecond)) << "the robots never finished";
   EXPECT_FALSE(Saw(GameState::CompleteFail)) << "the battle waits for the player";
   ASSERT_TRUE(TypeWords(15));

@@ -229,6 +229,8 @@ class ScreensPlayThrough : public ::testing::Test {
     paid.diamonds += reward;
     paid.exps.push_back(exp);
     if (child.WaitForForm(UIFormId::LevelUpForm, 30)) {
+      child.Step(30);
+      child.Shot("levelup");
       ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::LevelUpForm, "BtnClose")));
     }
   }

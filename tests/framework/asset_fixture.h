@@ -47,7 +47,7 @@ class TempPackage {
 class FrameworkFixture : public ::testing::Test {
  protected:
   FrameworkFixture() {
-    entry = engine.GetScene().CreateObject("GameFramework");
+    entry = engine.GetScene().CreateObject("Entry");
     events = entry->AddComponent<EventComponent>();
     resources = entry->AddComponent<ResourceComponent>();
     resources->SetReadOnlyPath(package.Root());

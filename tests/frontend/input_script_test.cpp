@@ -25,6 +25,11 @@ struct Recorder : InputScriptSink {
     error = "a screenshot needs a display";
     return false;
   }
+  void Back() override { log.push_back(std::to_string(frame) + " back"); }
+  bool Texts(const std::string& file, std::string&) override {
+    log.push_back(std::to_string(frame) + " texts " + file);
+    return true;
+  }
   void Quit() override { log.push_back(std::to_string(frame) + " quit"); }
 };
 
@@ -35,11 +40,12 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
   };
   const Case cases[] = {
       {"10 tap A\nx tap B\n", "s.txt:2: \"x\" is not a frame number"},
-      {"# comment\n\n5 jump\n", "s.txt:3: unknown command \"jump\" (tap, key, screenshot, quit)"},
+      {"# comment\n\n5 jump\n", "s.txt:3: unknown command \"jump\" (tap, key, back, screenshot, texts, quit)"},
       {"5 key ab1\n", "s.txt:1: key takes letters a to z, not \"1\""},
       {"5 tap\n", "s.txt:1: tap needs an object path or x and y"},
       {"-3 quit\n", "s.txt:1: \"-3\" is not a frame number"},
       {"7 quit now\n", "s.txt:1: quit takes nothing after it"},
+      {"7 texts\n", "s.txt:1: texts needs a file name"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -77,6 +83,8 @@ TEST(InputScript, PlaysCommandsOnTheirFramesAndTypesOneKeyPerFrame) {
       "3 key abc  # three frames of typing\n"
       "1 tap Builtin/UI/UI Form Instances/Home/Start\n"
       "2 tap 540 960\n"
+      "4 back\n"
+      "5 texts out.json\n"
       "6 quit\n",
       "s.txt", error);
   ASSERT_TRUE(script) << error;
@@ -84,8 +92,8 @@ TEST(InputScript, PlaysCommandsOnTheirFramesAndTypesOneKeyPerFrame) {
   Recorder sink;
   for (sink.frame = 0; sink.frame < 8; ++sink.frame) ASSERT_TRUE(player.RunFrame(sink.frame, sink, error)) << error;
   EXPECT_EQ(sink.log, (std::vector<std::string>{"1 tap Builtin/UI/UI Form Instances/Home/Start",
-                                                "2 point 540,960", "3 key a", "4 key b", "5 key c",
-                                                "6 quit"}));
+                                                "2 point 540,960", "3 key a", "4 key b", "4 back", "5 key c",
+                                                "5 texts out.json", "6 quit"}));
   EXPECT_TRUE(player.Finished());
 }
 

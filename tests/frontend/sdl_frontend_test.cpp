@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/camera.h"
 #include "engine/input_system.h"
 #include "engine/layers.h"
+#include "engine/screen.h"
 #include "engine/timer.h"
 #include "engine/tween.h"
 #include "engine/ui_canvas.h"
@@ -361,6 +363,83 @@ TEST(MixerAudioBackend, SoundGroupsMuteAndStopThroughTheMixer) {
   EXPECT_TRUE(sound->StopSound(serial));
   engine.Tick(1.0 / 60);
   EXPECT_FALSE(backend->IsPlaying(voice));
+}
+
+}  // namespace
+
+namespace {
+
+// A landscape window keeps the portrait screen whole: a 9 : 16 area in the middle,
+// black bars at the sides, and taps mapped into the area.
+TEST(SdlLandscapeWindow, ShowsThePortraitAreaCentredWithBarsAndMapsTaps) {
+  if (!HaveDisplay()) GTEST_SKIP() << "needs a display (the test script runs it under Xvfb)";
+  Engine engine;
+  SdlFrontend frontend;
+  SdlFrontendOptions options;
+  options.window.width = 960;
+  options.window.height = 540;
+  std::string error;
+  ASSERT_TRUE(frontend.Open(engine, options, error)) << error;
+  int drawW = 0, drawH = 0, winW = 0, winH = 0;
+  SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawW, &drawH);
+  SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &winW, &winH);
+  ASSERT_GT(drawW, drawH) << "the window came out portrait";
+  const int areaW = drawH * 9 / 16, bar = (drawW - areaW) / 2;
+  EXPECT_EQ(engine.Service<Screen>().Width(), areaW);
+  EXPECT_EQ(engine.Service<Screen>().Height(), drawH);
+
+  auto& scene = engine.GetScene();
+  SceneObject* camObj = scene.CreateObject("Main Camera");
+  camObj->SetTag("MainCamera");
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->clearFlags = CameraClearFlags::SolidColor;
+  cam->backgroundColor = {0, 0, 1, 1};
+  SceneObject* canvas = scene.CreateObject("Canvas");
+  canvas->SetLayer(LayerTable::NameToLayer("UI"));
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  // The left half of the portrait canvas is one button.
+  SceneObject* left = scene.CreateObject("Left", canvas);
+  auto* rt = left->AddComponent<RectTransform>();
+  rt->anchorMin = {0, 0};
+  rt->anchorMax = {0.5f, 1};
+  rt->sizeDelta = {0, 0};
+  left->AddComponent<Image>()->color = {1, 1, 0, 1};
+  int clicks = 0;
+  left->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  ASSERT_TRUE(frontend.Frame());
+
+  auto click = [&](int drawX) {
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = drawX * winW / drawW;
+    e.button.y = winH / 2;
+    e.type = SDL_MOUSEBUTTONDOWN;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(frontend.Frame());
+  };
+  click(bar / 2);  // in the left bar: outside the game
+  EXPECT_EQ(clicks, 0);
+  click(bar + areaW / 4);  // the left quarter of the area: the button
+  EXPECT_EQ(clicks, 1);
+  click(bar + areaW * 3 / 4);  // the right quarter: the camera's sky
+  EXPECT_EQ(clicks, 1);
+
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(frontend.DrawAndRead(px, w, h, error)) << error;
+  auto at = [&](int x) {
+    const uint8_t* p = px.data() + (static_cast<size_t>(h / 2) * w + x) * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(bar / 2), (std::array<int, 3>{0, 0, 0})) << "left bar";
+  EXPECT_EQ(at(w - bar / 2), (std::array<int, 3>{0, 0, 0})) << "right bar";
+  EXPECT_GT(at(bar + areaW / 4)[1], 200) << "the button, yellow";
+  EXPECT_GT(at(bar + areaW * 3 / 4)[2], 200) << "the sky, blue";
+  EXPECT_LT(at(bar + areaW * 3 / 4)[0], 60);
 }
 
 }  // namespace

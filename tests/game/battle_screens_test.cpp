@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,9 @@
 #include "ui/game_rank_node.h"
 #include "ui/tone_display.h"
 #include "ui/settlement_form.h"
+#include "ui/small_forms.h"
+#include "data/gm_player_exp_info.h"
+#include "framework/data_table.h"
 #include "ui/ui_extension.h"
 
 namespace Vaskel {
@@ -350,6 +355,81 @@ TEST_F(BattleScreens, WinShowsPlaceAndPaysNextLevelOnceHoweverOftenTapped) {
   EXPECT_EQ(Diamonds(), before + 20);
 }
 
+// The accuracy's result colour must read on its row whichever way the battle went: the
+// row's plate is a white picture tinted by its colour.
+TEST_F(BattleScreens, AccuracyReadsOnItsRowAfterAWinAndALoss) {
+  auto luminance = [](vk::engine::Color c) {
+    auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+  };
+  auto contrast = [&](vk::engine::Color a, vk::engine::Color b) {
+    float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+  };
+  for (int rank : {1, 4}) {
+    SCOPED_TRACE(rank == 1 ? "win" : "loss");
+    auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(rank, 2, 10, 80)));
+    ASSERT_NE(form, nullptr);
+    auto* row = form->Owner().FindDescendant("StdRow");
+    auto* plate = row ? row->GetComponent<vk::engine::Image>() : nullptr;
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(TextOf(form, "mEndTXT")->color, vk::engine::Color::FromHex(rank == 1 ? "#C89F3C" : "#6761b3"));
+    for (const char* name : {"mEndTXT", "mStandard"})
+      EXPECT_GE(contrast(TextOf(form, name)->color, plate->color), 4.5f) << name;
+    UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::SettlementForm);
+    game.Step(2);
+  }
+}
+
+// Every way out of the settlement that levels the player up shows the level-up form
+// with the player head, and the way goes on only when the child closes it.
+TEST_F(BattleScreens, EveryLevelUpPathOpensTheLevelUpFormAndGoesOnWhenItCloses) {
+  enum class Way { Next, Home, Again, NoThanks };
+  struct Case {
+    Way way;
+    int rank;
+    GameState then;
+  };
+  // The next level last: it starts a battle.
+  const Case cases[] = {{Way::Home, 1, GameState::BackToMain},
+                        {Way::Again, 3, GameState::BackToMain},
+                        {Way::NoThanks, 3, GameState::BackToMain},
+                        {Way::Next, 1, GameState::StartGame}};
+  auto* user = PlayerService::Instance().UserData();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.way));
+    user->SetPlayerLevel(0);
+    user->SetExp(0);
+    states.clear();
+    // The experience of level 0's row, so this settlement is the first level-up.
+    auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(c.rank, 10, 20, 90)));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(TextOf(form, "mLevelTF")->text, "Lv:0") << "the settlement shows the player head";
+    game.Step(185);
+    switch (c.way) {
+      case Way::Next:
+      case Way::NoThanks: form->NextOrToMain(); break;
+      case Way::Home: ASSERT_TRUE(TapIn(form, "Buttons/mBackBtn")); break;
+      case Way::Again: form->OnBtnClick(); break;
+    }
+    game.Step(30);
+    auto* levelUp = dynamic_cast<LevelUpForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::LevelUpForm));
+    ASSERT_NE(levelUp, nullptr);
+    EXPECT_EQ(user->PlayerLevel(), 1);
+    EXPECT_TRUE(states.empty()) << "the flow waits for the level-up form";
+    auto* head = levelUp->Owner().FindChild("Content/Panel/mHead");
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->FindDescendant("mLevelTF")->GetComponent<vk::engine::Text>()->text, "Lv:1");
+    EXPECT_EQ(head->FindDescendant("mProTF")->GetComponent<vk::engine::Text>()->text,
+              "0/" + std::to_string(GameEntry::DataTable()->GetDataTable<GMPlayerExpInfo>()->GetDataRow(1)->Exp));
+    levelUp->OnCloseClick();
+    game.Step(30);
+    EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::LevelUpForm));
+    EXPECT_EQ(std::count(states.begin(), states.end(), c.then), 1);
+    EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::SettlementForm));
+  }
+}
+
 TEST_F(BattleScreens, LossPaysThePlainRewardOnceAndGoesHome) {
   const int before = Diamonds();
   auto* form = Open<SettlementForm>(UIFormId::SettlementForm, vk::engine::UserData(Result(3, 2, 10, 49.6)));
@@ -390,6 +470,8 @@ TEST_F(BattleScreens, PlaceZeroIsDecidedByTheBattlesOutcome) {
 // form is left, and never together with the plain reward.
 TEST_F(BattleScreens, VideoRewardIsMultipliedAndPaidOnceOnEveryWayOut) {
   enum class Leave { Confirm, Close, ConfirmThenClose };
+  // Far from a level-up, so the way home is not held by the level-up form.
+  PlayerService::Instance().UserData()->SetPlayerLevel(5);
   for (Leave leave : {Leave::Confirm, Leave::Close, Leave::ConfirmThenClose}) {
     SCOPED_TRACE(static_cast<int>(leave));
     states.clear();

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "battle/battle_events.h"
+#include "battle/game_service.h"
+#include "framework/setting.h"
+#include "profile/player_service.h"
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -15,6 +18,9 @@
 #include "harness/game_harness.h"
 #include "startup/game_entry.h"
 #include "ui/home_form.h"
+#include "ui/player_head.h"
+#include "data/gm_player_exp_info.h"
+#include "framework/data_table.h"
 #include "ui/hint_data.h"
 #include "ui/scroll_list.h"
 #include "ui/u_gui_form.h"
@@ -265,10 +271,6 @@ TEST_F(HomeScreen, LockedCardAndComingCardAnswerWithADialogAndStartNothing) {
 
 TEST_F(HomeScreen, DoubleTapsOnTheHomeButtonsActOnce) {
   auto* ui = GameEntry::UI();
-  int plainStarts = 0;
-  GameEntry::Event()->Subscribe<GameStateChangeEventArgs>([&](const void*, const GameStateChangeEventArgs& e) {
-    if (e.gameState == GameState::StartGame && !e.UserData.has_value()) ++plainStarts;
-  });
   const std::string setting = std::string(kHome) + "/Content/TopBar/BtnSetting";
   ASSERT_TRUE(game.Tap(setting));
   ASSERT_TRUE(game.Tap(setting));
@@ -277,24 +279,72 @@ TEST_F(HomeScreen, DoubleTapsOnTheHomeButtonsActOnce) {
   UIExtension::CloseUIForm(*ui, UIFormId::SettingForm);
   game.Step(2);
 
-  // The start button is disarmed for 0.6 s after a tap.
-  const std::string start = std::string(kHome) + "/Content/BtnStart";
-  ASSERT_TRUE(game.Tap(start));
-  game.Step(2);
-  ASSERT_TRUE(game.Tap(start));
-  game.Step(2);
-  EXPECT_EQ(plainStarts, 1);
-  game.Step(40);
-  ASSERT_TRUE(game.Tap(start));
-  game.Step(2);
-  EXPECT_EQ(plainStarts, 2);
-
   const std::string shop = std::string(kHome) + "/Content/BtnShop";
   ASSERT_TRUE(game.Tap(shop));
   ASSERT_TRUE(game.Tap(shop));
   game.Step(5);
   EXPECT_EQ(Forms(UIFormId::ShopForm).size(), 1u);
   EXPECT_FALSE(UIExtension::HasUIForm(*ui, UIFormId::HomeForm));
+}
+
+// A new player is level 0 with a row of its own: an empty bar that fills.
+TEST_F(HomeScreen, NewPlayersHeadStartsEmptyAndFills) {
+  auto* head = game.GetEngine().GetScene().Find(std::string(kHome) + "/Content/TopBar/mHead");
+  ASSERT_NE(head, nullptr);
+  auto text = [&](const char* name) { return head->FindDescendant(name)->GetComponent<vk::engine::Text>()->text; };
+  auto bar = [&] { return head->FindDescendant("mProBg")->GetTransform().LocalPosition().x; };
+  const int need = GameEntry::DataTable()->GetDataTable<GMPlayerExpInfo>()->GetDataRow(0)->Exp;
+  EXPECT_EQ(text("mLevelTF"), "Lv:0");
+  EXPECT_EQ(text("mProTF"), "0/" + std::to_string(need));
+  EXPECT_FLOAT_EQ(bar(), -PlayerHead::BarWidth) << "empty";
+  PlayerService::Instance().SetExp(need / 2);
+  game.Step(3);
+  EXPECT_EQ(text("mProTF"), std::to_string(need / 2) + "/" + std::to_string(need));
+  EXPECT_GT(bar(), -PlayerHead::BarWidth);
+  EXPECT_LT(bar(), 0);
+}
+
+// The big start button plays on: the mode of the last battle at its level, the match
+// on a first run or when the last mode is locked now; two quick taps start one battle.
+TEST_F(HomeScreen, StartButtonStartsTheModePlayedLast) {
+  std::vector<int> starts;
+  GameEntry::Event()->Subscribe<GameStateChangeEventArgs>([&](const void*, const GameStateChangeEventArgs& e) {
+    if (e.gameState != GameState::StartGame) return;
+    const int* mode = std::any_cast<int>(&e.UserData);
+    starts.push_back(mode ? *mode : 0);
+  });
+  auto& service = GameService::Instance();
+  auto* setting = GameEntry::Setting();
+  auto* user = PlayerService::Instance().UserData();
+  ASSERT_TRUE(setting && user);
+  struct Case {
+    int stored, playerLevel, expected;
+  };
+  // Pursuit opens at player level 3.
+  for (const Case& c : {Case{0, 0, 1}, Case{2, 5, 2}, Case{2, 0, 1}, Case{9, 5, 1}}) {
+    SCOPED_TRACE(testing::Message() << "stored " << c.stored << " level " << c.playerLevel);
+    if (c.stored)
+      setting->SetInt(GameService::LastModeKey, c.stored);
+    else
+      setting->RemoveSetting(GameService::LastModeKey);
+    user->SetPlayerLevel(c.playerLevel);
+    EXPECT_EQ(static_cast<int>(service.LastPlayedMode()), c.stored >= 1 && c.stored <= 4 ? c.stored : 1);
+    starts.clear();
+    auto* home = dynamic_cast<HomeForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::HomeForm));
+    ASSERT_NE(home, nullptr);
+    home->OnBtnStartGameClick();
+    home->OnBtnStartGameClick();  // the button is disarmed for a moment after a tap
+    game.Step(12);
+    ASSERT_EQ(starts, std::vector<int>{c.expected});
+    EXPECT_EQ(static_cast<int>(service.GameMode), c.expected);
+    game.Step(60);
+    EXPECT_TRUE(game.StepUntilProcedure("ProcedureBattle", 120));
+    // Home again for the next case, as the back key's leave does.
+    GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::BackToMain, vk::engine::UserData(true)));
+    ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain", 600));
+    game.Step(60);
+  }
+  EXPECT_EQ(setting->GetInt(GameService::LastModeKey, 0), 1) << "a battle stores its mode";
 }
 
 }  // namespace

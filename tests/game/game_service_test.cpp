@@ -132,6 +132,26 @@ TEST_F(GameServiceTest, PlacesAreHandedOutOnceInFinishingOrder) {
   EXPECT_EQ(Service().PlaceForOutcome(GameState::CompleteFail), 2);
 }
 
+TEST_F(GameServiceTest, LossPlaceCountsOnlyRobotsThatArrivedBeforeThePlayer) {
+  Service().GameMode = GameMode::MatchMode;
+  Service().StartGame();
+  // Robot 4 reports its last step while still walking there; robot 2 is home.
+  Service().GameChangeScore(4, 10, 5.0f, 10, 10, 3);
+  Service().RunnerFinished(2);
+  Service().RunnerFinished(1);  // the player arrives, the race ends
+  // Robots 4 and 5 arrive while the end event is still queued.
+  Service().RunnerFinished(4);
+  Service().RunnerFinished(5);
+  EXPECT_EQ(Service().PlaceForOutcome(GameState::CompleteFail), 2);
+  ASSERT_TRUE(Service().SettleRace(GameState::CompleteFail, 0.8f));
+  EXPECT_EQ(Service().LastResult().place, 2);
+
+  // A restart forgets who arrived.
+  GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::RestartGame));
+  game.Step(2);
+  EXPECT_EQ(Service().FinishedRobotCount(), 0);
+}
+
 TEST_F(GameServiceTest, RaceSettlesOnceAndKeepsTheWinStreak) {
   Service().GameMode = GameMode::MatchMode;
   Service().StartGame();

@@ -34,12 +34,12 @@ TEST_F(LookupServicesTest, AnswersFromTheAuthoredTables) {
   auto ranges = params.GetArrayValue<std::string>(ParamID::PID_AICorrectRate);
   ASSERT_TRUE(ranges);
   ASSERT_EQ(ranges->size(), 4u);
-  EXPECT_EQ(ranges->front(), "0.25-0.38");
+  EXPECT_EQ(ranges->front(), "0.03-0.05");
   auto rates = params.GetAICorrectRates();
   ASSERT_TRUE(rates);
-  EXPECT_FLOAT_EQ((*rates)[0].low, 0.25f);
-  EXPECT_FLOAT_EQ((*rates)[3].high, 0.45f);
-  EXPECT_FLOAT_EQ(params.GetFloatValue(ParamID::PID_FirstAICorrectRate).value_or(-1), 0.3f);
+  EXPECT_FLOAT_EQ((*rates)[0].low, 0.03f);
+  EXPECT_FLOAT_EQ((*rates)[3].high, 0.09f);
+  EXPECT_FLOAT_EQ(params.GetFloatValue(ParamID::PID_FirstAICorrectRate).value_or(-1), 0.02f);
   EXPECT_EQ(params.GetStringValue(ParamID::PID_PlayerMoveSpeed), "3|3|2.5|2");
 
   auto& init = GMInitManager::Instance();

@@ -333,11 +333,18 @@ TEST(PlayerServiceTest, SetExpFollowsTheAuthoredExperienceTable) {
   ProfileEnv env;
   auto& p = StartProfile(env);
   auto* table = env.LoadTable<GMPlayerExpInfo>();
-  // A new profile is at level 0, below the table's first row: that step is free.
-  ASSERT_EQ(table->GetDataRow(0), nullptr);
-  PlayerService::Instance().SetExp(10);
+  // A new profile is at level 0, which has its own row: the bar starts empty and the
+  // first level-up takes a few battles' experience.
+  ASSERT_NE(table->GetDataRow(0), nullptr);
+  const int first = table->GetDataRow(0)->Exp;
+  ASSERT_GT(first, 0);
+  PlayerService::Instance().SetExp(first - 1);
+  EXPECT_EQ(p.mPlayerLevel, 0);
+  EXPECT_FALSE(PlayerService::Instance().isUp);
+  PlayerService::Instance().SetExp(11);
   EXPECT_EQ(p.mPlayerLevel, 1);
   EXPECT_EQ(p.mExp, 10);
+  EXPECT_TRUE(PlayerService::Instance().isUp);
   const int need = table->GetDataRow(1)->Exp;
   PlayerService::Instance().SetExp(need - 10);
   EXPECT_EQ(p.mPlayerLevel, 2);

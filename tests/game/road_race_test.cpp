@@ -373,7 +373,7 @@ TEST_F(RoadRaceTest, TheLevelSaysItsTextAtTheStartAndEachCharacterAsItsSyllableI
   EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你", "好"}));
 }
 
-TEST_F(RoadRaceTest, TilesShowTheTonedSpellingWithTheSettingOnAndTheTypedLettersWithItOff) {
+TEST_F(RoadRaceTest, TilesShowTheTonedSpellingWithTheSettingOnAndUntonedPinyinWithItOff) {
   constexpr int kGreenLevel = 45;  // 绿色, lv|se, written lǜ|sè
   auto upTexts = [this] {
     std::vector<std::string> ups;
@@ -392,7 +392,8 @@ TEST_F(RoadRaceTest, TilesShowTheTonedSpellingWithTheSettingOnAndTheTypedLetters
   GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::RestartGame));
   Step(10);
   StepUntilState(GameState::Resume);
-  EXPECT_EQ(upTexts(), (std::vector<std::string>{"l", "v", "s", "e"}));
+  // Untoned, the v typed for ü is still written ü.
+  EXPECT_EQ(upTexts(), (std::vector<std::string>{"l", "ü", "s", "e"}));
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ TEST(LevelChecker, CatchesTheFaultsItLooksFor) {
       {"长城", "chang|cehng"},       // not a syllable
       {"绿色", "lü|se"},             // ü instead of v
       {"绿色", "Lv|se"},             // upper case
+      {"去", "qv"},                  // v only where pinyin writes ü after l and n
       {"，你好", "ni|hao"},           // leading mark
       {"你好！", "ni|hao"},           // mark missing from Spell
       {"你好", "ni|，hao"},           // mark not trailing

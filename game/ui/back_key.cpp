@@ -1,0 +1,106 @@
+#include "ui/back_key.h"
+
+#include <memory>
+#include <string_view>
+
+#include "battle/battle_events.h"
+#include "battle/game_service.h"
+#include "engine/engine.h"
+#include "engine/input_system.h"
+#include "engine/scene_object.h"
+#include "engine/ui_selectable.h"
+#include "framework/procedure.h"
+#include "framework/ui.h"
+#include "startup/game_entry.h"
+#include "startup/procedure_battle.h"
+#include "ui/pause_form.h"
+#include "ui/settlement_form.h"
+#include "ui/ui_extension.h"
+
+namespace Vaskel {
+
+namespace {
+
+void FireState(GameState state, vk::engine::UserData data = {}) {
+  if (auto* events = GameEntry::Event()) events->Fire(nullptr, GameStateChangeEventArgs(state, std::move(data)));
+}
+
+// Forms of the pop-up groups that are not pop-ups a child closes: the loading screen,
+// the countdown and hints, the ranking rows, toasts and the debug form.
+bool IsPopUp(const std::string& asset) {
+  for (std::string_view other : {"LoadingForm", "HintForm", "GameRankNode", "MsgDialog", "GMForm"})
+    if (asset == other) return false;
+  return true;
+}
+
+vk::fw::UIForm* TopPopUp(vk::fw::UIComponent& ui) {
+  for (const char* group : {"Third", "Second"}) {
+    auto* g = ui.GetUIGroup(group);
+    if (!g) continue;
+    for (auto* form : g->GetAllUIForms())  // the newest first
+      if (form && form->Logic() && IsPopUp(form->UIFormAssetName())) return form;
+  }
+  return nullptr;
+}
+
+// Closing a pop-up is what its own close button does, so its rules (payments, the
+// screen it goes back to) hold; a pop-up without one stays.
+void ClosePopUp(vk::fw::UIForm& form) {
+  if (auto* settlement = dynamic_cast<SettlementForm*>(form.Logic())) {
+    settlement->OnBack();
+    return;
+  }
+  auto* object = form.Object();
+  auto* close = object ? object->FindDescendant("BtnClose") : nullptr;
+  auto* button = close && close->ActiveInHierarchy() ? close->GetComponent<vk::engine::Button>() : nullptr;
+  if (button && button->interactable) button->onClick.Invoke();
+}
+
+bool InBattle() {
+  auto* procedures = GameEntry::Procedure();
+  return procedures && procedures->CurrentProcedure() == procedures->GetProcedure<ProcedureBattle>();
+}
+
+void Ask(QuestionData question) {
+  auto* ui = GameEntry::UI();
+  if (!ui || !UIExtension::OpenUIForm(*ui, UIFormId::PauseForm, std::move(question)))
+    if (question.onNo) question.onNo();
+}
+
+}  // namespace
+
+void BackKey::Update() {
+  auto* engine = vk::engine::Engine::Current();
+  if (engine && engine->Service<vk::engine::InputSystem>().BackThisFrame()) OnBack();
+}
+
+void BackKey::OnBack() {
+  auto* ui = GameEntry::UI();
+  if (!ui) return;
+  if (auto* question = dynamic_cast<PauseForm*>(UIExtension::GetUIForm(*ui, UIFormId::PauseForm))) {
+    question->Answer(false);
+    return;
+  }
+  if (auto* popUp = TopPopUp(*ui)) {
+    ClosePopUp(*popUp);
+    return;
+  }
+  if (InBattle()) {
+    // Only while the race runs: before "GO" the countdown would resume it under the
+    // question, and after the finish the result is already on its way.
+    const GameState state = GameService::Instance().gameState;
+    if (state != GameState::Resume && state != GameState::Reborn) return;
+    FireState(GameState::Pause);
+    // Leaving goes home with nothing paid and no level or streak changed.
+    Ask({LeaveRaceQuestion, "退出", "继续", [] { FireState(GameState::BackToMain, vk::engine::UserData(true)); },
+         [state] { FireState(state); }});
+    return;
+  }
+  if (UIExtension::HasUIForm(*ui, UIFormId::HomeForm))
+    Ask({QuitQuestion, "退出", "再玩一会", [] {
+           if (auto* engine = vk::engine::Engine::Current()) engine->RequestQuit();
+         },
+         {}});
+}
+
+}  // namespace Vaskel

@@ -1,0 +1,261 @@
+// Plays many seeded battles with simulated children and reports how often each child
+// wins, the longest run of losses, the level reached and where the robots finished, as
+// text and as the table of docs/balance.md.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "balance_sim.h"
+#include "engine/log.h"
+
+namespace {
+
+using namespace Vaskel;
+using namespace Vaskel::balance;
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: balance [--seeds N] [--battles N] [--level-seeds N] [--jobs N] [--mode match|pursuit] [--out FILE]\n"
+    "               [--package DIR]\n"
+    "  --seeds N        fresh profiles per mode and child (default 100)\n"
+    "  --battles N      battles in each profile's run (default 20)\n"
+    "  --level-seeds N  seeds of the every-level check at the eight-year-old's pace (default 100; 0 skips it)\n"
+    "  --jobs N         processes playing at once (default 3)\n"
+    "  --mode M       play only the match or only the pursuit mode (default both)\n"
+    "  --out FILE       also write the tables as Markdown to FILE\n"
+    "  --package DIR    the built asset package\n";
+
+struct Options {
+  int seeds = 100, battles = 20, levelSeeds = 100, jobs = 3;
+  std::string out;
+  std::vector<GameMode> modes{GameMode::MatchMode, GameMode::PursuiMode};
+  std::string package = PINYINRUN_PACKAGE_DIR;
+};
+
+bool ParseInt(std::string_view text, int& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= 0;
+}
+
+const char* ModeName(GameMode m) { return m == GameMode::MatchMode ? "match" : "pursuit"; }
+
+// One unit of work, played in a process of its own (the game is one per process) and
+// answered as text lines in a file.
+struct Task {
+  GameMode mode;
+  int child;       // index into TunedChildren; -1 for the every-level check
+  uint64_t first;  // first seed
+  uint64_t count;
+  std::string file;
+};
+
+void RunTask(const Options& o, const Task& t) {
+  std::ofstream out(t.file);
+  const auto& children = TunedChildren();
+  for (uint64_t seed = t.first; seed < t.first + t.count; ++seed) {
+    if (t.child >= 0) {
+      auto run = PlayRun(t.mode, children[t.child], seed, o.battles, o.package);
+      out << run.levelReached;
+      for (int p : run.places) out << ' ' << p;
+      out << '\n';
+    } else {
+      for (bool won : PlayEveryLevel(t.mode, children.back(), seed, o.package)) out << (won ? '1' : '0');
+      out << '\n';
+    }
+  }
+}
+
+bool RunAll(const Options& o, std::vector<Task>& tasks) {
+  size_t next = 0;
+  int running = 0;
+  bool ok = true;
+  while (next < tasks.size() || running > 0) {
+    while (running < o.jobs && next < tasks.size()) {
+      std::cout.flush();
+      pid_t pid = fork();
+      if (pid < 0) return false;
+      if (pid == 0) {
+        RunTask(o, tasks[next]);
+        std::_Exit(0);
+      }
+      ++running;
+      ++next;
+    }
+    int status = 0;
+    if (wait(&status) > 0) {
+      --running;
+      ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+  }
+  return ok;
+}
+
+std::vector<std::string> Lines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+std::string Percent(double share) {
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(0) << share * 100 << " %";
+  return s.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view a = argv[i];
+    auto value = [&]() -> std::string_view { return i + 1 < argc ? std::string_view(argv[++i]) : std::string_view(); };
+    bool good = true;
+    if (a == "--seeds") good = ParseInt(value(), o.seeds) && o.seeds > 0;
+    else if (a == "--battles") good = ParseInt(value(), o.battles) && o.battles > 0;
+    else if (a == "--level-seeds") good = ParseInt(value(), o.levelSeeds);
+    else if (a == "--jobs") good = ParseInt(value(), o.jobs) && o.jobs > 0;
+    else if (a == "--mode") {
+      std::string_view m = value();
+      good = m == "match" || m == "pursuit";
+      o.modes = {m == "match" ? GameMode::MatchMode : GameMode::PursuiMode};
+    } else if (a == "--out") o.out = value();
+    else if (a == "--package") o.package = value();
+    else if (a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else {
+      std::cerr << "balance: unknown option " << a << "\n" << kUsage;
+      return 2;
+    }
+    if (!good || (a == "--out" && o.out.empty()) || (a == "--package" && o.package.empty())) {
+      std::cerr << "balance: " << a << " needs a value (a whole number above 0 for counts)\n" << kUsage;
+      return 2;
+    }
+  }
+
+  // Thousands of battles log what one battle logs; only errors matter here.
+  vk::engine::Log::SetMinimumStderrLevel(vk::engine::LogLevel::Error);
+  const fs::path scratch = fs::temp_directory_path() / ("pinyinrun_balance_runs_" + std::to_string(getpid()));
+  fs::create_directories(scratch);
+  const auto& children = TunedChildren();
+  std::vector<Task> tasks;
+  const uint64_t slices = static_cast<uint64_t>(o.jobs);
+  auto split = [&](GameMode mode, int child, uint64_t seeds) {
+    for (uint64_t s = 0; s < slices; ++s) {
+      uint64_t first = 1 + seeds * s / slices, last = 1 + seeds * (s + 1) / slices;
+      if (last > first)
+        tasks.push_back({mode, child, first, last - first,
+                         (scratch / (std::to_string(tasks.size()) + ".txt")).string()});
+    }
+  };
+  for (GameMode mode : o.modes)
+    for (int c = 0; c < static_cast<int>(children.size()); ++c) split(mode, c, static_cast<uint64_t>(o.seeds));
+  if (o.levelSeeds > 0)
+    for (GameMode mode : o.modes) split(mode, -1, static_cast<uint64_t>(o.levelSeeds));
+  if (!RunAll(o, tasks)) {
+    std::cerr << "balance: a simulation process failed\n";
+    fs::remove_all(scratch);
+    return 1;
+  }
+
+  std::ostringstream md;
+  md << "| Mode | Child | Battles won | Longest run of losses | Level after " << o.battles
+     << " battles (mean, lowest) | Won after 5 wins in a row | Places 1 / 2 / 3 / 4 / 5 |\n"
+     << "|---|---|---|---|---|---|---|\n";
+  std::ostringstream levelsMd;
+  bool anyFailed = false;
+  for (GameMode mode : o.modes) {
+    for (int c = 0; c < static_cast<int>(children.size()); ++c) {
+      std::vector<RunResult> runs;
+      for (const auto& t : tasks) {
+        if (t.mode != mode || t.child != c) continue;
+        for (const auto& line : Lines(t.file)) {
+          std::istringstream in(line);
+          RunResult r;
+          in >> r.levelReached;
+          for (int p; in >> p;) r.places.push_back(p);
+          runs.push_back(std::move(r));
+        }
+      }
+      auto s = Summarise(runs);
+      for (const auto& r : runs) anyFailed = anyFailed || r.places.size() != static_cast<size_t>(o.battles);
+      std::ostringstream places;
+      const int lastPlace = mode == GameMode::MatchMode ? 5 : 2;
+      for (int p = 1; p <= lastPlace; ++p)
+        places << (p > 1 ? " / " : "") << Percent(s.battles ? static_cast<double>(s.places[p]) / s.battles : 0);
+      std::ostringstream who;
+      who << children[c].name << " (" << children[c].lettersPerSecond << " letters/s, " << children[c].delaySeconds
+          << " s, " << children[c].wrongShare * 100 << " % wrong)";
+      md << "| " << ModeName(mode) << " | " << who.str() << " | " << Percent(s.WinShare()) << " | " << s.longestLossRun << " | " << std::fixed << std::setprecision(1)
+         << s.meanLevelReached << ", " << s.minLevelReached << std::defaultfloat << " | "
+         << (s.afterFiveWins ? Percent(static_cast<double>(s.afterFiveWinsWon) / s.afterFiveWins) + " of " +
+                                   std::to_string(s.afterFiveWins)
+                             : std::string("none"))
+         << " | " << places.str() << " |\n";
+    }
+    if (o.levelSeeds > 0) {
+      std::vector<int> wins;
+      int seeds = 0;
+      for (const auto& t : tasks) {
+        if (t.mode != mode || t.child != -1) continue;
+        for (const auto& line : Lines(t.file)) {
+          ++seeds;
+          if (wins.size() < line.size()) wins.resize(line.size(), 0);
+          for (size_t i = 0; i < line.size(); ++i) wins[i] += line[i] == '1';
+        }
+      }
+      int worst = 0;
+      for (size_t i = 0; i < wins.size(); ++i)
+        if (wins[i] < wins[static_cast<size_t>(worst)]) worst = static_cast<int>(i);
+      levelsMd << "| " << ModeName(mode) << " | " << wins.size() << " | " << seeds << " | "
+               << (wins.empty() ? std::string("-")
+                                : "level " + std::to_string(worst + 1) + ", " +
+                                      Percent(seeds ? static_cast<double>(wins[static_cast<size_t>(worst)]) / seeds : 0))
+               << " |\n";
+    }
+  }
+  fs::remove_all(scratch);
+
+  std::ostringstream doc;
+  doc << "Each row plays " << o.seeds << " fresh profiles of " << o.battles
+      << " battles on the game's own sequence (a win goes on to the next level through the settlement, a loss plays "
+         "the level again, the win-streak rules as built).\n\n"
+      << md.str();
+  if (o.levelSeeds > 0)
+    doc << "\nEvery level of each table played once per seed at the eight-year-old's pace, on a win streak of one:\n\n"
+        << "| Mode | Levels | Seeds | Hardest level, won |\n|---|---|---|---|\n"
+        << levelsMd.str();
+  std::cout << doc.str();
+  if (!o.out.empty()) {
+    std::ofstream f(o.out);
+    f << "# Balance\n\n"
+      << "Measured by `build/ci/tools/balance/balance --out docs/balance.md` with the shipped tables; the simulated "
+         "children type at a steady pace, start a delay after play begins, and make a share of slips (a wrong letter, "
+         "then the right one a beat later).\n\n"
+      << "Aims, over at least 100 seeds each: the six-year-old wins at least 70 % of the first 20 battles; the "
+         "four-year-old at least 40 %, never losing more than three in a row; the eight-year-old at least 85 %, with "
+         "the robots after five wins in a row a real race for them (the six-year-old's pace would lose most of those "
+         "battles); at the eight-year-old's pace every level of both tables is won in at least 90 % of seeds.\n\n"
+      << doc.str();
+    if (!f) {
+      std::cerr << "balance: could not write " << o.out << "\n";
+      return 1;
+    }
+  }
+  if (anyFailed) {
+    std::cerr << "balance: some runs ended early (a battle that never settled)\n";
+    return 1;
+  }
+  return 0;
+}
