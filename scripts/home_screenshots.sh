@@ -23,10 +23,13 @@ for size in 540x960 1080x1920; do
   {
     echo "150 screenshot $PWD/docs/loading-$size.png"
     echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
-    echo "360 screenshot $PWD/docs/home-$size.png"
-    echo "370 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/TopBar/BtnSetting"
-    echo "420 screenshot $PWD/docs/settings-$size.png"
-    echo "430 quit"
+    # A new player's home opens the day's check-in over it: collected first.
+    echo "340 tap $FORMS/UI Group - Second/CheckinForm(Clone)/Content/Panel/getButton"
+    echo "370 tap $FORMS/UI Group - Third/GainForm(Clone)/Panel/BtnConfirm"
+    echo "410 screenshot $PWD/docs/home-$size.png"
+    echo "420 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/TopBar/BtnSetting"
+    echo "470 screenshot $PWD/docs/settings-$size.png"
+    echo "480 quit"
   } > "$SCRIPT"
   "$EXE" --window "$size" --seed 7 --data-dir "$WORK/data-$size" --package "$BUILD/package" --input "$SCRIPT"
 done

@@ -1,6 +1,8 @@
 #include "engine/component_factory.h"
 #include "engine/scene_object.h"
+#include "ui/checkin_from.h"
 #include "ui/currency_ui_node.h"
+#include "ui/gift_form.h"
 #include "ui/hint_form.h"
 #include "ui/home_form.h"
 #include "ui/level_item.h"
@@ -33,6 +35,9 @@ void RegisterGameUIComponents() {
   RegisterPlain<LevelUpForm>("LevelUpForm");
   RegisterPlain<SettingForm>("SettingForm");
   RegisterPlain<LoadingForm>("LoadingForm");
+  RegisterPlain<CheckinFrom>("CheckinFrom");
+  RegisterPlain<GiftForm>("GiftForm");
+  RegisterPlain<GiftItem>("GiftItem");
   RegisterScrollListComponent();
   vk::engine::ComponentFactory::Register(
       "PlainForm",

@@ -211,6 +211,8 @@ class ScreensPlayThrough : public ::testing::Test {
     ASSERT_TRUE(child.WaitForForm(UIFormId::SettlementForm, 60 * 60));
     if (giftFirst) {
       ASSERT_TRUE(child.WaitForForm(UIFormId::GiftForm, 60)) << "the third settlement opens the gift screen";
+      child.Step(20);
+      child.Shot("gifts");
       ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::GiftForm, "BtnClose")));
     }
     const std::string path = child.PathIn(UIFormId::SettlementForm, button);
@@ -275,6 +277,14 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
     Child child(game, 1);
     ASSERT_TRUE(child.TapWhenShown(kLoadingPlay, 60 * 30));
     ASSERT_TRUE(child.WaitForForm(UIFormId::HomeForm));
+    // A new player's home screen opens the day's check-in: collected, and its reward
+    // confirmed, before anything else.
+    ASSERT_TRUE(child.WaitForForm(UIFormId::CheckinForm));
+    child.Step(20);
+    child.Shot("checkin");
+    ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::CheckinForm, "getButton")));
+    ASSERT_TRUE(child.WaitForForm(UIFormId::GainForm));
+    ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::GainForm, "BtnConfirm")));
     child.Step(30);
     child.Shot("home");
     const auto rows = ProfileTables::PlayerExpRows();

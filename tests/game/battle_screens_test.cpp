@@ -72,6 +72,8 @@ class BattleScreens : public ::testing::Test {
     ASSERT_TRUE(game.StepUntilProcedure("ProcedureMain", 1200));
     ASSERT_TRUE(game.PassLoadingScreen());
     game.Step(30);
+    // Today's check-in, which the home screen opened over everything.
+    ASSERT_GE(game.CollectDailyCheckin(), 0);
     auto* events = GameEntry::Event();
     subs.push_back(events->Subscribe<GameKeyboardChangeEventArgs>(
         [this](const void*, const GameKeyboardChangeEventArgs& e) { keys.push_back(e.KeyboardOutValue); }));

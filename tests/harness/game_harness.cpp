@@ -6,8 +6,11 @@
 #include "engine/input_system.h"
 #include "engine/ui_rect_transform.h"
 #include "framework/procedure.h"
+#include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/loading_form.h"
+#include "ui/u_gui_form.h"
+#include "ui/ui_extension.h"
 #include "harness/utf8_split.h"
 
 namespace Vaskel::test {
@@ -74,6 +77,33 @@ bool GameHarness::PassLoadingScreen(int maxFrames) {
     Step(1);
   }
   return false;
+}
+
+std::string GameHarness::PathIn(UIFormId form, const std::string& name) const {
+  auto* ui = GameEntry::UI();
+  auto* logic = ui ? UIExtension::GetUIForm(*ui, form) : nullptr;
+  auto* o = logic ? logic->Owner().FindDescendant(name) : nullptr;
+  return o ? o->Path() : std::string();
+}
+
+int GameHarness::CollectDailyCheckin(int maxFrames) {
+  auto* ui = GameEntry::UI();
+  if (!ui || !UIExtension::HasUIForm(*ui, UIFormId::CheckinForm)) return 0;
+  auto* user = PlayerService::Instance().UserData();
+  const int before = user ? user->Diamond() : 0;
+  for (int i = 0; i < maxFrames && UIExtension::HasUIForm(*ui, UIFormId::CheckinForm); ++i) {
+    Tap(PathIn(UIFormId::CheckinForm, "getButton"));
+    Step();
+  }
+  if (UIExtension::HasUIForm(*ui, UIFormId::CheckinForm)) return -1;
+  // The reward screen opens on a later frame.
+  for (int i = 0; i < 10 && !UIExtension::HasUIForm(*ui, UIFormId::GainForm); ++i) Step();
+  for (int i = 0; i < maxFrames && UIExtension::HasUIForm(*ui, UIFormId::GainForm); ++i) {
+    Tap(PathIn(UIFormId::GainForm, "BtnConfirm"));
+    Step();
+  }
+  if (UIExtension::HasUIForm(*ui, UIFormId::GainForm)) return -1;
+  return (user ? user->Diamond() : 0) - before;
 }
 
 bool GameHarness::Tap(const std::string& path) {

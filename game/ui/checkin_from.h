@@ -1,0 +1,57 @@
+#pragma once
+#include <string>
+
+#include "platform/call_back_status.h"
+#include "ui/u_gui_form.h"
+
+namespace vk::engine {
+class SceneObject;
+}
+
+namespace Vaskel {
+
+// The daily check-in calendar (form "CheckinForm"). "content" holds the day cells in
+// order, each with "GetFrame" (shown when collected), "CountText", "TitleText" and
+// "effect_check" (today's highlight); "getButton", "videoButton" and the close button
+// collect today's reward, the video one doubled. Today is paid at most once, whatever
+// the taps, the closing or a late video answer do.
+class CheckinFrom : public UGuiForm {
+ public:
+  static constexpr const char* VideoPlace = "3";
+  static constexpr const char* BannerPlace = "15";
+
+  const char* TypeName() const override { return "CheckinFrom"; }
+
+  void OnGetButton();
+  void OnVideoButton();
+  void OnCloseButton();
+  // The rewarded video's answer; ignored unless it answers the request still open.
+  void OnVideoResult(CallBackStatus status);
+  bool IsClick() const { return isClick; }
+
+  // The amount a day pays: the row's reward when it pays diamonds (type 1), doubled
+  // after a video; 0 for any other type.
+  static int DayReward(int type, int reward, bool isAd);
+
+ protected:
+  void OnInit(const vk::engine::UserData& userData) override;
+  void OnOpen(const vk::engine::UserData& userData) override;
+
+ private:
+  void UpdateContentFirst();
+  void UpdateContent();
+  void ShowCollected(int checkedDays);
+  void OnGetReward(bool isAd);
+  // Closes when today is done, else collects it: closing never leaves today open.
+  void CloseOrCollect();
+  void CloseNow();
+
+  vk::engine::SceneObject* content = nullptr;
+  vk::engine::SceneObject* getButton = nullptr;
+  vk::engine::SceneObject* videoButton = nullptr;
+  bool isClick = false;
+  int videoRequest_ = 0;
+  int openVideoRequest_ = 0;
+};
+
+}  // namespace Vaskel
