@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the screenshots of the home screen, the countdown hint and the settings
-# form in docs/, at 540 x 960 and 1080 x 1920, in a window under a virtual display.
+# Regenerates the screenshots of the home screen, the countdown hint, the settings
+# form and the hero shop in docs/, at 540 x 960 and 1080 x 1920, in a window under a virtual display.
 #   scripts/home_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +29,11 @@ for size in 540x960 1080x1920; do
     echo "410 screenshot $PWD/docs/home-$size.png"
     echo "420 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/TopBar/BtnSetting"
     echo "470 screenshot $PWD/docs/settings-$size.png"
-    echo "480 quit"
+    echo "480 tap $FORMS/UI Group - Second/SettingForm(Clone)/Content/BtnClose"
+    echo "500 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/BtnShop"
+    # The hero preview turns up once its model has loaded.
+    echo "570 screenshot $PWD/docs/shop-$size.png"
+    echo "580 quit"
   } > "$SCRIPT"
   "$EXE" --window "$size" --seed 7 --data-dir "$WORK/data-$size" --package "$BUILD/package" --input "$SCRIPT"
 done

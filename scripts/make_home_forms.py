@@ -171,8 +171,6 @@ def main():
     write("LevelUpForm", level_up_form())
     write("SettingForm", setting_form())
     write("LoadingForm", loading_form())
-    write("ShopForm", plain_form("ShopForm", "商店", reopen_home=True))
-    write("GuideForm", plain_form("GuideForm", "引导"))
     write("GrowForm", plain_form("GrowForm", "成长", reopen_home=True))
 
 

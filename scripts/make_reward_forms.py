@@ -98,9 +98,80 @@ def gift_form():
     return form_root("GiftForm", "GiftForm", [content])
 
 
+# ---------------------------------------------------------------- hero shop
+
+def shop_item():
+    return node("ShopItem", rect(size=(180, 180)), [image(color="#FFFFFF00", ray=True), {"type": "ShopItem"}], [
+        node("m_SelectButton", stretch(), [image("ShopFrom/SDJM_daojukuang")]),
+        node("m_IconImage", rect(size=(150, 150)), [image("Hero/Hero_01")]),
+        node("mLock", rect((1, 0), pos=(-30, 30), size=(64, 64)), [image("Common/icon_lock")], active=False),
+    ])
+
+
+def tab(name, text_name, caption, x, pressed):
+    sprite = "ShopFrom/SDJM_anniu_01" if pressed else "ShopFrom/SDJM_anniu_02"
+    color = "#E07F29" if pressed else "#4FC5F1"
+    return node(name, rect(pos=(x, 0), size=(300, 120)), [image(sprite, ray=True), {"type": "Button"}],
+                [label(text_name, caption, 56, color, w=300, h=120)])
+
+
+def price_button(name, sprite, caption, cost_name, x):
+    return node(name, rect(pos=(x, 0), size=(440, 180)), [image(sprite, ray=True), {"type": "Button"}], [
+        label("Caption", caption, 54, WHITE, w=440, h=80, pos=(0, 34)),
+        node("Price", rect(pos=(0, -40), size=(300, 70)), [], [
+            node("Icon", rect(pos=(-60, 0), size=(64, 64)), [image("Common/TY_tb_zuanshi")]),
+            label(cost_name, "0", 50, WHITE, w=200, h=70, pos=(50, 0)),
+        ]),
+    ])
+
+
+def shop_form():
+    top = node("TopBar", rect((0, 1), (1, 1), size=(0, 240), pivot=(0.5, 1)), [], [
+        sprite_button("closeBtn", "Common/btn_home", "", rect((0, 1), pos=(40, -50), size=(140, 140), pivot=(0, 1))),
+        currency_node("mCurrencyUINode"),
+    ])
+    preview = node("mUI3DNode", rect(pos=(0, 330), size=(760, 720)), [image("Common/panel_bg")], [
+        node("UI3DImage", rect(pos=(0, 20), size=(630, 720)),
+             [{"type": "RawImage", "raycastTarget": True}, {"type": "DragHero3D"}]),
+        label("Tip", "拖动可以转动英雄", 40, INK, w=600, h=70, pos=(0, -320)),
+    ])
+    tabs = node("Tabs", rect(pos=(0, -90), size=(700, 120)), [], [
+        tab("mSkinBtn", "mSkinText", "皮肤", -170, True),
+        tab("mAttireBtn", "mAttireText", "装扮", 170, False),
+    ])
+    bottom = node("Bottom", rect((0.5, 0), pos=(0, 210), size=(1000, 180)), [], [
+        price_button("mRandomBtn", "Common/btn_green", "随机解锁", "mRandomCostTF", -250),
+        price_button("mVideoBtn", "Common/btn_orange", "看视频", "mVideoCostTF", 250),
+    ])
+    content = node("Content", stretch(), [image("Common/bg_001", ray=True)], [
+        top, preview, tabs,
+        scroll_list("mList", shop_item(), (0, -390), (1000, 400), 5, space=20),
+        bottom,
+    ])
+    return form_root("ShopForm", "ShopForm", [content])
+
+
+# ---------------------------------------------------------------- guide overlay
+
+def guide_form():
+    # The root catches no taps: a step without a control lets the game be played.
+    return form_root("GuideForm", "GuideForm", [
+        node("MaskImg", stretch(), [image("Common/mask_dark", color="#000000B0", ray=True)], active=False),
+        node("AddNode", stretch()),
+        node("mClickBtn", rect((0, 1), size=(160, 160)), [image(color="#FFFFFF00", ray=True), {"type": "Button"}], [
+            node("finger", rect((1, 0), pos=(10, -50), size=(150, 150)), [image("Common/finger")]),
+        ], active=False),
+        node("mPanelTips", rect((0.5, 1), pos=(0, -330), size=(900, 170)), [image("Common/toast_bg")], [
+            label("TextGuideTips", "", 52, INK, w=860, h=170),
+        ], active=False),
+    ])
+
+
 def main():
     write("CheckinForm", checkin_form())
     write("GiftForm", gift_form())
+    write("ShopForm", shop_form())
+    write("GuideForm", guide_form())
 
 
 if __name__ == "__main__":

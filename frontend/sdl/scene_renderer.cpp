@@ -62,6 +62,7 @@ bool SceneRenderer::Create(const std::string& fontFile, std::string& error) {
 }
 
 void SceneRenderer::Destroy() {
+  targets_.Destroy();
   texts_.Close();
   sprites_.Clear();
   meshes_.Destroy();
@@ -74,17 +75,24 @@ void SceneRenderer::Destroy() {
 
 void SceneRenderer::Render(Engine& engine, int w, int h) {
   Scene& scene = engine.GetScene();
+  for (Camera* cam : Camera::TextureCameras(scene)) {
+    const RenderTexture& target = *cam->targetTexture;
+    if (!targets_.Begin(target)) continue;
+    DrawWorld(scene, *cam, target.Width(), target.Height(), true);
+  }
+  targets_.End();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, w, h);
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : Camera::AllCameras(scene)) DrawWorld(scene, *cam, w, h);
+  for (Camera* cam : Camera::ScreenCameras(scene)) DrawWorld(scene, *cam, w, h);
   DrawUi(scene, w, h);
   texts_.EndFrame();
+  targets_.EndFrame();
 }
 
-void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h) {
+void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h, bool toTexture) {
   Rect px = cam.PixelRect();
   int vx = static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
   int vy = h - static_cast<int>(px.y) - vh;  // OpenGL counts rows from the bottom
@@ -96,7 +104,7 @@ void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: {
       Color c = cam.backgroundColor;
-      glClearColor(c.r, c.g, c.b, 1);
+      glClearColor(c.r, c.g, c.b, toTexture && cam.clearFlags == CameraClearFlags::SolidColor ? c.a : 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
@@ -262,6 +270,13 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
     Color c = item.color;
     c.a = item.alpha;
     Component* g = scene.GetComponent(item.graphic);
+    if (item.kind == UiItemKind::RawImage) {
+      auto* raw = dynamic_cast<RawImage*>(g);
+      // The framebuffer's rows run from the bottom.
+      if (const GlTexture* tex = raw ? targets_.Get(raw->texture.get()) : nullptr)
+        DrawQuad2D(item.screenRect, c, tex, 0, 1, 1, 0);
+      continue;
+    }
     if (item.kind == UiItemKind::Image) {
       auto* img = dynamic_cast<Image*>(g);
       if (!img) continue;

@@ -5,12 +5,14 @@
 #include "engine/engine.h"
 #include "sdl/gl_meshes.h"
 #include "sdl/gl_program.h"
+#include "sdl/gl_render_targets.h"
 #include "sdl/gl_textures.h"
 
 namespace vk::frontend {
 
-// Draws one frame of the engine's scene: every camera's view of the world shapes, 3D
-// texts, sprites and particles in camera-depth order, then the interface from the same
+// Draws one frame of the engine's scene: first the cameras that draw into textures,
+// then every screen camera's view of the world shapes, 3D texts, sprites and particles
+// in camera-depth order, then the interface (which shows those textures) from the same
 // draw list the input system hit-tests.
 class SceneRenderer {
  public:
@@ -20,7 +22,8 @@ class SceneRenderer {
   void Render(engine::Engine& engine, int drawableWidth, int drawableHeight);
 
  private:
-  void DrawWorld(engine::Scene& scene, engine::Camera& camera, int w, int h);
+  // Into the current framebuffer of height h; a texture keeps the clear colour's alpha.
+  void DrawWorld(engine::Scene& scene, engine::Camera& camera, int w, int h, bool toTexture = false);
   void DrawUi(engine::Scene& scene, int w, int h);
   // A screen-space rectangle (pixels, y down) with optional texture and UV window.
   void DrawQuad2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float u0 = 0, float v0 = 0,
@@ -32,6 +35,7 @@ class SceneRenderer {
   GlMeshes meshes_;
   SpriteCache sprites_;
   TextCache texts_;
+  GlRenderTargets targets_;
   unsigned quadVao_ = 0, quadVbo_ = 0;
   Mat4 ortho_;
 };

@@ -7,6 +7,7 @@
 #include "engine/camera.h"
 #include "engine/engine.h"
 #include "startup/game_entry.h"
+#include "ui/guide_service.h"
 #include "ui/hint_data.h"
 #include "ui/sound_extension.h"
 #include "ui/ui_extension.h"
@@ -104,8 +105,10 @@ void GameBase::OnCountDown() {
   if (countDownIdx < CountDownSteps) {
     if (auto* ui = GameEntry::UI())
       UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Combo, countDownStr[countDownIdx], {}, false));
-    if (countDownIdx == CountDownSteps - 1)
+    if (countDownIdx == CountDownSteps - 1) {
       Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::ShowKeyBoard));
+      GuideService::Instance().TestingGuide();
+    }
     ShowCountDown(1);
   } else {
     Fire(std::make_shared<GameStateChangeEventArgs>(GameState::Resume));

@@ -15,8 +15,12 @@
 #include "engine/ui_rect_transform.h"
 #include "engine/ui_selectable.h"
 #include "startup/game_entry.h"
+#include "platform/talking_data_manager.h"
 #include "startup/gm_config_component.h"
 #include "ui/game_rank_node.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
+#include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
 #include "util/utf8.h"
@@ -140,6 +144,7 @@ void GameForm::FocusInputField() {
 void GameForm::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
   auto& service = GameService::Instance();
+  GuideService::Instance().ResetInit();
   ResetRankNodes();
   for (auto* node : RankList) node->Owner().SetActive(false);
   ClearInputField();
@@ -182,6 +187,8 @@ void GameForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
   _opened = false;
   _setValue = false;
   if (wordsMove_) wordsMove_.Kill();
+  if (auto* ui = GameEntry::UI(); ui && UIExtension::HasUIForm(*ui, UIFormId::GuideForm))
+    UIExtension::CloseUIForm(*ui, UIFormId::GuideForm);
   UGuiForm::OnClose(isShutdown, userData);
 }
 
@@ -192,6 +199,8 @@ void GameForm::OnGameUIChange(const void*, const vk::fw::GameEventArgs& e) {
     case GameUIChangeType::ShowKeyBoard:
       if (mkeysNode) mkeysNode->SetActive(true);
       if (mShowKeyBoard) mShowKeyBoard->Play(ShowKeyboardState);
+      if (auto* engine = vk::engine::Engine::Current())
+        engine->Service<vk::engine::TimerQueue>().AddTimer(GuideDelaySeconds, [] { GuideService::Instance().OpenGuide(); });
       break;
     case GameUIChangeType::HideKeyBoard:
       if (mShowKeyBoard) mShowKeyBoard->Play(HideKeyboardState);
@@ -223,6 +232,10 @@ void GameForm::KeysClick(const std::string& str) {
       InputStr2 += str;
       if (events)
         events->Fire(this, GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, str));
+      if (GuideService::Instance().GetCurGuideKey() == GuideEunm::GuideKey_1) {
+        if (InputStr2.size() == 2) TalkingDataManager::Instance().OnEvent("first_input_2");
+        if (InputStr2.size() == 5) TalkingDataManager::Instance().OnEvent("first_input_5");
+      }
       break;
     case GameMode::HitBrickMode: {
       std::string word = HitBrickModeInput(str);
@@ -248,6 +261,7 @@ std::string GameForm::HitBrickModeInput(const std::string& str) {
     InputStr.clear();
     if (mInputText) mInputText->text.clear();
     if (Placeholder) Placeholder->text = PlaceholderText;
+    GuideService::Instance().TestIngError("");
     return result;
   }
   if (str == "Delete" || str == "-") {
@@ -263,6 +277,7 @@ std::string GameForm::HitBrickModeInput(const std::string& str) {
   InputStr += str;
   show();
   if (Placeholder) Placeholder->text.clear();
+  GuideService::Instance().TestIngError(InputStr);
   return "";
 }
 

@@ -28,6 +28,8 @@ class GameRankNode;
 class GameForm : public UGuiForm {
  public:
   static constexpr const char* PlaceholderText = "请输入...";
+  // The guide opens this long after the keyboard shows.
+  static constexpr double GuideDelaySeconds = 0.6;
   static constexpr const char* ShowKeyboardState = "UI_ShowKeyboard";
   static constexpr const char* HideKeyboardState = "UI_HideKeyboard";
   static constexpr int LetterFontSize = 55;

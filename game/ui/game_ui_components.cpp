@@ -3,6 +3,10 @@
 #include "ui/checkin_from.h"
 #include "ui/currency_ui_node.h"
 #include "ui/gift_form.h"
+#include "ui/growth/drag_hero_3d.h"
+#include "ui/guide_form.h"
+#include "ui/shop_form.h"
+#include "ui/shop_item.h"
 #include "ui/hint_form.h"
 #include "ui/home_form.h"
 #include "ui/level_item.h"
@@ -38,6 +42,10 @@ void RegisterGameUIComponents() {
   RegisterPlain<CheckinFrom>("CheckinFrom");
   RegisterPlain<GiftForm>("GiftForm");
   RegisterPlain<GiftItem>("GiftItem");
+  RegisterPlain<ShopForm>("ShopForm");
+  RegisterPlain<ShopItem>("ShopItem");
+  RegisterPlain<DragHero3D>("DragHero3D");
+  RegisterPlain<GuideForm>("GuideForm");
   RegisterScrollListComponent();
   vk::engine::ComponentFactory::Register(
       "PlainForm",

@@ -19,6 +19,8 @@
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/gain_data.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
 #include "ui/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
@@ -120,6 +122,9 @@ void SettlementForm::OnOpen(const vk::engine::UserData& userData) {
   auto& service = GameService::Instance();
   if (auto* camera = CameraScript::Main()) camera->ShowBattleBg(false, service.GameMode == GameMode::StackMode);
   UGuiForm::OnOpen(userData);
+  if (GuideService::Instance().GetCurGuideKey() == GuideEunm::GuideKey_2 && service.GameMode == GameMode::MatchMode &&
+      service.GetGameLevel(GameMode::MatchMode) == 1)
+    Analytics("first_finish");
   service.OpenSettlementCount += 1;
   if (service.OpenSettlementCount % 3 == 0)
     if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::GiftForm);

@@ -113,7 +113,12 @@ class Child {
     for (unsigned char ch : row->Spell) {
       if (!std::isalpha(ch)) continue;
       if (typed++ == 1 && level == 1) Shot("hud-race");
-      const std::string key = PathIn(UIFormId::GameForm, "Key_" + std::string(1, static_cast<char>(std::tolower(ch))));
+      // The first race's guide points at the letter over a dark mask: the child taps there.
+      const std::string guide = PathIn(UIFormId::GuideForm, "mClickBtn");
+      if (typed == 1 && level == 1 && !guide.empty() && Shown(guide)) Shot("guide");
+      const std::string key = !guide.empty() && Shown(guide)
+                                  ? guide
+                                  : PathIn(UIFormId::GameForm, "Key_" + std::string(1, static_cast<char>(std::tolower(ch))));
       if (key.empty() || !Tap(key)) return false;
       Step(kFourLettersASecond - 1);
     }

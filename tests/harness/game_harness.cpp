@@ -12,6 +12,7 @@
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"
 #include "harness/utf8_split.h"
+#include "headless/texture_painter.h"
 
 namespace Vaskel::test {
 
@@ -49,7 +50,11 @@ GameHarness::GameHarness(HarnessOptions options) {
 GameHarness::~GameHarness() { Shutdown(); }
 
 void GameHarness::Step(int frames) {
-  for (int i = 0; i < frames; ++i) GetEngine().Tick(1.0 / 60.0);
+  for (int i = 0; i < frames; ++i) {
+    GetEngine().Tick(1.0 / 60.0);
+    // As the headless front end does after every frame.
+    vk::frontend::PaintTextureCameras(GetEngine().GetScene());
+  }
 }
 
 bool GameHarness::StepUntilProcedure(const std::string& name, int maxFrames) {
