@@ -26,6 +26,7 @@
 #include "battle/map_entity.h"
 #include "entity/entity_extension.h"
 #include <chrono>
+#include "profile/word_list_store.h"
 #include "util/string_utils.h"
 #ifdef PINYINRUN_HAS_SDL
 #include <filesystem>
@@ -40,6 +41,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: pinyinrun [--headless] [--window WxH] [--frames N] [--trace] [--data-dir DIR] [--package DIR]\n"
     "                 [--input FILE] [--screenshot FILE] [--debug-cheat] [--seed N] [--battle MODE]\n"
+    "                 [--import-words FILE]\n"
     "  --headless     run without a window on the virtual clock at 60 frames per second\n"
     "  --window WxH   the window's size in pixels (default 540x960; F11 toggles full screen)\n"
     "  --input FILE   drive the game from a script of taps, keys, screenshots and quit\n"
@@ -52,7 +54,8 @@ constexpr const char* kUsage =
     "  --battle MODE  start a battle of MODE (1 match, 2 pursuit, 3 hit-brick, 4 stack) from the home screen\n"
     "  --data-dir DIR keep the preference store and the log in DIR\n"
     "  --package DIR  read the asset package from DIR\n"
-    "  --debug-cheat  open every mode and show the debug controls for this run\n";
+    "  --debug-cheat  open every mode and show the debug controls for this run\n"
+    "  --import-words FILE  add a word list (UTF-8 text or CSV, one entry a line: 苹果,ping|guo) and exit\n";
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
@@ -73,6 +76,7 @@ struct Flags {
   std::string screenshotFile;
   std::optional<uint64_t> seed;
   int battleMode = 0;
+  std::string importWords;
 };
 
 const char* GameStateName(Vaskel::GameState s) {
@@ -190,6 +194,10 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
       auto v = value(a);
       if (!v || v->empty()) return fail("--input needs a script file");
       f.inputFile = *v;
+    } else if (a == "--import-words") {
+      auto v = value(a);
+      if (!v || v->empty()) return fail("--import-words needs a word list file");
+      f.importWords = *v;
     } else if (a == "--screenshot") {
       auto v = value(a);
       if (!v || v->empty()) return fail("--screenshot needs a PNG file name");
@@ -274,6 +282,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto& engine = game.GetEngine();
+  if (!flags->importWords.empty()) {
+    // One frame fills the registry and opens the store; the list goes in, and the
+    // shut-down writes it.
+    engine.Tick(1.0 / 60.0);
+    const auto imported = Vaskel::ImportWordListFile(flags->importWords, flags->packageDir);
+    std::cout << imported.Message() << std::endl;
+    const bool saved = game.Shutdown();
+    if (!saved) std::cerr << "pinyinrun: the word list could not be saved in " << flags->dataDir << "\n";
+    return imported.stored && saved ? 0 : 1;
+  }
 
 #ifdef PINYINRUN_HAS_SDL
   vk::frontend::SdlFrontend window;

@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev
   libfontconfig1-dev fonts-noto-cjk
   xvfb xauth libgl1-mesa-dri mesa-utils
-  librsvg2-bin sox python3
+  librsvg2-bin sox python3 unicode-data
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -131,7 +131,9 @@ def setting_cell(name, tag, caption, icon):
 
 def setting_form():
     body = [setting_cell("SoundCell", 0, "音效", "sound"), setting_cell("MusicCell", 1, "音乐", "music"),
-            setting_cell("VibrateCell", 2, "震动", "vibrate")]
+            setting_cell("VibrateCell", 2, "震动", "vibrate"),
+            # The parents' corner sits behind a gate the form opens.
+            sprite_button("BtnParents", "Common/btn_blue", "家长中心", rect(pos=(0, -330), size=(460, 120)), size=52)]
     return form_root("SettingForm", "SettingForm", [panel("设置", body, size=(900, 900))])
 
 

@@ -33,6 +33,7 @@ HUES = {
     "yellow": ("#FFD54F", "#E0A800", "#FFF0B3"),
     "red": ("#EF5350", "#B8322F", "#F9AAA8"),
     "grey": ("#B0BEC5", "#7F8F97", "#E3E9EC"),
+    "teal": ("#26A69A", "#00796B", "#B2DFDB"),
 }
 
 written = []
@@ -393,24 +394,50 @@ def mode_picture(mode):
     return ('<path d="M20,330 Q100,305 180,330 T340,330 V360 H20 Z" fill="#4FC3F7" stroke="#2B3A67" stroke-width="5"/>' + blocks)
 
 
+def practice_picture():
+    """An open exercise book with a tick and a star: the review of what went wrong."""
+    return ('<path d="M40,110 Q110,80 180,110 V300 Q110,270 40,300 Z" fill="#FFFFFF" stroke="#2B3A67" stroke-width="6" stroke-linejoin="round"/>'
+            '<path d="M320,110 Q250,80 180,110 V300 Q250,270 320,300 Z" fill="#FFF8E7" stroke="#2B3A67" stroke-width="6" stroke-linejoin="round"/>'
+            + label(110, 190, "lü", 60, fill="#EF5350", sw=6)
+            + '<path d="M220,190 l24,26 l50,-58" fill="none" stroke="#43A047" stroke-width="14" stroke-linecap="round" stroke-linejoin="round"/>'
+            + star(300, 80, 40, 18, "#FFD23F"))
+
+
+def words_picture():
+    """A class's word card with a pencil: the words a teacher or parent brought."""
+    return ('<rect x="60" y="90" width="240" height="200" rx="24" fill="#FFFFFF" stroke="#2B3A67" stroke-width="6"/>'
+            '<path d="M60,140 H300" stroke="#80CBC4" stroke-width="6"/>'
+            + label(180, 215, "苹果", 72, fill="#00796B", sw=6)
+            + '<g transform="rotate(35 290 110)"><rect x="270" y="40" width="40" height="150" rx="8" fill="#FFD54F" '
+              'stroke="#2B3A67" stroke-width="6"/><path d="M270,190 L290,230 L310,190 Z" fill="#FFE0B2" '
+              'stroke="#2B3A67" stroke-width="6" stroke-linejoin="round"/></g>')
+
+
+def mode_card(name, title, hue, picture):
+    """The card art of one home card: background, picture and title, open and locked."""
+    base, lip, light = HUES[hue]
+    svg(f"HomeForm/mode_bg_{name}", 600, 820,
+        f'<rect x="8" y="24" width="584" height="788" rx="64" fill="{lip}" stroke="{INK}" stroke-width="8"/>'
+        f'<rect x="8" y="8" width="584" height="780" rx="64" fill="{base}" stroke="{INK}" stroke-width="8"/>'
+        f'<rect x="40" y="40" width="520" height="716" rx="44" fill="{light}" opacity="0.45"/>'
+        + "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{WHITE}" opacity="0.35"/>' for x, y, r in [(90, 110, 26), (520, 170, 18), (480, 700, 30), (120, 650, 16)]))
+    for locked in (False, True):
+        sfx = "_locked" if locked else ""
+        filt = ' filter="url(#grey)"' if locked else ""
+        svg(f"HomeForm/mode_model_{name}{sfx}", 360, 360,
+            f'<g{filt}><circle cx="180" cy="190" r="168" fill="{WHITE}" opacity="0.55"/>{picture}</g>'
+            + (padlock(180, 180, 150) if locked else ""), GREY if locked else "")
+        size = 96 if len(title) <= 3 else 84
+        svg(f"HomeForm/mode_title_{name}{sfx}", 480, 140,
+            f'<g{filt}><rect x="6" y="10" width="468" height="124" rx="62" fill="{WHITE}" stroke="{INK}" stroke-width="7"/>'
+            + label(240, 70, title, size, fill=base, sw=10) + '</g>', GREY if locked else "")
+
+
 def home():
     for mode, (title, hue) in enumerate(MODES, start=1):
-        base, lip, light = HUES[hue]
-        svg(f"HomeForm/mode_bg_{mode}", 600, 820,
-            f'<rect x="8" y="24" width="584" height="788" rx="64" fill="{lip}" stroke="{INK}" stroke-width="8"/>'
-            f'<rect x="8" y="8" width="584" height="780" rx="64" fill="{base}" stroke="{INK}" stroke-width="8"/>'
-            f'<rect x="40" y="40" width="520" height="716" rx="44" fill="{light}" opacity="0.45"/>'
-            + "".join(f'<circle cx="{x}" cy="{y}" r="{r}" fill="{WHITE}" opacity="0.35"/>' for x, y, r in [(90, 110, 26), (520, 170, 18), (480, 700, 30), (120, 650, 16)]))
-        for locked in (False, True):
-            sfx = "_locked" if locked else ""
-            filt = ' filter="url(#grey)"' if locked else ""
-            svg(f"HomeForm/mode_model_{mode}{sfx}", 360, 360,
-                f'<g{filt}><circle cx="180" cy="190" r="168" fill="{WHITE}" opacity="0.55"/>{mode_picture(mode)}</g>'
-                + (padlock(180, 180, 150) if locked else ""), GREY if locked else "")
-            size = 96 if len(title) <= 3 else 84
-            svg(f"HomeForm/mode_title_{mode}{sfx}", 480, 140,
-                f'<g{filt}><rect x="6" y="10" width="468" height="124" rx="62" fill="{WHITE}" stroke="{INK}" stroke-width="7"/>'
-                + label(240, 70, title, size, fill=base, sw=10) + '</g>', GREY if locked else "")
+        mode_card(mode, title, hue, mode_picture(mode))
+    mode_card("practice", "复习", "pink", practice_picture())
+    mode_card("words", "我的词语", "teal", words_picture())
     svg("HomeForm/ZJM_dikuang_05", 600, 820,
         f'<rect x="8" y="24" width="584" height="788" rx="64" fill="#7F8F97" stroke="{INK}" stroke-width="8"/>'
         f'<rect x="8" y="8" width="584" height="780" rx="64" fill="#B0BEC5" stroke="{INK}" stroke-width="8"/>'
@@ -422,6 +449,7 @@ def home():
         + label(300, 560, "敬请期待", 96, fill="#FFFFFF", sw=12))
     svg("HomeForm/lock_box", 440, 110,
         f'<rect x="6" y="6" width="428" height="98" rx="49" fill="{INK}" opacity="0.85"/>' + padlock(60, 58, 70))
+    svg("HomeForm/words_box", 440, 110, f'<rect x="6" y="6" width="428" height="98" rx="49" fill="#00796B" opacity="0.95"/>')
     svg("HomeForm/level_box", 280, 96,
         f'<rect x="6" y="6" width="268" height="84" rx="42" fill="#FFD54F" stroke="{INK}" stroke-width="6"/>'
         f'<rect x="26" y="14" width="228" height="20" rx="10" fill="#FFF0B3"/>')
@@ -590,7 +618,25 @@ def loading_form():
         f'<circle cx="50" cy="50" r="44" fill="#FFD54F" stroke="{INK}" stroke-width="7"/>' + star(50, 52, 26, 11, "#FFFFFF", sw=4))
 
 
+def parents_forms():
+    # A night sky for the rest screen: a crescent moon, and a sleepy cloud to rest on.
+    svg("RestForm/moon", 360, 360,
+        f'<circle cx="180" cy="180" r="150" fill="#FFE082" stroke="{INK}" stroke-width="8"/>'
+        f'<circle cx="250" cy="130" r="130" fill="#2B3A67"/>'
+        f'<circle cx="120" cy="200" r="12" fill="{INK}"/><path d="M100,250 q30,20 60,0" fill="none" stroke="{INK}" '
+        f'stroke-width="8" stroke-linecap="round"/>')
+    svg("RestForm/cloud", 640, 260,
+        f'<path d="M90,230 q-80,0 -70,-70 q10,-60 80,-55 q20,-80 110,-75 q60,-70 150,-20 q90,-40 140,40 '
+        f'q90,0 100,80 q0,100 -90,100 z" fill="{WHITE}" stroke="{INK}" stroke-width="8"/>'
+        f'<path d="M220,150 q25,18 50,0 M370,150 q25,18 50,0" fill="none" stroke="{INK}" stroke-width="8" '
+        f'stroke-linecap="round"/><text x="470" y="90" font-family="sans-serif" font-size="56" font-weight="bold" '
+        f'fill="#8FA8FF">z z</text>')
+    svg("ParentForm/dot", 40, 40, f'<circle cx="20" cy="20" r="16" fill="#42A5F5" stroke="{INK}" stroke-width="5"/>')
+    svg("ParentForm/dot_small", 20, 20, '<circle cx="10" cy="10" r="7" fill="#42A5F5"/>')
+
+
 def main():
+    parents_forms()
     heroes()
     common()
     home()

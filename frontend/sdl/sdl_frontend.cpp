@@ -84,6 +84,12 @@ void SdlFrontend::PumpEvents() {
           input.KeyPress(std::string(1, static_cast<char>('a' + (k - SDLK_a))));
         break;
       }
+      case SDL_DROPFILE:
+        if (e.drop.file) {
+          input.DropFile(e.drop.file);
+          SDL_free(e.drop.file);
+        }
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           window_.DrawableSize(drawW, drawH);

@@ -8,6 +8,8 @@
 
 #include "battle/battle_events.h"
 #include "battle/game_base.h"
+#include "battle/practice_race.h"
+#include "battle/word_list_race.h"
 #include "data/gm_name_info.h"
 #include "data/param_service.h"
 #include "engine/camera.h"
@@ -16,6 +18,7 @@
 #include "framework/data_table.h"
 #include "framework/setting.h"
 #include "platform/statistics_service.h"
+#include "profile/parent_service.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
@@ -259,7 +262,11 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       EndTime = NowSeconds();
       StatisticsService::FinishLevel(LevelText(), 0, 0);
       StatisticsService::Event(StatisticsConstants::BattleWin, GameModeType());
-      SetGameLevel(GameMode, GetGameLevel(GameMode) + 1);
+      // A practice race reaches no level; a word list race moves its list on.
+      if (WordListRace::Instance().Active())
+        WordListRace::Instance().OnWon();
+      else if (!PracticeRace::Instance().Active())
+        SetGameLevel(GameMode, GetGameLevel(GameMode) + 1);
       if (blockMode && end) {
         double delay = GameMode == GameMode::HitBrickMode ? 5 : 4;
         GameEndData data = *end;
@@ -282,6 +289,11 @@ void GameService::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEven
       ResetRankRecords();
       if (auto* game = CurrentGame()) game->RestartGame();
       StatisticsService::Event(StatisticsConstants::BattleRestart, GameModeType());
+      break;
+    case GameState::BackToMain:
+      PracticeRace::Instance().End();
+      // Next level leaves through BackToMain(false) and goes on with the list.
+      if (const bool* home = std::any_cast<bool>(&args->UserData); !home || *home) WordListRace::Instance().End();
       break;
     default:
       break;
@@ -356,9 +368,18 @@ bool GameService::CalcGameEnd(float standard, int Rank) {
   GameResult r = ComputeResult(standard, Rank, playerLevel);
   r.mode = GameMode;
   r.level = gameState == GameState::CompleteSuccess ? GetGameLevel(GameMode) - 1 : GetGameLevel(GameMode);
+  const bool practice = PracticeRace::Instance().Active();
+  if (practice) {
+    // The same small reward whatever the place, and no experience: a review is not a
+    // level, and the streak that sets the robots' pace is left as it was.
+    r.level = 0;
+    r.exp = 0;
+    r.reward = PracticeRace::Reward;
+  }
   mLastResult = r;
+  ParentService::Instance().RecordBattle(static_cast<int>(GameMode), r.place == 1, r.accuracy);
   OpenSettlementForm(r.place, r.exp, r.reward, r.accuracy, nullptr);
-  SetGameWinTimes(Rank);
+  if (!practice) SetGameWinTimes(Rank);
   if (ResultListener) ResultListener(r);
   return true;
 }
@@ -406,7 +427,10 @@ bool GameService::GetAiIsCorrect(Vaskel::GameMode mode) {
     auto& params = ParamService::Instance();
     int wins = GetGameWinTimes();
     std::optional<float> rate;
-    if ((mode == GameMode::MatchMode || mode == GameMode::HitBrickMode) && GetGameLevel(mode) == 1) {
+    if (PracticeRace::Instance().Active()) {
+      // Reviews run at the slow pace a child meets after a loss.
+      rate = params.GetFloatValue(ParamID::PID_LoseAICorrectRate);
+    } else if ((mode == GameMode::MatchMode || mode == GameMode::HitBrickMode) && GetGameLevel(mode) == 1) {
       rate = params.GetFloatValue(ParamID::PID_FirstAICorrectRate);
     } else if (wins == 0) {
       rate = params.GetFloatValue(ParamID::PID_LoseAICorrectRate);

@@ -9,12 +9,15 @@
 #include "battle/game_service.h"
 #include "battle/map_entity.h"
 #include "battle/player_entity.h"
+#include "battle/practice_race.h"
+#include "battle/word_list_race.h"
 #include "data/gm_level_info1.h"
 #include "data/gm_level_info2.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
+#include "profile/mistake_book.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
@@ -89,6 +92,8 @@ void LevelEntity::OnShow(const vk::engine::UserData& userData) {
   unshown_.clear();
   isRecordError = false;
   caught_ = false;
+  tally_ = {};
+  mistakesRecorded_ = false;
   ErrorKeyCount = TotalABC = TotalStepCount = 0;
   if (!levelEntityData || levelEntityData->IsPreload) return;
 
@@ -158,6 +163,16 @@ bool LevelEntity::ChooseLevelText(std::string& text, std::string& spell) const {
     GMDebug::Error("LevelEntity: no data table manager");
     return false;
   }
+  if (auto& words = WordListRace::Instance(); words.Active() && Mode() == GameMode::MatchMode) {
+    if (words.CurrentText(text, spell)) return true;
+    GMDebug::Error("LevelEntity: the word list of this race is gone");
+    return false;
+  }
+  if (auto& practice = PracticeRace::Instance(); practice.Active() && Mode() == GameMode::MatchMode) {
+    text = practice.Text().text;
+    spell = practice.Text().spell;
+    return true;
+  }
   if (Mode() == GameMode::PursuiMode) return pick(tables->GetDataTable<GMLevelInfo2>(), "LevelInfo2");
   return pick(tables->GetDataTable<GMLevelInfo1>(), "LevelInfo1");
 }
@@ -172,6 +187,7 @@ void LevelEntity::AddAI(int roadType, const std::string& text, const std::string
   letters.clear();
   int n = 0;
   std::vector<std::string> syllables = SplitSyllables(spell);
+  if (!isAi) tally_.Reset(syllables, Punctuation);
   for (size_t k = 0; k < syllables.size(); ++k) {
     std::vector<std::string> syllable = SplitCharacters(syllables[k]);
     for (size_t j = 0; j < syllable.size(); ++j) {
@@ -334,6 +350,7 @@ void LevelEntity::OnKeyBoardEvent(const void*, const vk::fw::GameEventArgs& e) {
   } else if (right) {
     isRecordError = false;
   }
+  tally_.OnKey(step, key, right);
   GameService::Instance().PlaySound(letter, key);
   if (!right) {
     SoundExtension::PlaySoundById(1002);
@@ -356,6 +373,12 @@ void LevelEntity::OnKeyBoardEvent(const void*, const vk::fw::GameEventArgs& e) {
   } else {
     AddRoadCube(1, false);
   }
+}
+
+void LevelEntity::RecordMistakes() {
+  if (mistakesRecorded_ || tally_.Empty()) return;
+  mistakesRecorded_ = true;
+  MistakeBook::Instance().RecordBattle(tally_.Attempts(), MistakeBook::Today());
 }
 
 void LevelEntity::OnUpdate(float, float) {

@@ -10,6 +10,7 @@
 #include "battle/prop_entity.h"
 #include "battle/road_abc_entity.h"
 #include "battle/road_cube_entity.h"
+#include "battle/syllable_tally.h"
 #include "engine/scene.h"
 #include "entity/entity.h"
 #include "entity/entity_data.h"
@@ -67,6 +68,10 @@ class LevelEntity : public Entity {
   // The first runner on the road; nullptr when none.
   AiEneity* FindRunner(int roadType) const;
   AiEneity* FindRobot() const;
+  // The player's syllables as typed so far, for the mistake book.
+  const SyllableTally& Tally() const { return tally_; }
+  // Hands the player's syllables to the mistake book, once per level.
+  void RecordMistakes();
 
   std::shared_ptr<LevelEntityData> levelEntityData;
   vk::engine::Ref<LevelRoadData> roads;
@@ -106,6 +111,8 @@ class LevelEntity : public Entity {
   std::map<int, int> nextIndex_;  // the last cube index asked for, per cube road
   std::map<int, int> unshown_;    // cubes asked for that have not appeared yet
   bool caught_ = false;
+  SyllableTally tally_;
+  bool mistakesRecorded_ = false;
   vk::fw::SubscriptionId keySubscription_ = 0;
   vk::fw::SubscriptionId showSubscription_ = 0;
   vk::fw::EventComponent* subscribedPool_ = nullptr;

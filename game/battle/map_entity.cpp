@@ -128,6 +128,7 @@ void MapEntity::HideLevel() {
 void MapEntity::OpenResult(GameState outcome) {
   LevelEntity* level = CurLevelEntity();
   if (!level) return;
+  level->RecordMistakes();
   float standard = 0;
   if (level->TotalStepCount > 0)
     standard = static_cast<float>(std::max(level->TotalABC - level->ErrorKeyCount, 0)) / level->TotalStepCount;

@@ -50,6 +50,8 @@
 #include "startup/procedure_preload.h"
 #include "startup/procedure_splash.h"
 #include "ui/loading_form.h"
+#include "ui/parents/play_time_counter.h"
+#include "ui/parents/word_list_drop.h"
 #include "ui/sound_extension.h"
 #include "ui/u_gui_form.h"
 #include "ui/u_gui_group_helper.h"
@@ -111,6 +113,9 @@ void GameBootstrap::BuildScene() {
   entry->AddComponent<BuiltinDataComponent>();
   auto* config = entry->AddComponent<GMConfigComponent>();
   entry->AddComponent<PlatformComponent>()->SetDataDirectory(options_.dataDir);
+  // Before GamePlayerData, so the play time counted is in the store it writes on pause.
+  entry->AddComponent<PlayTimeCounter>();
+  entry->AddComponent<WordListDrop>();
   // Going to the background saves every self-saving record and writes the store.
   entry->AddComponent<GamePlayerData>();
 

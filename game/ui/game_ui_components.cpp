@@ -11,6 +11,9 @@
 #include "ui/home_form.h"
 #include "ui/level_item.h"
 #include "ui/loading_form.h"
+#include "ui/parents/parent_corner_form.h"
+#include "ui/parents/parent_gate_form.h"
+#include "ui/parents/rest_form.h"
 #include "ui/player_head.h"
 #include "ui/scroll_list.h"
 #include "ui/small_forms.h"
@@ -46,6 +49,9 @@ void RegisterGameUIComponents() {
   RegisterPlain<ShopItem>("ShopItem");
   RegisterPlain<DragHero3D>("DragHero3D");
   RegisterPlain<GuideForm>("GuideForm");
+  RegisterPlain<ParentGateForm>("ParentGateForm");
+  RegisterPlain<ParentCornerForm>("ParentCornerForm");
+  RegisterPlain<RestForm>("RestForm");
   RegisterScrollListComponent();
   vk::engine::ComponentFactory::Register(
       "PlainForm",

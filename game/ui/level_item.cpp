@@ -5,6 +5,9 @@
 
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
+#include "battle/practice_race.h"
+#include "battle/word_list_race.h"
+#include "profile/word_list_store.h"
 #include "data/gm_battle_pattern_info.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
@@ -77,7 +80,52 @@ void LevelItem::ShowPage(const GMBattlePatternInfo* data) {
   SetSprite("mTitleTF", "HomeForm/" + data->TitleUrl1);
 }
 
+void LevelItem::ShowPractice(const PracticeCard& card) {
+  hasRow_ = false;
+  wordList_ = false;
+  SetSprite("mLockBox", "HomeForm/lock_box");
+  practice_ = true;
+  practiceOpen_ = card.open;
+  practiceCaption_ = card.caption;
+  isClick = false;
+  const std::string look = card.open ? "" : "_locked";
+  SetSprite("mImgBg", card.open ? "HomeForm/mode_bg_practice" : "HomeForm/ZJM_dikuang_05");
+  SetSprite("mLogoTF", "HomeForm/mode_model_practice" + look);
+  SetSprite("mTitleTF", "HomeForm/mode_title_practice" + look);
+  SetActive("mLogoTF", true);
+  SetActive("mTitleTF", true);
+  SetActive("mLevelBox", card.open);
+  SetActive("mLockBox", !card.open);
+  SetText("mPoint", card.open ? card.caption : "");
+  SetText("mValText", card.open ? "" : card.caption);
+}
+
+void LevelItem::ShowWordList(size_t listIndex) {
+  hasRow_ = false;
+  practice_ = false;
+  wordList_ = true;
+  listIndex_ = listIndex;
+  isClick = false;
+  auto& store = WordListStore::Instance();
+  const auto& lists = store.Lists();
+  const std::string name = listIndex < lists.size() ? lists[listIndex].name : std::string();
+  SetSprite("mImgBg", "HomeForm/mode_bg_words");
+  SetSprite("mLogoTF", "HomeForm/mode_model_words");
+  SetSprite("mTitleTF", "HomeForm/mode_title_words");
+  SetActive("mLogoTF", true);
+  SetActive("mTitleTF", true);
+  // The wider strip of the lock box, without its padlock, carries the list's name and
+  // how far it has come; the card is always open.
+  SetActive("mLevelBox", false);
+  SetActive("mLockBox", true);
+  SetSprite("mLockBox", "HomeForm/words_box");
+  SetText("mValText", name + " · 第" + std::to_string(store.Level(listIndex)) + "个");
+}
+
 void LevelItem::Setparma(const GMBattlePatternInfo* data) {
+  wordList_ = false;
+  SetSprite("mLockBox", "HomeForm/lock_box");
+  practice_ = false;
   hasRow_ = data != nullptr;
   id_ = data ? data->Id() : 0;
   condition_ = data ? data->Condition : 0;
@@ -114,6 +162,34 @@ void LevelItem::OnPointerUp(const vk::engine::PointerEventData&) {
 void LevelItem::OnItemClick() {
   if (isClick) return;
   UGuiForm::PlayClickSound();
+  if (wordList_) {
+    if (!WordListRace::Instance().Begin(listIndex_)) {
+      Message("这个词表已经删掉了");
+      return;
+    }
+    isClick = true;
+    PracticeRace::Instance().End();
+    GameService::Instance().GameMode = GameMode::MatchMode;
+    TalkingDataManager::Instance().OnEvent("start_game");
+    StartMode(static_cast<int>(GameMode::MatchMode));
+    return;
+  }
+  if (practice_) {
+    WordListRace::Instance().End();
+    if (!practiceOpen_) {
+      Message(practiceCaption_);
+      return;
+    }
+    if (!PracticeRace::Instance().Begin()) {
+      Message("没有可以复习的字");
+      return;
+    }
+    isClick = true;
+    GameService::Instance().GameMode = GameMode::MatchMode;
+    TalkingDataManager::Instance().OnEvent("start_game");
+    StartMode(static_cast<int>(GameMode::MatchMode));
+    return;
+  }
   if (!hasRow_) {
     Message("敬请期待！");
     return;
@@ -123,10 +199,16 @@ void LevelItem::OnItemClick() {
     return;
   }
   isClick = true;
+  PracticeRace::Instance().End();
+  WordListRace::Instance().End();
   const int mode = id_;
   GameService::Instance().GameMode = static_cast<GameMode>(mode);
   if (mode == static_cast<int>(GameMode::MatchMode)) TalkingDataManager::Instance().OnEvent("first_start_run");
   TalkingDataManager::Instance().OnEvent("start_game");
+  StartMode(mode);
+}
+
+void LevelItem::StartMode(int mode) {
 #ifdef VASKEL_HOME_SHOWS_MAP
   if (mode == static_cast<int>(GameMode::MatchMode) || mode == static_cast<int>(GameMode::PursuiMode))
     if (auto* em = GameEntry::Entity())

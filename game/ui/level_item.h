@@ -1,10 +1,14 @@
 #pragma once
+#include <cstddef>
+#include <string>
+
 #include "engine/component.h"
 #include "engine/pointer_events.h"
 
 namespace Vaskel {
 
 struct GMBattlePatternInfo;
+struct PracticeCard;
 
 // One mode card of the home screen: open cards start a battle of their mode when
 // tapped, locked ones say the level that opens them. Children: "mValText",
@@ -20,6 +24,12 @@ class LevelItem : public vk::engine::Component,
   // A copy of the row is kept, so the card never points into a reloaded table.
   void Setparma(const GMBattlePatternInfo* data);
   void ShowPage(const GMBattlePatternInfo* data);
+  // The card after the modes: the syllables due for review, open from three on.
+  void ShowPractice(const PracticeCard& card);
+  bool IsPractice() const { return practice_; }
+  // A card of a class's own word list: its name and how far its races have come.
+  void ShowWordList(size_t listIndex);
+  bool IsWordList() const { return wordList_; }
   void OnItemClick();
   bool IsOpen() const;
   bool HasRow() const { return hasRow_; }
@@ -35,8 +45,16 @@ class LevelItem : public vk::engine::Component,
   void SetActive(const char* child, bool active);
   void SetText(const char* child, const std::string& text);
 
+  // Shows the map where the mode needs one and fires StartGame a moment later.
+  void StartMode(int mode);
+
   bool isClick = false;
   bool hasRow_ = false;
+  bool practice_ = false;
+  bool wordList_ = false;
+  size_t listIndex_ = 0;
+  bool practiceOpen_ = false;
+  std::string practiceCaption_;
   int id_ = 0;
   int condition_ = 0;
 };

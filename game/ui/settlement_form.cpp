@@ -16,11 +16,13 @@
 #include "platform/statistics_service.h"
 #include "platform/talking_data_manager.h"
 #include "profile/gm_hero_manager.h"
+#include "profile/parent_service.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/gain_data.h"
 #include "ui/guide_eunm.h"
 #include "ui/guide_service.h"
+#include "ui/parents/play_time_counter.h"
 #include "ui/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
@@ -207,7 +209,8 @@ void SettlementForm::ShowView() {
   }
   if (effect_win) effect_win->SetActive(win_);
   if (EffectBg) EffectBg->SetActive(win_);
-  if (BtnVideo) BtnVideo->SetActive(win_);
+  // A parent may have turned rewarded videos off; the plain reward stays.
+  if (BtnVideo) BtnVideo->SetActive(win_ && ParentService::Instance().VideosAllowed());
   if (BtnAgain) BtnAgain->SetActive(!win_);
   if (mEndTXT) mEndTXT->color = vk::engine::Color::FromHex(win_ ? "#C89F3C" : "#6761b3");
   if (mbtnText) mbtnText->text = win_ ? "下一关" : "不了，谢谢";
@@ -246,7 +249,13 @@ void SettlementForm::NextOrToMain() {
   }
   PayReward(mData.Reward, mData.Exp);
   Analytics("finish_settlement_next");
-  AfterLevelCheck([this] { NextLevelSequence(); });
+  AfterLevelCheck([this] {
+    // The day's play time is used up: the child goes home to the rest screen.
+    if (RestIsDue())
+      BackHomeAndClose();
+    else
+      NextLevelSequence();
+  });
 }
 
 void SettlementForm::NextLevelSequence() {
@@ -297,6 +306,10 @@ void SettlementForm::OnBtnClick() {
   Analytics("fail_settlement_again");
   if (PlayerService::Instance().isUp && LevelUpHandler) {
     LevelUpHandler([this] { BackHomeAndClose(); });
+    return;
+  }
+  if (RestIsDue()) {
+    BackHomeAndClose();
     return;
   }
   FireState(GameState::RestartGame);

@@ -15,8 +15,10 @@
 #include "startup/constant.h"
 #include "startup/game_entry.h"
 #include "ui/level_item.h"
+#include "ui/parents/parent_gate_form.h"
 #include "ui/player_head.h"
 #include "ui/sound_extension.h"
+#include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 #include "util/share_wait.h"
 
@@ -167,6 +169,15 @@ void SettingCell::OnButtonEvent() {
 void SettingForm::OnInit(const vk::engine::UserData& userData) {
   UGuiForm::OnInit(userData);
   BindButton("Content/BtnClose", [this] { OnBtnCloseClick(); });
+  BindButton("Content/Panel/BtnParents", [] { OpenParentCorner(); });
+}
+
+void SettingForm::OpenParentCorner() {
+  auto* ui = GameEntry::UI();
+  if (!ui) return;
+  UIExtension::OpenUIForm(*ui, UIFormId::ParentGateForm, ParentGateRequest{[] {
+    if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::ParentCornerForm);
+  }});
 }
 
 void SettingForm::OnOpen(const vk::engine::UserData& userData) {

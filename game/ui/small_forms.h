@@ -61,6 +61,8 @@ class SettingForm : public UGuiForm {
  public:
   const char* TypeName() const override { return "SettingForm"; }
   void OnBtnCloseClick();
+  // The gate first; the parents' corner once a grown-up answered.
+  static void OpenParentCorner();
 
  protected:
   void OnInit(const vk::engine::UserData& userData) override;

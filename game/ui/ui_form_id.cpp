@@ -43,6 +43,9 @@ constexpr std::array kNames = {
     std::pair{UIFormId::LevelUpForm, "LevelUpForm"},
     std::pair{UIFormId::GuideForm, "GuideForm"},
     std::pair{UIFormId::GiftForm, "GiftForm"},
+    std::pair{UIFormId::ParentGateForm, "ParentGateForm"},
+    std::pair{UIFormId::ParentCornerForm, "ParentCornerForm"},
+    std::pair{UIFormId::RestForm, "RestForm"},
     std::pair{UIFormId::GMForm, "GMForm"},
 };
 }  // namespace

@@ -42,6 +42,9 @@ enum class UIFormId {
   LevelUpForm = 134,
   GuideForm = 135,
   GiftForm = 136,
+  ParentGateForm = 137,
+  ParentCornerForm = 138,
+  RestForm = 139,
   GMForm = 1000,
 };
 

@@ -250,8 +250,14 @@ TEST_F(HomeScreen, LockedCardAndComingCardAnswerWithADialogAndStartNothing) {
   game.Step(80);  // the dialog goes by itself after 1.2 s
   EXPECT_TRUE(DialogTexts().empty());
 
-  const int coming = static_cast<int>(home->ConfigData().size());
-  ASSERT_TRUE(game.Tap(Card(coming)));
+  // After the modes, the practice card: with nothing due it says so and starts nothing.
+  const int practice = static_cast<int>(home->ConfigData().size());
+  ASSERT_TRUE(game.Tap(Card(practice)));
+  game.Step(3);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"打错的拼音来这里复习"});
+  game.Step(80);
+
+  ASSERT_TRUE(game.Tap(Card(practice + 1)));
   game.Step(3);
   EXPECT_EQ(DialogTexts(), std::vector<std::string>{"敬请期待！"});
   game.Step(30);

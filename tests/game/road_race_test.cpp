@@ -15,7 +15,10 @@
 #include "engine/random.h"
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
+#include "engine/preference_store.h"
 #include "harness/game_harness.h"
+#include "profile/mistake_book.h"
+#include <nlohmann/json.hpp>
 #include "startup/game_entry.h"
 
 namespace Vaskel {
@@ -323,6 +326,28 @@ TEST_F(RoadRaceTest, RestartLaysAFreshRoadWithNothingLeftOver) {
   EXPECT_TRUE(Level().Cubes(1).empty());
   for (auto* r : Level().Runners()) EXPECT_EQ(r->StepIndex(), 0);
   for (const auto& r : GameService::Instance().RankDataList) EXPECT_EQ(r.Rank, 0);
+}
+
+TEST_F(RoadRaceTest, ALevelTypedWithAKnownMistakeIsInTheMistakeBookOnDiskTheFrameAfterTheResult) {
+  constexpr int kGreenLevel = 45;  // 绿色, lv|se
+  StartBattle(GameMode::MatchMode, kGreenLevel);
+  SetRobotRate(0);
+  Key("l", 15);
+  Key("u", 15);  // u for ü
+  for (const char* k : {"v", "s", "e"}) Key(k, 15);
+  for (int i = 0; i < 120 && Count(GameState::CompleteSuccess) == 0; ++i) Step();
+  ASSERT_EQ(Count(GameState::CompleteSuccess), 1);
+  // The book is written with the result: a kill after this frame keeps it.
+  Step();
+  vk::engine::PreferenceStore disk(game.DataDir() + "/settings.json");
+  ASSERT_TRUE(disk.Load().ok);
+  auto stored = nlohmann::json::parse(disk.GetString(MistakeBook::SaveDataKey, ""), nullptr, false);
+  ASSERT_TRUE(stored.is_object()) << disk.GetString(MistakeBook::SaveDataKey, "");
+  ASSERT_EQ(stored["mList"].size(), 1u) << "se was right at the first try";
+  EXPECT_EQ(stored["mList"][0]["mSyllable"], "lv");
+  EXPECT_EQ(stored["mList"][0]["mBox"], 1);
+  EXPECT_EQ(stored["mList"][0]["mDueDay"], MistakeBook::Today() + 1);
+  EXPECT_EQ(stored["mList"][0]["mConfusions"][0]["mTyped"], "lu");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::vector<Row> LoadAuthored() {
 const std::set<std::string>& Syllables() {
   static const std::set<std::string> syllables = [] {
     std::set<std::string> s;
-    std::ifstream in(std::filesystem::path(PINYINRUN_SOURCE_DIR) / "tests/game/data/mandarin_syllables.txt");
+    std::ifstream in(std::filesystem::path(PINYINRUN_SOURCE_DIR) / "assets/package/Assets/GameMain/GMResources/Pinyin/Syllables.txt");
     std::string line;
     while (std::getline(in, line)) {
       if (line.empty() || line[0] == '#') continue;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -47,6 +48,10 @@ class InputSystem : public EngineService {
   int AddKeyListener(std::function<void(const KeyEvent&)> listener);
   void RemoveKeyListener(int id);
 
+  // A file dropped on the window (desktop); kept until someone takes it.
+  void DropFile(std::string path) { droppedFiles_.push_back(std::move(path)); }
+  std::vector<std::string> TakeDroppedFiles() { return std::exchange(droppedFiles_, {}); }
+
   // Distance in pixels a finger moves before a press becomes a drag.
   float dragThreshold = 10;
 
@@ -56,6 +61,7 @@ class InputSystem : public EngineService {
   int PointersDown() const { return static_cast<int>(fingers_.size()); }
 
  private:
+  std::vector<std::string> droppedFiles_;
   enum class RawKind { Down, Move, Up, Key, Back };
   struct Raw {
     RawKind kind;

@@ -1,0 +1,134 @@
+#include "profile/word_list_store.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "framework/event_pool.h"
+#include "profile/stored_record.h"
+#include "startup/game_entry_base.h"
+#include "ui/ui_change_event_args.h"
+#include "util/utf8.h"
+
+namespace Vaskel {
+
+WordListRecord& WordListStore::Record() {
+  // Nothing is read (or ever written back) before start-up has opened the store.
+  if (!loaded_ && RecordStore()) {
+    record_ = WordListRecord{};
+    if (LoadStoredRecord(SaveKey, record_) == StoredRecordState::Damaged) record_ = WordListRecord{};
+    auto& lists = record_.lists;
+    lists.erase(std::remove_if(lists.begin(), lists.end(), [](const WordList& l) { return l.entries.empty(); }),
+                lists.end());
+    if (lists.size() > MaxLists) lists.resize(MaxLists);
+    loaded_ = true;
+  }
+  return record_;
+}
+
+void WordListStore::Save() {
+  if (loaded_) SaveStoredRecord(SaveKey, record_);
+}
+
+void WordListStore::Changed() {
+  Save();
+  // The home screen has a card per list.
+  if (auto* events = GameEntryBase::Event()) events->Fire(this, UIChangeEventArgs(UiChangeType::ExpChange));
+}
+
+const std::vector<WordList>& WordListStore::Lists() { return Record().lists; }
+
+bool WordListStore::Add(const std::string& name, const std::vector<WordEntry>& entries, std::string& error) {
+  auto& lists = Record().lists;
+  if (!loaded_) {
+    error = "存储还没有准备好";
+    return false;
+  }
+  if (entries.empty()) {
+    error = "没有词语";
+    return false;
+  }
+  if (lists.size() >= MaxLists) {
+    error = "最多" + std::to_string(MaxLists) + "个词表，请先删掉一个";
+    return false;
+  }
+  lists.push_back(WordList{name.empty() ? "我的词语" : name, entries, 1});
+  Changed();
+  return true;
+}
+
+bool WordListStore::Remove(size_t index) {
+  auto& lists = Record().lists;
+  if (index >= lists.size()) return false;
+  lists.erase(lists.begin() + static_cast<std::ptrdiff_t>(index));
+  Changed();
+  return true;
+}
+
+int WordListStore::Level(size_t index) {
+  auto& lists = Record().lists;
+  if (index >= lists.size()) return 1;
+  return std::clamp(lists[index].level, 1, static_cast<int>(lists[index].entries.size()));
+}
+
+void WordListStore::SetLevel(size_t index, int level) {
+  auto& lists = Record().lists;
+  if (index >= lists.size()) return;
+  lists[index].level = std::clamp(level, 1, static_cast<int>(lists[index].entries.size()));
+  Save();
+}
+
+std::string WordListFileImport::Message() const {
+  if (stored)
+    return "已加入词表“" + listName + "”，共" + std::to_string(result.entries.size()) + "个词语";
+  return "词表没有加入：\n" + result.Report();
+}
+
+WordListFileImport ImportWordListFile(const std::string& path, const std::string& packageDir) {
+  WordListFileImport out;
+  out.listName = WordListName(path);
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || !std::filesystem::is_regular_file(path, ec)) {
+    out.result.fileError = "读不到文件：" + path;
+    return out;
+  }
+  if (size > WordListImporter::MaxBytes) {
+    out.result.fileError = "文件太大（最多" + std::to_string(WordListImporter::MaxBytes / 1024) + " KB）";
+    return out;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    out.result.fileError = "读不到文件：" + path;
+    return out;
+  }
+  PinyinDictionary dictionary;
+  std::string error;
+  if (!dictionary.Load(packageDir, error)) {
+    out.result.fileError = "游戏的拼音文件坏了：" + error;
+    return out;
+  }
+  out.result = WordListImporter::Import(bytes, dictionary);
+  if (!out.result.Ok()) return out;
+  if (!WordListStore::Instance().Add(out.listName, out.result.entries, error)) {
+    out.result.fileError = error;
+    return out;
+  }
+  out.stored = true;
+  return out;
+}
+
+std::string WordListName(const std::string& path) {
+  std::string stem = std::filesystem::path(path).stem().string();
+  std::string out;
+  for (const auto& c : SplitUtf8(stem)) {
+    if (!c.valid || c.codePoint < 0x20) continue;
+    if (out.size() + c.bytes.size() > WordListStore::MaxNameBytes) break;
+    out += std::string(c.bytes);
+  }
+  return out;
+}
+
+}  // namespace Vaskel

@@ -1,0 +1,94 @@
+#include "harness/form_driver.h"
+
+#include <cstdio>
+
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/ui_graphic.h"
+#include "startup/game_entry.h"
+#include "ui/scroll_list.h"
+#include "ui/u_gui_form.h"
+#include "ui/ui_extension.h"
+
+namespace Vaskel::test {
+
+namespace {
+vk::engine::SceneObject* Find(UIFormId id, const std::string& name) {
+  auto* ui = GameEntry::UI();
+  auto* form = ui ? UIExtension::GetUIForm(*ui, id) : nullptr;
+  return form ? form->Owner().FindDescendant(name) : nullptr;
+}
+}  // namespace
+
+bool FormDriver::WaitFor(const std::function<bool()>& ready, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (ready()) return true;
+    game_.Step();
+  }
+  return ready();
+}
+
+bool FormDriver::FormOpen(UIFormId id) const {
+  auto* ui = GameEntry::UI();
+  auto* form = ui ? UIExtension::GetUIForm(*ui, id) : nullptr;
+  return form && form->Owner().ActiveInHierarchy() && !form->IsLeave();
+}
+
+bool FormDriver::WaitForForm(UIFormId id, int maxFrames) {
+  return WaitFor([&] { return FormOpen(id); }, maxFrames);
+}
+
+bool FormDriver::WaitForFormGone(UIFormId id, int maxFrames) {
+  return WaitFor([&] { return !FormOpen(id); }, maxFrames);
+}
+
+std::string FormDriver::PathIn(UIFormId id, const std::string& name) const {
+  auto* o = Find(id, name);
+  return o ? o->Path() : std::string();
+}
+
+std::string FormDriver::TextIn(UIFormId id, const std::string& name) const {
+  auto* o = Find(id, name);
+  auto* t = o ? o->GetComponent<vk::engine::Text>() : nullptr;
+  return t ? t->text : std::string();
+}
+
+bool FormDriver::Shown(UIFormId id, const std::string& name) const {
+  auto* o = Find(id, name);
+  return o && o->ActiveInHierarchy();
+}
+
+bool FormDriver::Tap(UIFormId id, const std::string& name, int maxFrames) {
+  if (!WaitFor([&] { return Shown(id, name); }, maxFrames)) return false;
+  if (!game_.Tap(PathIn(id, name))) return false;
+  game_.Step();
+  return true;
+}
+
+int FormDriver::ParentGateAnswer() const {
+  int a = 0, b = 0;
+  const std::string q = TextIn(UIFormId::ParentGateForm, "mQuestion");
+  return std::sscanf(q.c_str(), "%d × %d", &a, &b) == 2 ? a * b : -1;
+}
+
+bool FormDriver::TypeOnParentPad(int number) {
+  for (char c : std::to_string(number))
+    if (!Tap(UIFormId::ParentGateForm, std::string("Key_") + c)) return false;
+  return Tap(UIFormId::ParentGateForm, "Key_OK");
+}
+
+vk::engine::SceneObject* FormDriver::HomeCard(int index) {
+  auto* list = Find(UIFormId::HomeForm, "mList");
+  auto* content = list ? list->FindDescendant("Content") : nullptr;
+  if (!content) return nullptr;
+  auto find = [&]() -> vk::engine::SceneObject* {
+    auto* o = content->FindChild(std::to_string(index));
+    return o && o->ActiveInHierarchy() ? o : nullptr;
+  };
+  if (auto* o = find()) return o;
+  if (auto* scroll = list->GetComponent<ScrollList>()) scroll->BackBottom();
+  game_.Step(30);
+  return find();
+}
+
+}  // namespace Vaskel::test
