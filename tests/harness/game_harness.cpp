@@ -93,7 +93,10 @@ std::string GameHarness::PathIn(UIFormId form, const std::string& name) const {
 
 int GameHarness::CollectDailyCheckin(int maxFrames) {
   auto* ui = GameEntry::UI();
-  if (!ui || !UIExtension::HasUIForm(*ui, UIFormId::CheckinForm)) return 0;
+  if (!ui) return 0;
+  // The calendar opens a few frames after the home screen does.
+  for (int i = 0; i < 10 && !UIExtension::HasUIForm(*ui, UIFormId::CheckinForm); ++i) Step();
+  if (!UIExtension::HasUIForm(*ui, UIFormId::CheckinForm)) return 0;
   auto* user = PlayerService::Instance().UserData();
   const int before = user ? user->Diamond() : 0;
   for (int i = 0; i < maxFrames && UIExtension::HasUIForm(*ui, UIFormId::CheckinForm); ++i) {
