@@ -82,7 +82,7 @@ def gift_form():
         currency_node("CurrencyUINode"),
     ])
     keys = node("KeyBox", rect(pos=(0, 560), size=(520, 120)), [image("Common/toast_bg")], [
-        label("Caption", "钥匙", 56, INK, w=200, h=120, pos=(-120, 0)),
+        label("Caption", "钥匙", 56, WHITE, w=200, h=120, pos=(-120, 0)),
         label("mKyes", "X0", 64, GOLD, w=240, h=120, pos=(110, 0)),
     ])
     content = node("Content", stretch(), [image("Common/bg_002", ray=True)], [
@@ -133,7 +133,7 @@ def shop_form():
     preview = node("mUI3DNode", rect(pos=(0, 330), size=(760, 720)), [image("Common/panel_bg")], [
         node("UI3DImage", rect(pos=(0, 20), size=(630, 720)),
              [{"type": "RawImage", "raycastTarget": True}, {"type": "DragHero3D"}]),
-        label("Tip", "拖动可以转动英雄", 40, INK, w=600, h=70, pos=(0, -320)),
+        label("Tip", "拖动可以转动英雄", 40, INK, w=600, h=70, pos=(0, -300)),
     ])
     tabs = node("Tabs", rect(pos=(0, -90), size=(700, 120)), [], [
         tab("mSkinBtn", "mSkinText", "皮肤", -170, True),
@@ -156,13 +156,14 @@ def shop_form():
 def guide_form():
     # The root catches no taps: a step without a control lets the game be played.
     return form_root("GuideForm", "GuideForm", [
-        node("MaskImg", stretch(), [image("Common/mask_dark", color="#000000B0", ray=True)], active=False),
+        node("MaskImg", stretch(), [image("Common/mask_dark", color="#000000C8", ray=True)], active=False),
         node("AddNode", stretch()),
         node("mClickBtn", rect((0, 1), size=(160, 160)), [image(color="#FFFFFF00", ray=True), {"type": "Button"}], [
             node("finger", rect((1, 0), pos=(10, -50), size=(150, 150)), [image("Common/finger")]),
         ], active=False),
-        node("mPanelTips", rect((0.5, 1), pos=(0, -330), size=(900, 170)), [image("Common/toast_bg")], [
-            label("TextGuideTips", "", 52, INK, w=860, h=170),
+        # In the sky of the race, clear of the ranking above and the road's letters below.
+        node("mPanelTips", rect(pos=(0, 250), size=(940, 170)), [image("Common/toast_bg")], [
+            label("TextGuideTips", "", 54, WHITE, w=900, h=170),
         ], active=False),
     ])
 

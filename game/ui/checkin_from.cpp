@@ -4,7 +4,6 @@
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "framework/data_table.h"
-#include "platform/platform_component.h"
 #include "platform/statistics_service.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
@@ -45,7 +44,7 @@ void CheckinFrom::OnInit(const vk::engine::UserData& userData) {
 void CheckinFrom::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
   isClick = false;
-  openVideoRequest_ = 0;
+  video_.Cancel();
   StatisticsService::Event(StatisticsConstants::CheckinOpen);
   UpdateContentFirst();
   ShowLoggedAd(AdsType::AT_Banner_Bottom, BannerPlace);
@@ -106,26 +105,10 @@ void CheckinFrom::OnVideoButton() {
     CloseOrCollect();
     return;
   }
-  auto* platform = GameEntry::Platform();
-  if (!platform) {
-    OnVideoResult(CallBackStatus::CALL_ERROR);
-    return;
-  }
-  const int request = ++videoRequest_;
-  openVideoRequest_ = request;
-  vk::engine::Ref<CheckinFrom> self(this);
-  platform->ShowAd(AdsType::AT_RewardVideo, VideoPlace, [self, request](const std::any&, CallBackStatus status) {
-    // A closed calendar, or an answer to an earlier request, changes nothing.
-    auto* form = self.Get();
-    if (!form || !form->Available() || form->openVideoRequest_ != request) return;
-    form->OnVideoResult(status);
-  });
+  video_.Ask(VideoPlace, [this](CallBackStatus status) { OnVideoResult(status); });
 }
 
 void CheckinFrom::OnVideoResult(CallBackStatus status) {
-  if (!Available() || openVideoRequest_ == 0) return;
-  if (status == CallBackStatus::CALL_AD_SHOW) return;
-  openVideoRequest_ = 0;
   if (status != CallBackStatus::CALL_SUCCESS) {
     isClick = false;
     ShowMessage(VideoUnavailableText);
@@ -176,7 +159,7 @@ void CheckinFrom::OnGetReward(bool isAd) {
 
 void CheckinFrom::CloseNow() {
   isClick = false;
-  openVideoRequest_ = 0;
+  video_.Cancel();
   Close(true);
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/call_back_status.h"
+#include "ui/reward_video.h"
 #include "ui/u_gui_form.h"
 
 namespace vk::engine {
@@ -25,9 +26,8 @@ class CheckinFrom : public UGuiForm {
   void OnGetButton();
   void OnVideoButton();
   void OnCloseButton();
-  // The rewarded video's answer; ignored unless it answers the request still open.
-  void OnVideoResult(CallBackStatus status);
   bool IsClick() const { return isClick; }
+  RewardVideo& Video() { return video_; }
 
   // The amount a day pays: the row's reward when it pays diamonds (type 1), doubled
   // after a video; 0 for any other type.
@@ -45,13 +45,13 @@ class CheckinFrom : public UGuiForm {
   // Closes when today is done, else collects it: closing never leaves today open.
   void CloseOrCollect();
   void CloseNow();
+  void OnVideoResult(CallBackStatus status);
 
   vk::engine::SceneObject* content = nullptr;
   vk::engine::SceneObject* getButton = nullptr;
   vk::engine::SceneObject* videoButton = nullptr;
   bool isClick = false;
-  int videoRequest_ = 0;
-  int openVideoRequest_ = 0;
+  RewardVideo video_;
 };
 
 }  // namespace Vaskel

@@ -6,7 +6,6 @@
 #include "engine/ui_graphic.h"
 #include "engine/ui_rect_transform.h"
 #include "framework/data_table.h"
-#include "platform/platform_component.h"
 #include "profile/gm_hero_manager.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
@@ -96,7 +95,7 @@ void GiftForm::OnOpen(const vk::engine::UserData& userData) {
     rowsRead_ = true;
   }
   isClick = false;
-  openVideoRequest_ = 0;
+  video_.Cancel();
   // No chest of this screen is being paid yet.
   player.SetGiftClick(false);
   opened_.assign(ChestCount, false);
@@ -115,7 +114,7 @@ void GiftForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
   if (subscribed_)
     if (auto* events = GameEntry::Event()) events->Unsubscribe(subscription_);
   subscribed_ = false;
-  openVideoRequest_ = 0;
+  video_.Cancel();
   UGuiForm::OnClose(isShutdown, userData);
 }
 
@@ -203,25 +202,10 @@ bool GiftForm::PayGift(const GMGiftInfo& row) {
 void GiftForm::VideoButton() {
   if (isClick) return;
   isClick = true;
-  auto* platform = GameEntry::Platform();
-  if (!platform) {
-    OnVideoResult(CallBackStatus::CALL_ERROR);
-    return;
-  }
-  const int request = ++videoRequest_;
-  openVideoRequest_ = request;
-  vk::engine::Ref<GiftForm> self(this);
-  platform->ShowAd(AdsType::AT_RewardVideo, VideoPlace, [self, request](const std::any&, CallBackStatus status) {
-    auto* form = self.Get();
-    if (!form || !form->Available() || form->openVideoRequest_ != request) return;
-    form->OnVideoResult(status);
-  });
+  video_.Ask(VideoPlace, [this](CallBackStatus status) { OnVideoResult(status); });
 }
 
 void GiftForm::OnVideoResult(CallBackStatus status) {
-  if (!Available() || openVideoRequest_ == 0) return;
-  if (status == CallBackStatus::CALL_AD_SHOW) return;
-  openVideoRequest_ = 0;
   isClick = false;
   if (status != CallBackStatus::CALL_SUCCESS) {
     ShowMessage(VideoUnavailableText);

@@ -6,6 +6,7 @@
 #include "engine/pointer_events.h"
 #include "framework/event_pool.h"
 #include "platform/call_back_status.h"
+#include "ui/reward_video.h"
 #include "ui/u_gui_form.h"
 
 namespace vk::engine {
@@ -56,7 +57,7 @@ class GiftForm : public UGuiForm {
   static int TotalWeight(const std::vector<GMGiftInfo>& rows);
 
   void VideoButton();
-  void OnVideoResult(CallBackStatus status);
+  RewardVideo& Video() { return video_; }
   void OnCloseButton();
   // Opens chest `index` for a key; the reward is paid in the same step.
   void OpenChest(GiftItem& item);
@@ -75,6 +76,7 @@ class GiftForm : public UGuiForm {
   void ListRenderHan(int index, vk::engine::SceneObject& node);
   // Pays the drawn row; false when it could not be paid (the key is then kept).
   bool PayGift(const GMGiftInfo& row);
+  void OnVideoResult(CallBackStatus status);
 
   ScrollList* mList = nullptr;
   vk::engine::SceneObject* TopBox = nullptr;
@@ -83,8 +85,7 @@ class GiftForm : public UGuiForm {
   bool rowsRead_ = false;
   std::vector<bool> opened_;
   bool isClick = false;
-  int openVideoRequest_ = 0;
-  int videoRequest_ = 0;
+  RewardVideo video_;
   vk::fw::SubscriptionId subscription_{};
   bool subscribed_ = false;
 };

@@ -14,7 +14,6 @@
 #include "engine/ui_rect_transform.h"
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
-#include "platform/platform_component.h"
 #include "platform/statistics_service.h"
 #include "platform/talking_data_manager.h"
 #include "profile/gm_hero_manager.h"
@@ -134,7 +133,7 @@ void ShopForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
   // Nothing is charged before the winner is produced: a close during the run costs nothing.
   StopHighlight();
   IsClick_ = false;
-  openVideoRequest_ = 0;
+  video_.Cancel();
   // However the shop goes, its camera stops drawing and the model goes back.
   if (UI3DCamera) {
     UI3DCamera->targetTexture.reset();
@@ -334,25 +333,10 @@ void ShopForm::ProduceSkin(const GMHeroInfo& info) {
 void ShopForm::VideoBtnClick() {
   if (IsClick_) return;
   IsClick_ = true;
-  auto* platform = GameEntry::Platform();
-  if (!platform) {
-    OnVideoResult(CallBackStatus::CALL_ERROR);
-    return;
-  }
-  const int request = ++videoRequest_;
-  openVideoRequest_ = request;
-  vk::engine::Ref<ShopForm> self(this);
-  platform->ShowAd(AdsType::AT_RewardVideo, VideoPlace, [self, request](const std::any&, CallBackStatus status) {
-    auto* form = self.Get();
-    if (!form || !form->Available() || form->openVideoRequest_ != request) return;
-    form->OnVideoResult(status);
-  });
+  video_.Ask(VideoPlace, [this](CallBackStatus status) { OnVideoResult(status); });
 }
 
 void ShopForm::OnVideoResult(CallBackStatus status) {
-  if (!Available() || openVideoRequest_ == 0) return;
-  if (status == CallBackStatus::CALL_AD_SHOW) return;
-  openVideoRequest_ = 0;
   IsClick_ = false;
   if (status != CallBackStatus::CALL_SUCCESS) {
     ShowMessage(VideoUnavailableText);

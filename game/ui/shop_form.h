@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/timer.h"
 #include "platform/call_back_status.h"
+#include "ui/reward_video.h"
 #include "ui/u_gui_form.h"
 
 namespace vk::engine {
@@ -51,7 +52,7 @@ class ShopForm : public UGuiForm {
   void AttireBtnClick();
   void RandomBtnClick();
   void VideoBtnClick();
-  void OnVideoResult(CallBackStatus status);
+  RewardVideo& Video() { return video_; }
 
   bool IsClick() const { return IsClick_; }
   bool Highlighting() const { return static_cast<bool>(timer_); }
@@ -78,6 +79,7 @@ class ShopForm : public UGuiForm {
   void ProduceSkin(const GMHeroInfo& info);
   void HidePreview();
   void SetTab(bool skin);
+  void OnVideoResult(CallBackStatus status);
 
   std::vector<GMHeroInfo> ConfigDataArr;
   std::map<int, vk::engine::Ref<ShopItem>> ItemDic;
@@ -98,8 +100,7 @@ class ShopForm : public UGuiForm {
   size_t mIndex = 0;
   vk::engine::Ref<ShopItem> cuttItem;
   int winnerRow_ = -1;
-  int videoRequest_ = 0;
-  int openVideoRequest_ = 0;
+  RewardVideo video_;
 };
 
 }  // namespace Vaskel

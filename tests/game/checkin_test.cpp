@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "data/data_table_loader.h"
 #include "data/gm_checkin_info.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "framework/data_table.h"
 #include "harness/game_harness.h"
+#include "harness/table_rows.h"
 #include "platform/call_back_status.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
@@ -231,9 +231,9 @@ TEST_F(CheckinGame, VideoDoublesTheDayAndLateAnswersPayNothing) {
   form->OnVideoButton();
   form->OnCloseButton();  // the video is playing: the close waits
   EXPECT_EQ(Flag(), 1);
-  form->OnVideoResult(CallBackStatus::CALL_AD_SHOW);
-  form->OnVideoResult(CallBackStatus::CALL_SUCCESS);
-  form->OnVideoResult(CallBackStatus::CALL_SUCCESS);
+  form->Video().Answer(CallBackStatus::CALL_AD_SHOW);
+  form->Video().Answer(CallBackStatus::CALL_SUCCESS);
+  form->Video().Answer(CallBackStatus::CALL_SUCCESS);
   game->Step(3);
   EXPECT_EQ(Flag(), 3);
   EXPECT_EQ(Diamonds(), before + 60);
@@ -248,7 +248,7 @@ TEST_F(CheckinGame, FailedVideoPaysNothingAndTheDayCanStillBeCollected) {
   ASSERT_NE(form, nullptr);
   const int before = Diamonds();
   form->OnVideoButton();
-  form->OnVideoResult(CallBackStatus::CALL_FALIED);
+  form->Video().Answer(CallBackStatus::CALL_FALIED);
   game->Step(3);
   EXPECT_EQ(Flag(), 0);
   EXPECT_EQ(Diamonds(), before);
@@ -261,17 +261,10 @@ TEST_F(CheckinGame, FailedVideoPaysNothingAndTheDayCanStillBeCollected) {
 }
 
 TEST_F(CheckinGame, DayOfAnotherTypeAdvancesTheRunAndPaysNothing) {
-  auto* table = GameEntry::DataTable()->GetDataTable<GMCheckinInfo>();
-  ASSERT_NE(table, nullptr);
   std::vector<GMCheckinInfo> rows;
-  for (const auto* row : table->GetAllDataRows()) rows.push_back(*row);
+  for (const auto* row : GameEntry::DataTable()->GetDataTable<GMCheckinInfo>()->GetAllDataRows()) rows.push_back(*row);
   rows[0].Type = 2;
-  table->RemoveAllDataRows();
-  std::string error;
-  const auto bytes = WriteBinaryTable(rows);
-  ASSERT_TRUE(DataTableExtension::ForEachBinaryRow(
-      bytes, [&](int, std::span<const uint8_t> row) { return table->AddDataRow(row, error); }, error))
-      << error;
+  ASSERT_TRUE(test::ReplaceRows(rows));
   ASSERT_NE(Form(), nullptr);
   const int before = Diamonds();
   Form()->OnGetButton();

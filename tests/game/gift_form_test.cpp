@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "data/data_table_extension.h"
-#include "data/data_table_loader.h"
 #include "data/gm_gift_info.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "framework/data_table.h"
 #include "harness/game_harness.h"
+#include "harness/table_rows.h"
 #include "platform/call_back_status.h"
 #include "profile/gm_hero_manager.h"
 #include "profile/player_service.h"
@@ -51,21 +50,9 @@ class GiftGame : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.Ok());
-    ASSERT_TRUE(game.StepUntilProcedure("ProcedureMain", 1200));
-    ASSERT_TRUE(game.PassLoadingScreen());
-    game.Step(30);
-    ASSERT_GE(game.CollectDailyCheckin(), 0);
+    ASSERT_TRUE(game.PassToHome());
   }
-  void UseGifts(const std::vector<GMGiftInfo>& rows) {
-    auto* table = GameEntry::DataTable()->GetDataTable<GMGiftInfo>();
-    ASSERT_NE(table, nullptr);
-    table->RemoveAllDataRows();
-    std::string error;
-    const auto bytes = WriteBinaryTable(rows);
-    ASSERT_TRUE(DataTableExtension::ForEachBinaryRow(
-        bytes, [&](int, std::span<const uint8_t> row) { return table->AddDataRow(row, error); }, error))
-        << error;
-  }
+  void UseGifts(const std::vector<GMGiftInfo>& rows) { ASSERT_TRUE(test::ReplaceRows(rows)); }
   GiftForm* Open() {
     UIExtension::OpenUIForm(*GameEntry::UI(), UIFormId::GiftForm);
     game.Step(5);
@@ -196,12 +183,12 @@ TEST_F(GiftGame, VideoGivesThreeKeysOnceAndAFailedOneNone) {
   const int keys = User().Keys();
   form->VideoButton();
   form->VideoButton();  // busy: no second request
-  form->OnVideoResult(CallBackStatus::CALL_AD_SHOW);
-  form->OnVideoResult(CallBackStatus::CALL_SUCCESS);
-  form->OnVideoResult(CallBackStatus::CALL_SUCCESS);
+  form->Video().Answer(CallBackStatus::CALL_AD_SHOW);
+  form->Video().Answer(CallBackStatus::CALL_SUCCESS);
+  form->Video().Answer(CallBackStatus::CALL_SUCCESS);
   EXPECT_EQ(User().Keys(), keys + 3);
   form->VideoButton();
-  form->OnVideoResult(CallBackStatus::CALL_FALIED);
+  form->Video().Answer(CallBackStatus::CALL_FALIED);
   game.Step(3);
   EXPECT_EQ(User().Keys(), keys + 3);
   EXPECT_EQ(Message(), "无法播放视频，请稍后再试！");

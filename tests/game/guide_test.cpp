@@ -30,10 +30,7 @@ class GuideGame : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_TRUE(game->Ok());
-    ASSERT_TRUE(game->StepUntilProcedure("ProcedureMain", 1200));
-    ASSERT_TRUE(game->PassLoadingScreen());
-    game->Step(30);
-    ASSERT_GE(game->CollectDailyCheckin(), 0);
+    ASSERT_TRUE(game->PassToHome());
     auto* events = GameEntry::Event();
     keySub = events->Subscribe<GameKeyboardChangeEventArgs>(
         [this](const void*, const GameKeyboardChangeEventArgs& e) { keys.push_back(e.KeyboardOutValue); });

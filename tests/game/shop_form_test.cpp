@@ -46,10 +46,7 @@ class ShopGame : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.Ok());
-    ASSERT_TRUE(game.StepUntilProcedure("ProcedureMain", 1200));
-    ASSERT_TRUE(game.PassLoadingScreen());
-    game.Step(30);
-    ASSERT_GE(game.CollectDailyCheckin(), 0);
+    ASSERT_TRUE(game.PassToHome());
   }
   ShopForm* Open() {
     UIExtension::OpenUIForm(*GameEntry::UI(), UIFormId::ShopForm, false);
@@ -248,9 +245,9 @@ TEST_F(ShopGame, VideoPaysItsDiamondsOnceAndALateAnswerNothing) {
   ASSERT_NE(shop, nullptr);
   const int diamonds = User().Diamond();
   shop->VideoBtnClick();
-  shop->OnVideoResult(CallBackStatus::CALL_AD_SHOW);
-  shop->OnVideoResult(CallBackStatus::CALL_SUCCESS);
-  shop->OnVideoResult(CallBackStatus::CALL_SUCCESS);
+  shop->Video().Answer(CallBackStatus::CALL_AD_SHOW);
+  shop->Video().Answer(CallBackStatus::CALL_SUCCESS);
+  shop->Video().Answer(CallBackStatus::CALL_SUCCESS);
   const int paid = User().Diamond() - diamonds;
   EXPECT_GT(paid, 0);
   EXPECT_EQ(TextOf("mVideoCostTF"), std::to_string(paid));
@@ -262,7 +259,7 @@ TEST_F(ShopGame, VideoPaysItsDiamondsOnceAndALateAnswerNothing) {
   EXPECT_EQ(User().Diamond(), diamonds + paid);
   shop->VideoBtnClick();
   shop->OnCloseButton();
-  shop->OnVideoResult(CallBackStatus::CALL_SUCCESS);
+  shop->Video().Answer(CallBackStatus::CALL_SUCCESS);
   EXPECT_EQ(User().Diamond(), diamonds + paid);
 }
 

@@ -91,6 +91,12 @@ std::string GameHarness::PathIn(UIFormId form, const std::string& name) const {
   return o ? o->Path() : std::string();
 }
 
+bool GameHarness::PassToHome() {
+  if (!StepUntilProcedure("ProcedureMain", 1200) || !PassLoadingScreen()) return false;
+  Step(30);
+  return CollectDailyCheckin() >= 0;
+}
+
 int GameHarness::CollectDailyCheckin(int maxFrames) {
   auto* ui = GameEntry::UI();
   if (!ui) return 0;

@@ -56,6 +56,9 @@ class GameHarness {
   // paid (0 when no calendar was open); -1 when the calendar or the reward screen did
   // not let itself be passed within `maxFrames`.
   int CollectDailyCheckin(int maxFrames = 120);
+  // From start-up to a home screen a child can use: the loading screen passed and the
+  // day's check-in collected. False when a step does not come.
+  bool PassToHome();
   // The path of the named control below the open form; empty when there is none.
   std::string PathIn(UIFormId form, const std::string& name) const;
   std::string CurrentProcedureName() const;
