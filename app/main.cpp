@@ -41,7 +41,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: pinyinrun [--headless] [--window WxH] [--frames N] [--trace] [--data-dir DIR] [--package DIR]\n"
     "                 [--input FILE] [--screenshot FILE] [--debug-cheat] [--seed N] [--battle MODE]\n"
-    "                 [--import-words FILE]\n"
+    "                 [--import-words FILE] [--server URL]\n"
     "  --headless     run without a window on the virtual clock at 60 frames per second\n"
     "  --window WxH   the window's size in pixels (default 540x960; F11 toggles full screen)\n"
     "  --input FILE   drive the game from a script of taps, keys, screenshots and quit\n"
@@ -55,7 +55,8 @@ constexpr const char* kUsage =
     "  --data-dir DIR keep the preference store and the log in DIR\n"
     "  --package DIR  read the asset package from DIR\n"
     "  --debug-cheat  open every mode and show the debug controls for this run\n"
-    "  --import-words FILE  add a word list (UTF-8 text or CSV, one entry a line: 苹果,ping|guo) and exit\n";
+    "  --import-words FILE  add a word list (UTF-8 text or CSV, one entry a line: 苹果,ping|guo) and exit\n"
+    "  --server URL   speak to the game server at URL (http:// or https://); without it nothing is sent\n";
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
@@ -77,6 +78,7 @@ struct Flags {
   std::optional<uint64_t> seed;
   int battleMode = 0;
   std::string importWords;
+  std::string serverUrl;
 };
 
 const char* GameStateName(Vaskel::GameState s) {
@@ -190,6 +192,11 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
       auto n = v ? Vaskel::StringUtils::ParseInt64(*v) : std::nullopt;
       if (!n || *n < 1 || *n > 4) return fail("--battle needs a mode from 1 to 4");
       f.battleMode = static_cast<int>(*n);
+    } else if (a == "--server") {
+      auto v = value(a);
+      if (!v || (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0))
+        return fail("--server needs a URL starting with http:// or https://");
+      f.serverUrl = *v;
     } else if (a == "--input") {
       auto v = value(a);
       if (!v || v->empty()) return fail("--input needs a script file");
@@ -247,6 +254,7 @@ int main(int argc, char** argv) {
   options.dataDir = flags->dataDir;
   options.packageDir = flags->packageDir;
   options.debugCheat = flags->debugCheat;
+  options.serverUrl = flags->serverUrl;
   options.seed = flags->seed ? *flags->seed
                              : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   if (flags->trace) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "agent_pool.h"
+#include "download_transfer.h"
 #include "engine/engine.h"
 #include "framework_events.h"
 
@@ -108,25 +109,13 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   if (!sink->checked) CheckAnswer(*sink);
   if (sink->rangeMismatch || sink->writeFailed) return 0;
   sink->buffer.insert(sink->buffer.end(), data, data + n);
-  sink->counter->fetch_add(static_cast<int64_t>(n));
+  if (sink->counter) sink->counter->fetch_add(static_cast<int64_t>(n));
   if (static_cast<int64_t>(sink->buffer.size()) >= sink->flushSize && !sink->Flush()) return 0;
   return n;
 }
 
-struct Outcome {
-  bool ok = false;
-  int64_t length = 0;
-  std::string error;
-};
-
-struct Job {
-  std::string path;
-  std::string uri;
-  double timeout = 30;
-  int64_t flushSize = 1;
-  std::atomic<int64_t>* counter = nullptr;
-  std::function<void(int64_t current, int64_t total)> onFlush;
-};
+using Outcome = detail::TransferOutcome;
+using Job = detail::TransferJob;
 
 int64_t ExistingLength(const fs::path& p) {
   std::error_code ec;
@@ -140,7 +129,10 @@ void RemoveIfEmpty(const fs::path& p) {
   if (fs::is_regular_file(p, ec) && fs::file_size(p, ec) == 0 && !ec) fs::remove(p, ec);
 }
 
-Outcome RunDownload(detail::CurlAgent& agent, const std::atomic<bool>& cancelled, const Job& job) {
+}  // namespace
+
+detail::TransferOutcome detail::RunTransfer(CurlAgent& agent, const std::atomic<bool>& cancelled,
+                                            const TransferJob& job) {
   Outcome out;
   if (!agent.Valid()) {
     out.error = "libcurl could not create a transfer handle";
@@ -233,8 +225,6 @@ Outcome RunDownload(detail::CurlAgent& agent, const std::atomic<bool>& cancelled
   return out;
 }
 
-}  // namespace
-
 DownloadComponent::DownloadComponent(int agentCount)
     : pool_(std::make_unique<detail::AgentPool>(agentCount)),
       receivedBytes_(std::make_shared<std::atomic<int64_t>>(0)) {}
@@ -272,7 +262,7 @@ int DownloadComponent::AddDownload(const std::string& downloadPath, const std::s
       pool->PostFromWorker(
           {serialId, false, [this, serialId, current, total] { ReportUpdate(serialId, current, total); }});
     };
-    Outcome out = RunDownload(agent, cancelled, job);
+    Outcome out = detail::RunTransfer(agent, cancelled, job);
     if (cancelled.load()) return;
     pool->PostFromWorker({serialId, true, [this, serialId, out = std::move(out)] {
                             if (out.ok)

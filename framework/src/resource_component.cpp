@@ -9,6 +9,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "framework/resource.h"
+#include "agent_pool.h"
+#include "resource_update_task.h"
 
 namespace vk::fw {
 
@@ -99,7 +101,9 @@ struct ResourceComponent::Request {
 };
 
 ResourceComponent::ResourceComponent() = default;
-ResourceComponent::~ResourceComponent() = default;
+ResourceComponent::~ResourceComponent() {
+  if (updatePool_) updatePool_->Stop();
+}
 
 void ResourceComponent::InitResources(std::function<void()> onComplete) {
   if (onComplete) initCallbacks_.push_back(std::move(onComplete));
@@ -193,9 +197,6 @@ const ResourceGroup* ResourceComponent::GetResourceGroup(std::string_view groupN
   return nullptr;
 }
 
-void ResourceComponent::UpdateResources(const std::string& groupName, UpdateResourcesCompleteCallback onComplete) {
-  pendingUpdates_.emplace_back(groupName, std::move(onComplete));
-}
 
 void ResourceComponent::Deliver(Request& r) {
   ReadResult result = r.read.valid() ? r.read.get() : r.ready;
@@ -221,6 +222,9 @@ void ResourceComponent::Update() {
     initCallbacks_.clear();
     for (auto& cb : callbacks) cb();
   }
+  if (updatePool_)
+    for (auto& post : updatePool_->TakePosts()) post.deliver();
+  if (!currentUpdate_) StartNextGroup();
   if (!pendingUpdates_.empty()) {
     auto updates = std::move(pendingUpdates_);
     pendingUpdates_.clear();
@@ -242,6 +246,10 @@ void ResourceComponent::Update() {
 }
 
 void ResourceComponent::OnDestroy() {
+  // Transfers are stopped before anything they report to goes.
+  if (updatePool_) updatePool_->Stop();
+  queuedUpdates_.clear();
+  currentUpdate_.reset();
   pending_.clear();
   worker_.reset();
   FrameworkComponent::OnDestroy();

@@ -99,7 +99,9 @@ Outcome RunRequest(detail::CurlAgent& agent, const std::atomic<bool>& cancelled,
     out.error = "answer larger than " + std::to_string(kMaxResponseBytes) + " bytes";
   } else if (code != CURLE_OK) {
     out.error = DescribeFailure(code, detail, timeout);
-  } else if (out.status >= 400) {
+  } else if (out.status < 200 || out.status >= 300) {
+    // Only a 2xx status carries the answer asked for; anything else left after the
+    // redirects is a failure, whatever body came with it.
     out.error = "HTTP status " + std::to_string(out.status);
   } else {
     out.ok = true;

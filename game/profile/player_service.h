@@ -67,6 +67,15 @@ class PlayerService : public Singleton<PlayerService> {
   void AddEnergyLevel(int32_t amount);
   void AddMoralityLevel(int32_t amount);
 
+  // Asks the game server for its conditions and applies them to the build's switches.
+  // A failed or empty answer asks again after a wait that grows from 3 s.
+  void RequestCondition();
+  bool IsGetingCondition() const { return mIsGetingCondition; }
+  // Seconds the next retry waits.
+  double ConditionRetrySeconds() const { return conditionRetrySeconds_; }
+  static constexpr double kFirstConditionRetrySeconds = 3.0;
+  static constexpr double kLastConditionRetrySeconds = 60.0;
+
   int32_t GetCondition(ConditionId id) const { return GetCondition(static_cast<int32_t>(id)); }
   int32_t GetCondition(int32_t id) const;
 
@@ -93,6 +102,9 @@ class PlayerService : public Singleton<PlayerService> {
   bool mGiftClick = false;
   bool expRowsRead_ = false;
   bool loadedDamaged_ = false;
+  double conditionRetrySeconds_ = kFirstConditionRetrySeconds;
+  void RetryConditionLater();
+  void ApplyConditions();
 };
 
 }  // namespace Vaskel

@@ -142,6 +142,11 @@ void GameBootstrap::BuildScene() {
     config->ShowNetDataLog = false;
   }
   if (options_.debugCheat) config->IsDebugCheat = true;
+  if (!options_.serverUrl.empty()) {
+    config->ServerUrl = options_.serverUrl;
+    config->IsDebugTestUrl = false;
+    config->AskServerConditions = true;
+  }
 
   auto* ui = scene.CreateObject("UI", entry);
   auto* forms = scene.CreateObject("UI Form Instances", ui);

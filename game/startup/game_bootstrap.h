@@ -12,6 +12,8 @@ struct GameOptions {
   std::string packageDir;  // the built asset package
   bool debugCheat = false; // turns IsDebugCheat on for this run
   uint64_t seed = 0;
+  // The game server's base URL for this run; empty sends nothing.
+  std::string serverUrl;
   // Called with the name of each procedure as it becomes current.
   std::function<void(const std::string&)> onProcedureChanged;
   // Called after the scene is built and before the first frame, so a caller can set

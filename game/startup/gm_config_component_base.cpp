@@ -36,6 +36,7 @@ bool GMConfigComponentBase::ReadConfig(const nlohmann::json& config, std::string
   r.Read("DebugOpenId", DebugOpenId);
   r.Read("ShowLogOnEvent", ShowLogOnEvent);
   r.Read("ShowNetDataLog", ShowNetDataLog);
+  r.Read("MaxNetAnswerBytes", MaxNetAnswerBytes);
   r.Read("Channel", Channel);
   r.Read("ADSetting", ADSetting);
   r.Read("TDGAChannelSetting", TDGAChannelSetting);

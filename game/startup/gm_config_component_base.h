@@ -44,6 +44,11 @@ class GMConfigComponentBase : public vk::fw::FrameworkComponent {
   std::string DebugOpenId = "debug_open_id_0001";
   bool ShowLogOnEvent = false;
   bool ShowNetDataLog = true;
+  // Largest server answer accepted, before and after decoding.
+  int MaxNetAnswerBytes = 1 << 20;
+  // Set for a run given a game server: the conditions are asked of it after the
+  // version check. Off, the game sends nothing.
+  bool AskServerConditions = false;
   ChannelSetting Channel = ChannelSetting::Default;
   ::Vaskel::ADSetting ADSetting = ::Vaskel::ADSetting::Default;
   ::Vaskel::TDGAChannelSetting TDGAChannelSetting = ::Vaskel::TDGAChannelSetting::Default;

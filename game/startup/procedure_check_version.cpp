@@ -4,8 +4,10 @@
 #include "engine/user_data.h"
 #include "framework/resource.h"
 #include "framework/web_request.h"
+#include "profile/player_service.h"
 #include "startup/app_version.h"
 #include "startup/game_entry.h"
+#include "startup/gm_config_component.h"
 #include "startup/procedure_preload.h"
 #include "startup/version_info.h"
 #include "util/utf8.h"
@@ -49,6 +51,8 @@ void ProcedureCheckVersion::InitResourcesOnce() {
 void ProcedureCheckVersion::OnInitResourcesComplete() {
   m_ResourceInitComplete = true;
   vk::engine::Log::Info("Init resources complete.");
+  auto* config = GameEntry::GmConfig();
+  if (config && config->AskServerConditions && !config->ServerUrl.empty()) PlayerService::Instance().RequestCondition();
 }
 
 void ProcedureCheckVersion::OnWebRequestSuccess(const void*, const vk::fw::WebRequestSuccessEventArgs& e) {

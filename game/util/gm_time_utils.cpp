@@ -131,6 +131,8 @@ std::string DateTime::Format(bool withMillis) const {
   return buf;
 }
 
+double GMTimeUtils::ElapsedSeconds() { return gClock->ElapsedSeconds(); }
+
 void GMTimeUtils::SetDeviceClock(DeviceClock* clock) {
   gClock = clock ? clock : &gSystemClock;
   // A new clock has its own elapsed count; a mark taken on the old one means nothing.

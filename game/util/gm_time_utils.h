@@ -76,6 +76,9 @@ class GMTimeUtils {
   static bool SetNetTime(int64_t seconds);
 
   static int64_t CurrentTimeMillis();
+  // Seconds of the device's clock that only moves forward (and on while the machine
+  // sleeps); for ages and time-outs, which the server's time must never move.
+  static double ElapsedSeconds();
   static DateTime CurrentNetTime();
   // CurrentNetTime as "yyyy-MM-dd HH:mm:ss".
   static std::string CurrentNetTimeText() { return CurrentNetTime().Format(); }

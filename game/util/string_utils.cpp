@@ -18,9 +18,6 @@ namespace Vaskel {
 namespace {
 
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-// A server answer larger than this once inflated is refused rather than exhausting memory.
-constexpr size_t kMaxInflated = 64u << 20;
-
 std::string_view Trim(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
@@ -160,7 +157,8 @@ std::string StringUtils::CompressString(std::string_view text) {
   return Base64Encode(out);
 }
 
-std::optional<std::string> StringUtils::DecompressString(std::string_view text, std::string* error) {
+std::optional<std::string> StringUtils::DecompressString(std::string_view text, std::string* error,
+                                                         size_t maxBytes) {
   auto fail = [&](std::string message) -> std::optional<std::string> {
     if (error) *error = "DecompressString: " + std::move(message);
     return std::nullopt;
@@ -187,9 +185,9 @@ std::optional<std::string> StringUtils::DecompressString(std::string_view text, 
       return fail("the gzip stream is damaged (" + why + ")");
     }
     out.append(buf, sizeof buf - zs.avail_out);
-    if (out.size() > kMaxInflated) {
+    if (out.size() > maxBytes) {
       inflateEnd(&zs);
-      return fail("the inflated text is larger than 64 MiB");
+      return fail("the inflated text is larger than " + std::to_string(maxBytes) + " bytes");
     }
     if (rc == Z_OK && zs.avail_in == 0 && zs.avail_out != 0) {
       inflateEnd(&zs);

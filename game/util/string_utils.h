@@ -24,8 +24,11 @@ class StringUtils {
   // UTF-8 text -> gzip -> standard Base64 with padding.
   static std::string CompressString(std::string_view text);
   // The reverse; nullopt (and `error` says which step failed) for text that is not
-  // Base64, not gzip, or not UTF-8 once inflated.
-  static std::optional<std::string> DecompressString(std::string_view text, std::string* error = nullptr);
+  // Base64, not gzip, or not UTF-8 once inflated. Inflating stops as soon as the text
+  // would pass `maxBytes`, which is then the error.
+  static constexpr size_t kMaxInflatedBytes = 64u << 20;
+  static std::optional<std::string> DecompressString(std::string_view text, std::string* error = nullptr,
+                                                     size_t maxBytes = kMaxInflatedBytes);
 
   // True when `pattern` matches anywhere in `text`, matching on code points. A pattern
   // that does not compile matches nothing and is reported through `error`.

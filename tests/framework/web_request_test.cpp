@@ -148,6 +148,13 @@ TEST_F(WebRequestTest, FailuresNameTheirCause) {
     r.dropConnection = true;
     return r;
   });
+  // A redirect with nowhere to go is not the answer asked for, whatever its body.
+  server.Route("GET", "/moved", [](const HttpRequest&) {
+    HttpResponse r;
+    r.status = 302;
+    r.body = "looks like an answer";
+    return r;
+  });
   struct Case {
     std::string uri;
     std::string expectedText;
@@ -156,6 +163,7 @@ TEST_F(WebRequestTest, FailuresNameTheirCause) {
   const std::vector<Case> cases = {
       {server.Url("/broken"), "HTTP status 500", 500},
       {server.Url("/missing"), "HTTP status 404", 404},
+      {server.Url("/moved"), "HTTP status 302", 302},
       {"http://127.0.0.1:" + std::to_string(LoopbackHttpServer::UnusedPort()) + "/x", "refused", 0},
       {server.Url("/drop"), "failed: ", 0},
       {"ftp://127.0.0.1/file", "bad address", 0},

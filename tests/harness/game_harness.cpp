@@ -42,6 +42,7 @@ GameHarness::GameHarness(HarnessOptions options) {
   game.dataDir = dataDir_;
   game.packageDir = options.packageDir;
   game.debugCheat = options.debugCheat;
+  game.serverUrl = options.serverUrl;
   game.onProcedureChanged = [this](const std::string& name) { history_.push_back(name); };
   game.beforeFirstFrame = std::move(options.beforeFirstFrame);
   game_ = std::make_unique<GameBootstrap>(std::move(game));

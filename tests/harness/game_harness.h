@@ -29,6 +29,7 @@ struct HarnessOptions {
   std::string dataDir;                       // empty: a fresh temporary directory
   std::string packageDir = PINYINRUN_PACKAGE_DIR;
   bool debugCheat = false;
+  std::string serverUrl;  // the game server of the run; empty sends nothing
   // Runs after the scene is built, before the first frame.
   std::function<void(vk::engine::Engine&)> beforeFirstFrame;
 };

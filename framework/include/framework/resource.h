@@ -12,9 +12,63 @@
 #include <vector>
 
 #include "engine/user_data.h"
+#include "framework/event_pool.h"
 #include "framework/framework_component.h"
 
 namespace vk::fw {
+
+namespace detail {
+class AgentPool;
+}
+
+// One resource of a group being updated was taken up: its download begins.
+struct ResourceUpdateStartEventArgs : GameEventArgs {
+  VK_EVENT_ID()
+  std::string name;
+  std::string downloadPath;
+  std::string downloadUri;
+  int64_t currentLength = 0;
+  int64_t zipLength = 0;  // the resource's length from the version list
+  int retryCount = 0;
+};
+
+// More bytes of the resource arrived.
+struct ResourceUpdateChangedEventArgs : GameEventArgs {
+  VK_EVENT_ID()
+  std::string name;
+  std::string downloadPath;
+  std::string downloadUri;
+  int64_t currentLength = 0;
+  int64_t zipLength = 0;
+};
+
+// The resource is complete under its name in the read-write folder.
+struct ResourceUpdateSuccessEventArgs : GameEventArgs {
+  VK_EVENT_ID()
+  std::string name;
+  std::string downloadPath;
+  std::string downloadUri;
+  int64_t length = 0;
+  int64_t zipLength = 0;
+};
+
+// One attempt failed; it is tried again until retryCount reaches totalRetryCount.
+struct ResourceUpdateFailureEventArgs : GameEventArgs {
+  VK_EVENT_ID()
+  std::string name;
+  std::string downloadUri;
+  int retryCount = 0;
+  int totalRetryCount = 0;
+  std::string errorMessage;
+};
+
+// A resource of the version list: its name (a path relative to the package root),
+// its group and its length in bytes.
+struct UpdatableResource {
+  std::string name;
+  std::string group;
+  int64_t length = 0;
+};
 
 enum class ResourceMode { Unspecified, Package, Updatable, UpdatableWhilePlaying };
 
@@ -103,7 +157,21 @@ class ResourceComponent : public FrameworkComponent {
   // The group's state, or nullptr. "" names the whole package.
   const ResourceGroup* GetResourceGroup(std::string_view groupName) const;
   // Brings a group up to date; groups of a package need nothing and report success.
+  // In an updatable mode each resource of the group that is not yet in the read-write
+  // folder is downloaded from the update prefix, one after the other, with the
+  // resource update events; the callback says whether every one arrived. Groups are
+  // updated one at a time, in request order.
   void UpdateResources(const std::string& groupName, UpdateResourcesCompleteCallback onComplete);
+
+  // The version list of an updatable mode: which resources exist remotely, by group.
+  void SetUpdatableResources(std::vector<UpdatableResource> resources);
+  void SetUpdatePrefixUri(std::string uri) { updatePrefixUri_ = std::move(uri); }
+  const std::string& UpdatePrefixUri() const { return updatePrefixUri_; }
+  int UpdateRetryCount() const { return updateRetryCount_; }
+  void SetUpdateRetryCount(int count) { updateRetryCount_ = count < 0 ? 0 : count; }
+  // Seconds without data after which one resource's attempt fails.
+  void SetUpdateTimeout(double seconds) { updateTimeout_ = seconds > 0 ? seconds : updateTimeout_; }
+  bool UpdatingResources() const { return currentUpdate_ != nullptr; }
 
  protected:
   void Update() override;
@@ -112,6 +180,12 @@ class ResourceComponent : public FrameworkComponent {
  private:
   struct Request;
   struct Worker;
+  struct GroupUpdate;
+  void StartNextGroup();
+  void StartNextResource();
+  void FinishResource(bool ok, int64_t length, const std::string& error);
+  void Fire(const GameEventArgs& e);
+  void RefreshGroup(const std::string& name);
   enum class InitState { None, Running, Done };
   void ScanGroups();
   void Deliver(Request& r);
@@ -127,6 +201,15 @@ class ResourceComponent : public FrameworkComponent {
   std::deque<std::shared_ptr<Request>> pending_;
   std::unordered_map<std::string, std::shared_ptr<const Asset>> cache_;
   std::unique_ptr<Worker> worker_;
+
+  std::vector<UpdatableResource> updatable_;
+  std::string updatePrefixUri_;
+  int updateRetryCount_ = 2;
+  double updateTimeout_ = 30;
+  std::deque<std::unique_ptr<GroupUpdate>> queuedUpdates_;
+  std::unique_ptr<GroupUpdate> currentUpdate_;
+  std::unique_ptr<detail::AgentPool> updatePool_;
+  bool warnedNoEvents_ = false;
 };
 
 }  // namespace vk::fw

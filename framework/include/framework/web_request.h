@@ -27,7 +27,7 @@ struct WebRequestStartEventArgs : GameEventArgs {
   engine::UserData userData;
 };
 
-// The server answered with a status below 400.
+// The server answered with a 2xx status.
 struct WebRequestSuccessEventArgs : GameEventArgs {
   VK_EVENT_ID()
   int serialId = 0;
@@ -37,7 +37,7 @@ struct WebRequestSuccessEventArgs : GameEventArgs {
   engine::UserData userData;
 };
 
-// No usable answer: time-out, no connection, a status of 400 or more, and so on.
+// No usable answer: time-out, no connection, a status outside 2xx, and so on.
 struct WebRequestFailureEventArgs : GameEventArgs {
   VK_EVENT_ID()
   int serialId = 0;
@@ -69,8 +69,11 @@ class WebRequestComponent : public FrameworkComponent {
   int WaitingTaskCount() const;
 
   // Seconds a request may take from start to answer; applies to requests added after.
+  // Every request has one: zero or less keeps the previous value.
   double Timeout() const { return timeout_; }
-  void SetTimeout(double seconds) { timeout_ = seconds; }
+  void SetTimeout(double seconds) {
+    if (seconds > 0) timeout_ = seconds;
+  }
 
  protected:
   void Update() override;
@@ -90,7 +93,7 @@ class WebRequestComponent : public FrameworkComponent {
   std::unique_ptr<detail::AgentPool> pool_;
   std::unordered_map<int, Record> records_;
   int nextSerialId_ = 1;
-  double timeout_ = 30.0;
+  double timeout_ = 15.0;
   bool warnedNoEvents_ = false;
 };
 

@@ -1,0 +1,223 @@
+#include "protocol_server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "server_codec.h"
+
+namespace pinyinrun_server {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+constexpr size_t kMaxEnvelopeBytes = 1u << 20;
+constexpr int kMaxDelayMs = 10000;
+
+std::mutex gLogMutex;
+
+void LogLine(const std::string& line) {
+  std::lock_guard lock(gLogMutex);
+  std::cerr << "pinyinrun-server: " << line << std::endl;
+}
+
+int64_t NowSeconds() {
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void Refuse(httplib::Response& res, int status, const std::string& why) {
+  LogLine("refused (" + std::to_string(status) + "): " + why);
+  res.status = status;
+  res.set_content(why + "\n", "text/plain; charset=utf-8");
+}
+
+// The envelope's member as text, whether it came as a string or a number.
+std::string Member(const Json& envelope, const char* name) {
+  auto it = envelope.find(name);
+  if (it == envelope.end()) return "";
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number()) return it->dump();
+  return "";
+}
+
+// A file under the root, or nullopt for a name that leaves it or names no file.
+std::optional<std::filesystem::path> FileUnder(const std::filesystem::path& root, const std::string& name) {
+  if (root.empty() || name.empty() || name.find("..") != std::string::npos || name.front() == '/')
+    return std::nullopt;
+  std::error_code ec;
+  auto base = std::filesystem::weakly_canonical(root, ec);
+  auto file = std::filesystem::weakly_canonical(root / name, ec);
+  if (ec) return std::nullopt;
+  auto rel = file.lexically_relative(base);
+  if (rel.empty() || *rel.begin() == "..") return std::nullopt;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  return file;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+ProtocolServer::ProtocolServer(ServerOptions options, ServerStore& store)
+    : options_(std::move(options)), store_(store), http_(std::make_unique<httplib::Server>()) {
+  // Idle connections are let go soon, so stopping never waits long for them.
+  http_->set_keep_alive_timeout(1);
+  // A form is Base64 of at most a mebibyte of GZip; anything far larger is refused unread.
+  http_->set_payload_max_length(4u << 20);
+  AddRoutes();
+}
+
+ProtocolServer::~ProtocolServer() { Stop(); }
+
+int ProtocolServer::Bind() {
+  if (options_.port == 0) return http_->bind_to_any_port(options_.host);
+  return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+}
+
+bool ProtocolServer::Run() {
+  // Watches for a stop request and the exit time; a server left behind by a test that
+  // died still goes away on its own.
+  std::thread watcher([this] {
+    const bool timed = options_.exitAfterSeconds > 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(options_.exitAfterSeconds);
+    while (!http_->is_running() && !stopRequested_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (http_->is_running() && !stopRequested_ && (!timed || std::chrono::steady_clock::now() < end))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (timed && !stopRequested_ && http_->is_running()) LogLine("exit time reached");
+    http_->stop();
+  });
+  bool ok = http_->listen_after_bind();
+  stopRequested_ = true;
+  watcher.join();
+  return ok;
+}
+
+void ProtocolServer::Stop() {
+  if (http_) http_->stop();
+}
+
+void ProtocolServer::AddRoutes() {
+  http_->Post(R"(/(?:[A-Za-z0-9_\-]+/)*([A-Za-z0-9_]+)\.action)", [this](const httplib::Request& req,
+                                                                        httplib::Response& res) {
+    const std::string command = req.matches[1];
+    if (req.get_header_value("lib-encoding") != "libVaskelZip")
+      return Refuse(res, 400, command + ": the lib-encoding header is missing or not libVaskelZip");
+    if (!req.has_param("requestMsg")) return Refuse(res, 400, command + ": the form has no requestMsg field");
+    const std::string packed = req.get_param_value("requestMsg");
+    auto zipped = Base64Decode(packed);
+    if (!zipped) return Refuse(res, 400, command + ": requestMsg is not Base64");
+    auto text = Gunzip(*zipped, kMaxEnvelopeBytes);
+    if (!text) return Refuse(res, 400, command + ": requestMsg is not a GZip stream of at most 1 MiB");
+    Json envelope = Json::parse(*text, nullptr, false);
+    if (envelope.is_discarded() || !envelope.is_object())
+      return Refuse(res, 400, command + ": the envelope is not a JSON object");
+    if (Member(envelope, "mCommand") != command)
+      return Refuse(res, 400, command + ": the envelope names the command \"" + Member(envelope, "mCommand") + "\"");
+    const std::string sequence = Member(envelope, "mTimestamp");
+    LogLine("command " + command + " #" + sequence + " from " + req.remote_addr);
+    store_.LogCommand({NowSeconds(), command, sequence, *text});
+
+    Json data = envelope.contains("mData") ? envelope["mData"] : Json::object();
+    Json msg = Json::object();
+    msg["mCommand"] = command;
+    msg["mTimestamp"] = sequence;
+    if (command == "time") {
+      msg["mData"] = Json{{"mValue", options_.timeValue ? *options_.timeValue : std::to_string(NowSeconds())}};
+    } else if (command == "findCondition") {
+      Json list = Json::array();
+      for (auto [id, value] : store_.Conditions()) list.push_back(Json{{"mId", id}, {"mValue", value}});
+      msg["mData"] = Json{{"mValue", std::move(list)}};
+    } else {
+      msg["mData"] = data;  // every other command is answered with its own data
+    }
+    std::string answer = Json{{"responseMsg", msg}}.dump();
+
+    std::string fault;
+    if (options_.allowFaults && data.is_object()) {
+      if (data.contains("mDelayMs") && data["mDelayMs"].is_number_integer())
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::clamp<int>(data["mDelayMs"].get<int>(), 0, kMaxDelayMs)));
+      if (data.contains("mFault") && data["mFault"].is_string()) fault = data["mFault"].get<std::string>();
+    }
+    std::string body = Pack(answer);
+    if (fault == "bad-base64") {
+      body = "this is *not* Base64!";
+    } else if (fault == "bad-gzip") {
+      body = Base64Encode("plain bytes, not a gzip stream");
+    } else if (fault == "truncated-gzip") {
+      std::string zipped = Gzip(answer);
+      body = Base64Encode(zipped.substr(0, zipped.size() / 2));
+    } else if (fault == "bad-json") {
+      body = Pack("{\"responseMsg\": {\"mCommand\": ");
+    } else if (fault == "error-not-integer") {
+      msg["mData"] = Json{{"mError", "often"}};
+      body = Pack(Json{{"responseMsg", msg}}.dump());
+    } else if (fault == "error") {
+      msg["mData"] = Json{{"mError", 3}};
+      body = Pack(Json{{"responseMsg", msg}}.dump());
+    } else if (fault == "stranger") {
+      msg["mTimestamp"] = "987654";
+      body = Pack(Json{{"responseMsg", msg}}.dump());
+    } else if (fault == "array") {
+      body = Pack("[1,2]");
+    } else if (fault == "huge-body") {
+      body.assign(2u << 20, 'A');
+    } else if (fault == "huge-text") {
+      body = Pack("\"" + std::string(3u << 20, 'x') + "\"");
+    } else if (fault == "status-500") {
+      return Refuse(res, 500, command + ": failing as asked");
+    }
+    if (!fault.empty()) LogLine("command " + command + " #" + sequence + " answered with the fault " + fault);
+    res.set_content(body, "text/plain; charset=utf-8");
+  });
+
+  auto serveFile = [this](const httplib::Request& req, httplib::Response& res, bool cut) {
+    const std::string name = req.matches[1];
+    auto path = FileUnder(options_.files, name);
+    if (!path) return Refuse(res, 404, "no file \"" + name + "\"");
+    auto content = ReadFile(*path);
+    if (!content) return Refuse(res, 500, "cannot read \"" + name + "\"");
+    LogLine(std::string(cut ? "cut download " : "download ") + name + " (" + std::to_string(content->size()) +
+            " bytes)");
+    if (!cut) {
+      res.set_content(*content, "application/octet-stream");
+      return;
+    }
+    // The full length is announced but only the first half is sent.
+    auto shared = std::make_shared<std::string>(std::move(*content));
+    res.set_content_provider(shared->size(), "application/octet-stream",
+                             [shared](size_t offset, size_t, httplib::DataSink& sink) {
+                               const size_t half = shared->size() / 2;
+                               if (offset >= half) return false;
+                               sink.write(shared->data() + offset, half - offset);
+                               return true;
+                             });
+  };
+  http_->Get(R"(/files/(.+))", [serveFile](const httplib::Request& req, httplib::Response& res) {
+    serveFile(req, res, false);
+  });
+  http_->Get(R"(/cut/(.+))", [this, serveFile](const httplib::Request& req, httplib::Response& res) {
+    if (!options_.allowFaults) return Refuse(res, 404, "faults are not allowed");
+    serveFile(req, res, true);
+  });
+  http_->Get("/commands", [this](const httplib::Request&, httplib::Response& res) {
+    Json list = Json::array();
+    for (const auto& c : store_.Commands())
+      list.push_back(Json{{"command", c.command}, {"sequence", c.sequence}, {"envelope", c.envelope}});
+    res.set_content(list.dump(), "application/json");
+  });
+}
+
+}  // namespace pinyinrun_server

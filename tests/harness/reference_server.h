@@ -1,0 +1,36 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace vk::test {
+
+// Runs the reference game server (pinyinrun-server) as a child process on a free
+// loopback port for the length of a test. The server also stops by itself after a
+// bounded time, so a test that dies leaves nothing running.
+class ReferenceServer {
+ public:
+  // `args` are passed after "--port 0 --exit-after N".
+  explicit ReferenceServer(std::vector<std::string> args = {}, int exitAfterSeconds = 120);
+  ~ReferenceServer();
+  ReferenceServer(const ReferenceServer&) = delete;
+  ReferenceServer& operator=(const ReferenceServer&) = delete;
+
+  bool Running() const { return port_ > 0; }
+  const std::string& Error() const { return error_; }
+  int Port() const { return port_; }
+  // "http://127.0.0.1:PORT/" followed by `path`.
+  std::string Url(const std::string& path = "") const;
+  // GET of a path of the server, through a plain socket; empty on failure.
+  std::string Get(const std::string& path) const;
+
+  static std::string ExecutablePath();
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  std::string error_;
+};
+
+}  // namespace vk::test
