@@ -9,6 +9,7 @@ packages=(
   libfontconfig1-dev fonts-noto-cjk
   xvfb xauth libgl1-mesa-dri mesa-utils
   librsvg2-bin sox python3 unicode-data
+  libespeak-ng-dev espeak-ng-data
   libcpp-httplib-dev libsqlite3-dev
 )
 missing=()

@@ -73,6 +73,7 @@ def home_form():
                       rect((0.5, 0), pos=(0, 250), size=(480, 180)), size=72),
         icon_button("BtnShop", "HomeForm/btn_shop", "商店", rect((0, 0), pos=(150, 280), size=(160, 160))),
         icon_button("BtnCheckin", "HomeForm/btn_checkin", "签到", rect((1, 0), pos=(-150, 280), size=(160, 160))),
+        icon_button("BtnGrow", "GrowForm/btn_grow", "成长", rect((0, 1), pos=(130, -330), size=(150, 150))),
     ]
     content = node("Content", stretch(), [image("Common/bg_001", color=WHITE, ray=True)], [
         top,
@@ -118,7 +119,7 @@ def level_up_form():
 
 
 def setting_cell(name, tag, caption, icon):
-    return node(name, rect(pos=(0, 260 - tag * 200), size=(820, 160)),
+    return node(name, rect(pos=(0, 440 - tag * 180), size=(820, 160)),
                 [image("SettingForm/cell_bg", ray=True), {"type": "Button", "pressedColor": PRESSED},
                  {"type": "SettingCell", "mCellTag": tag}], [
         node("mImage1", rect((0, 0.5), pos=(100, 0), size=(120, 120)), [image("SettingForm/icon_%s_off" % icon)]),
@@ -131,10 +132,11 @@ def setting_cell(name, tag, caption, icon):
 
 def setting_form():
     body = [setting_cell("SoundCell", 0, "音效", "sound"), setting_cell("MusicCell", 1, "音乐", "music"),
-            setting_cell("VibrateCell", 2, "震动", "vibrate"),
+            setting_cell("VibrateCell", 2, "震动", "vibrate"), setting_cell("SpeechCell", 3, "读字", "speech"),
+            setting_cell("ToneCell", 4, "声调", "tone"),
             # The parents' corner sits behind a gate the form opens.
-            sprite_button("BtnParents", "Common/btn_blue", "家长中心", rect(pos=(0, -330), size=(460, 120)), size=52)]
-    return form_root("SettingForm", "SettingForm", [panel("设置", body, size=(900, 900))])
+            sprite_button("BtnParents", "Common/btn_blue", "家长中心", rect(pos=(0, -470), size=(460, 120)), size=52)]
+    return form_root("SettingForm", "SettingForm", [panel("设置", body, size=(900, 1250))])
 
 
 def loading_form():
@@ -164,7 +166,6 @@ def plain_form(name, title, reopen_home=False):
     return form_root(name, "PlainForm", [panel(title, body, size=(900, 900))], props)
 
 
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("HomeForm", home_form())
@@ -173,7 +174,6 @@ def main():
     write("LevelUpForm", level_up_form())
     write("SettingForm", setting_form())
     write("LoadingForm", loading_form())
-    write("GrowForm", plain_form("GrowForm", "成长", reopen_home=True))
 
 
 if __name__ == "__main__":

@@ -592,6 +592,12 @@ def setting_form():
         svg(f"SettingForm/icon_music_{sfx}", 120, 120, disc + note(58, 58, 90, fill) + off_mark)
         svg(f"SettingForm/icon_sound_{sfx}", 120, 120, disc + speaker(60, 60, 100, fill, waves=on) + off_mark)
         svg(f"SettingForm/icon_vibrate_{sfx}", 120, 120, disc + phone(60, 60, 100, fill) + off_mark)
+        # The voice: a speech bubble with a character in it.
+        svg(f"SettingForm/icon_speech_{sfx}", 120, 120, disc
+            + f'<path d="M22,30 h76 a10,10 0 0 1 10,10 v36 a10,10 0 0 1 -10,10 h-44 l-18,16 v-16 h-14 a10,10 0 0 1 -10,-10 v-36 a10,10 0 0 1 10,-10 z" fill="{fill}" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>'
+            + label(60, 58, "字", 40, fill=INK, stroke=fill, sw=0) + off_mark)
+        # The tones: a vowel with its mark.
+        svg(f"SettingForm/icon_tone_{sfx}", 120, 120, disc + label(60, 66, "ā", 76, fill=fill, sw=6) + off_mark)
     svg("SettingForm/cell_bg", 820, 160,
         f'<rect x="5" y="5" width="810" height="150" rx="50" fill="{WHITE}" stroke="#F0C27B" stroke-width="6"/>')
 
@@ -616,6 +622,50 @@ def loading_form():
         + "".join(f'<path d="M{40 + k * 60},10 l30,0 l-26,44 l-30,0 z" fill="#FFD79A" opacity="0.7"/>' for k in range(13)))
     svg("LoadingForm/slider_handle", 100, 100,
         f'<circle cx="50" cy="50" r="44" fill="#FFD54F" stroke="{INK}" stroke-width="7"/>' + star(50, 52, 26, 11, "#FFFFFF", sw=4))
+
+
+# --------------------------------------------------------------------------- growth screen
+
+def grow_form():
+    """The growth screen's five training buttons, its home entry and the stage plate."""
+    glyphs = {
+        # milk bottle
+        "train_1": ("pink", lambda m: f'<rect x="94" y="{m - 44}" width="52" height="96" rx="18" fill="{WHITE}" stroke="{INK}" stroke-width="6"/>'
+                    f'<rect x="102" y="{m - 66}" width="36" height="24" rx="8" fill="#FFD54F" stroke="{INK}" stroke-width="5"/>'
+                    f'<path d="M110,{m - 66} q10,-22 20,0" fill="#FFCC80" stroke="{INK}" stroke-width="5"/>'
+                    f'<path d="M100,{m + 4} h40" stroke="#90CAF9" stroke-width="6"/>'),
+        # bowl of rice with chopsticks
+        "train_2": ("orange", lambda m: f'<path d="M60,{m - 6} h120 a60,56 0 0 1 -120,0 z" fill="{WHITE}" stroke="{INK}" stroke-width="6"/>'
+                    f'<path d="M70,{m - 6} a50,30 0 0 1 100,0" fill="#FFF8E7" stroke="{INK}" stroke-width="5"/>'
+                    f'<path d="M150,{m - 70} l-40,50 M166,{m - 62} l-40,50" stroke="#8D6E63" stroke-width="8" stroke-linecap="round"/>'),
+        # open book
+        "train_3": ("blue", lambda m: f'<path d="M120,{m - 36} q-30,-16 -62,-8 v76 q32,-8 62,8 z" fill="{WHITE}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>'
+                    f'<path d="M120,{m - 36} q30,-16 62,-8 v76 q-32,-8 -62,8 z" fill="{WHITE}" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>'
+                    f'<path d="M72,{m - 14} q20,-6 38,2 M72,{m + 6} q20,-6 38,2 M130,{m - 12} q20,-8 38,-2 M130,{m + 8} q20,-8 38,-2" stroke="#90CAF9" stroke-width="5" fill="none"/>'),
+        # dumbbell
+        "train_4": ("green", lambda m: f'<rect x="84" y="{m - 8}" width="72" height="16" rx="8" fill="#B0BEC5" stroke="{INK}" stroke-width="5"/>'
+                    f'<rect x="56" y="{m - 40}" width="32" height="80" rx="10" fill="#EF5350" stroke="{INK}" stroke-width="6"/>'
+                    f'<rect x="152" y="{m - 40}" width="32" height="80" rx="10" fill="#EF5350" stroke="{INK}" stroke-width="6"/>'),
+        # heart
+        "train_5": ("purple", lambda m: f'<path d="M120,{m + 46} c-60,-40 -72,-64 -60,-86 c12,-22 46,-22 60,4 c14,-26 48,-26 60,-4 c12,22 0,46 -60,86 z" fill="#F06292" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>'
+                    f'<ellipse cx="96" cy="{m - 30}" rx="12" ry="8" fill="{WHITE}" opacity="0.7"/>'),
+    }
+    for name, (hue, glyph) in glyphs.items():
+        for pressed in (False, True):
+            body, mid = tile(0, 0, 240, 240, hue, r=64, pressed=pressed, outline=8)
+            svg(f"GrowForm/{name}{'_pressed' if pressed else ''}", 240, 240, body + glyph(mid))
+    for pressed in (False, True):
+        body, mid = tile(0, 0, 160, 160, "green", r=48, pressed=pressed)
+        sprout = (f'<path d="M80,{mid + 40} v-44" stroke="#2E7D32" stroke-width="8" stroke-linecap="round"/>'
+                  f'<path d="M80,{mid - 4} c-8,-30 -40,-34 -46,-26 c4,24 30,30 46,26 z" fill="#A5EBA6" stroke="{INK}" stroke-width="5"/>'
+                  f'<path d="M80,{mid + 8} c8,-34 44,-38 50,-28 c-4,26 -34,32 -50,28 z" fill="#A5EBA6" stroke="{INK}" stroke-width="5"/>'
+                  f'<ellipse cx="80" cy="{mid + 44}" rx="34" ry="10" fill="#8D6E63" stroke="{INK}" stroke-width="5"/>')
+        svg(f"GrowForm/btn_grow{'_pressed' if pressed else ''}", 160, 160, body + sprout)
+    svg("GrowForm/level_badge", 150, 64,
+        f'<rect x="4" y="4" width="142" height="56" rx="28" fill="#FFD54F" stroke="{INK}" stroke-width="6"/>')
+    svg("GrowForm/operation_bg", 1040, 640,
+        f'<rect x="6" y="30" width="1028" height="604" rx="70" fill="#D9C7A3" stroke="{INK}" stroke-width="8"/>'
+        f'<rect x="6" y="6" width="1028" height="600" rx="70" fill="{CREAM}" stroke="{INK}" stroke-width="8"/>')
 
 
 def parents_forms():
@@ -647,6 +697,7 @@ def main():
     setting_form()
     checkin_form()
     loading_form()
+    grow_form()
     print(f"wrote {len(written)} pictures under {os.path.normpath(OUT)}", file=sys.stderr)
 
 

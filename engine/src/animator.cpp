@@ -382,7 +382,7 @@ bool Animator::ParseStates(const nlohmann::json& props, Animator& into, std::str
     into.defaultState_ = d;
   }
   for (auto& s : states) into.AddState(std::move(s));
-  return true;
+  return ParseParameters(props, into, error);
 }
 
 void RegisterAnimatorComponent() {

@@ -127,6 +127,10 @@ void SoundComponent::DefaultLoad(const std::string& assetName, BytesFn onBytes, 
   onBytes(std::move(bytes));
 }
 
+void SoundComponent::SetMemoryClip(const std::string& assetName, std::vector<uint8_t> bytes) {
+  memoryClips_[assetName] = std::move(bytes);
+}
+
 int SoundComponent::PlaySound(const std::string& assetName, const std::string& groupName, int /*loadPriority*/,
                               const PlaySoundParams& params, engine::UserData userData) {
   double now = GetEngine().GetClock().realtimeSinceStartup;
@@ -138,6 +142,11 @@ int SoundComponent::PlaySound(const std::string& assetName, const std::string& g
   int serialId = nextSerialId_++;
   loading_.push_back(Loading{serialId, assetName, groupName, params, std::move(userData), now});
   if (clips_.count(assetName)) {
+    loading_.back().done = true;
+    return serialId;
+  }
+  if (auto memory = memoryClips_.find(assetName); memory != memoryClips_.end()) {
+    loading_.back().bytes = memory->second;
     loading_.back().done = true;
     return serialId;
   }

@@ -21,6 +21,7 @@
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
+#include "ui/speech_service.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
 
@@ -93,6 +94,7 @@ void LevelEntity::OnShow(const vk::engine::UserData& userData) {
   isRecordError = false;
   caught_ = false;
   tally_ = {};
+  characters_.clear();
   mistakesRecorded_ = false;
   ErrorKeyCount = TotalABC = TotalStepCount = 0;
   if (!levelEntityData || levelEntityData->IsPreload) return;
@@ -119,6 +121,7 @@ void LevelEntity::OnShow(const vk::engine::UserData& userData) {
 
   std::string text, spell;
   if (!ChooseLevelText(text, spell)) return;
+  SpeakLevel(text);
   vk::engine::SceneObject* strips = Owner().FindChild("Roads");
   auto strip = [strips](int child) -> vk::engine::SceneObject* {
     if (!strips || child >= static_cast<int>(strips->Children().size())) return nullptr;
@@ -187,7 +190,10 @@ void LevelEntity::AddAI(int roadType, const std::string& text, const std::string
   letters.clear();
   int n = 0;
   std::vector<std::string> syllables = SplitSyllables(spell);
-  if (!isAi) tally_.Reset(syllables, Punctuation);
+  if (!isAi) {
+    tally_.Reset(syllables, Punctuation);
+    characters_ = characters;
+  }
   for (size_t k = 0; k < syllables.size(); ++k) {
     std::vector<std::string> syllable = SplitCharacters(syllables[k]);
     for (size_t j = 0; j < syllable.size(); ++j) {
@@ -351,6 +357,8 @@ void LevelEntity::OnKeyBoardEvent(const void*, const vk::fw::GameEventArgs& e) {
     isRecordError = false;
   }
   tally_.OnKey(step, key, right);
+  if (int k = right ? tally_.SyllableEndingAt(step) : -1; k >= 0 && k < static_cast<int>(characters_.size()))
+    SpeechService::Instance().Say(characters_[k]);
   GameService::Instance().PlaySound(letter, key);
   if (!right) {
     SoundExtension::PlaySoundById(1002);
@@ -381,7 +389,17 @@ void LevelEntity::RecordMistakes() {
   MistakeBook::Instance().RecordBattle(tally_.Attempts(), MistakeBook::Today());
 }
 
+void LevelEntity::SpeakLevel(const std::string& text) {
+  auto& speech = SpeechService::Instance();
+  speech.Say(text);
+  // Each character is made ahead, while the countdown runs, so it sounds the moment
+  // its syllable is typed.
+  for (const auto& ch : SplitCharacters(text))
+    if (!IsMark(ch)) speech.Prepare(ch);
+}
+
 void LevelEntity::OnUpdate(float, float) {
+  if (SpeechService::HasInstance()) SpeechService::Instance().Update();
   auto state = MapEntity::CurrentState();
   if (!state || !MapEntity::RaisesCubes(*state)) return;
   auto* engine = vk::engine::Engine::Current();

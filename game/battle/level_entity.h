@@ -96,6 +96,7 @@ class LevelEntity : public Entity {
   void RobotSteps();
   void CheckCatch();
   bool ChooseLevelText(std::string& text, std::string& spell) const;
+  void SpeakLevel(const std::string& text);
 
   static inline LevelEntity* s_instance = nullptr;
 
@@ -112,6 +113,7 @@ class LevelEntity : public Entity {
   std::map<int, int> unshown_;    // cubes asked for that have not appeared yet
   bool caught_ = false;
   SyllableTally tally_;
+  std::vector<std::string> characters_;  // of the player's road, marks dropped
   bool mistakesRecorded_ = false;
   vk::fw::SubscriptionId keySubscription_ = 0;
   vk::fw::SubscriptionId showSubscription_ = 0;

@@ -62,6 +62,16 @@ void SyllableTally::OnKey(int step, const std::string& key, bool right) {
   if (list.size() < MistakeBook::MaxTypedPerAttempt) list.push_back(guess);
 }
 
+int SyllableTally::SyllableEndingAt(int step) const {
+  if (step < 0 || step >= static_cast<int>(owner_.size())) return -1;
+  const int index = owner_[step];
+  const Syllable& s = syllables_[index];
+  int last = -1;
+  for (size_t i = 0; i < s.letters.size(); ++i)
+    if (!StringUtils::IsPunctuation(s.letters[i], markPattern_)) last = s.first + static_cast<int>(i);
+  return last == step ? index : -1;
+}
+
 std::vector<SyllableAttempt> SyllableTally::Attempts() const {
   std::vector<SyllableAttempt> out;
   for (const auto& s : syllables_)

@@ -21,6 +21,8 @@ class SyllableTally {
   // The syllables the child reached: typed wrong, or finished. A race that ends early
   // says nothing about the rest.
   std::vector<SyllableAttempt> Attempts() const;
+  // The syllable whose last letter (marks aside) is at that road step; -1 for none.
+  int SyllableEndingAt(int step) const;
   bool Empty() const { return syllables_.empty(); }
 
  private:

@@ -1,5 +1,7 @@
 #include "ui/game_form.h"
 
+#include "battle/practice_race.h"
+
 #include <cctype>
 
 #include "battle/battle_events.h"
@@ -158,7 +160,9 @@ void GameForm::OnOpen(const vk::engine::UserData& userData) {
     Placeholder->text = PlaceholderText;
   }
   if (mLevelText) {
-    mLevelText->text = "第" + std::to_string(service.GetGameLevel(service.GameMode)) + "关";
+    mLevelText->text = PracticeRace::Instance().Active()
+                           ? std::string("复习")
+                           : "第" + std::to_string(service.GetGameLevel(service.GameMode)) + "关";
     mLevelText->font = GMFont3;
   }
   if (mkeysNode) {

@@ -4,6 +4,7 @@
 #include "ui/currency_ui_node.h"
 #include "ui/gift_form.h"
 #include "ui/growth/drag_hero_3d.h"
+#include "ui/growth/register_growth_components.h"
 #include "ui/guide_form.h"
 #include "ui/shop_form.h"
 #include "ui/shop_item.h"
@@ -53,6 +54,7 @@ void RegisterGameUIComponents() {
   RegisterPlain<ParentCornerForm>("ParentCornerForm");
   RegisterPlain<RestForm>("RestForm");
   RegisterScrollListComponent();
+  RegisterGrowthComponents();
   vk::engine::ComponentFactory::Register(
       "PlainForm",
       [](vk::engine::SceneObject& owner, const nlohmann::json& props, std::string&) -> vk::engine::Component* {
@@ -64,8 +66,8 @@ void RegisterGameUIComponents() {
       "SettingCell",
       [](vk::engine::SceneObject& owner, const nlohmann::json& props, std::string& error) -> vk::engine::Component* {
         const int tag = props.value("mCellTag", -1);
-        if (tag < 0 || tag > 2) {
-          error = "SettingCell: \"mCellTag\" must be 0 (sound), 1 (music) or 2 (vibration)";
+        if (tag < 0 || tag > SettingCell::LastTag) {
+          error = "SettingCell: \"mCellTag\" must be 0 (sound), 1 (music), 2 (vibration), 3 (speech) or 4 (tones)";
           return nullptr;
         }
         auto* cell = owner.AddComponent<SettingCell>();

@@ -45,6 +45,7 @@ void HomeForm::OnInit(const vk::engine::UserData& userData) {
   BindButton("Content/BtnStart", [this] { OnBtnStartGameClick(); });
   BindButton("Content/BtnShop", [this] { OnBtnShopClick(); });
   BindButton("Content/BtnCheckin", [this] { OnBtnCheckinClick(); });
+  BindButton("Content/BtnGrow", [this] { OnBtnGrowClick(); });
   BindButton("Content/TopBar/BtnSetting", [this] { OnBtnSettingClick(); });
 }
 
@@ -76,6 +77,16 @@ void HomeForm::OnOpen(const vk::engine::UserData& userData) {
   }
   mHeroId = 0;
   ShowView();
+  // A review that is ready is brought into view: a young child does not go looking for
+  // the last cards.
+  // After the list's first layout, which starts at the first card.
+  if (auto* engine = vk::engine::Engine::Current(); engine && PracticeRace::Card().open) {
+    vk::engine::Ref<HomeForm> self(this);
+    engine->Service<vk::engine::TimerQueue>().AddTimer(0.05, [self] {
+      if (auto* form = self.Get())
+        if (auto* list = form->List()) list->ScrollToEntry(static_cast<int>(form->configData_.size()));
+    });
+  }
   if (auto* playerHead = head ? head->GetComponent<PlayerHead>() : nullptr) playerHead->ShowHead();
   if (auto* currency = Owner().FindDescendant("Currency"))
     if (auto* node = currency->GetComponent<CurrencyUINode>()) node->ShowCurrencyCount();
@@ -138,6 +149,12 @@ void HomeForm::OnBtnStartGameClick() {
 
 void HomeForm::OnBtnShopClick() {
   if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::ShopForm, false);
+  Close(true);
+}
+
+void HomeForm::OnBtnGrowClick() {
+  // The growth scene needs the whole screen behind the growth form, as the shop does.
+  if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::GrowForm);
   Close(true);
 }
 

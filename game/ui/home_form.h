@@ -12,7 +12,7 @@ class UIChangeEventArgs;
 
 // The home screen: the scrolling mode cards (one per battle mode and a last "coming
 // soon" card), the player's head, the diamonds, and the start, shop, check-in and
-// settings buttons. Opened with true it only warms up and stays hidden.
+// settings buttons, and the entry to the growth screen. Opened with true it only warms up and stays hidden.
 class HomeForm : public UGuiForm {
  public:
   static constexpr double StartRearm = 0.6;
@@ -23,6 +23,7 @@ class HomeForm : public UGuiForm {
   void OnBtnStartGameClick();
   void OnBtnShopClick();
   void OnBtnCheckinClick();
+  void OnBtnGrowClick();
   void OnBtnSettingClick();
   bool IsClick() const { return isClick_; }
   bool OpenedForPreload() const { return mData; }

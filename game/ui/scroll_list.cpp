@@ -1,5 +1,7 @@
 #include "ui/scroll_list.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/component_factory.h"
@@ -280,6 +282,20 @@ void ScrollList::BackBottom() {
   else
     content->anchoredPosition = {viewPort_.x - content->sizeDelta.x, 0};
   UpdateRectItem(Lines() - mTotalCount_ + 1, true);
+}
+
+void ScrollList::ScrollToEntry(int index) {
+  auto* content = content_.Get();
+  if (!content || maxPerLine_ <= 0) return;
+  const float line = static_cast<float>(std::clamp(index, 0, std::max(childCount_ - 1, 0)) / maxPerLine_);
+  if (arrangement == Arrangement::Vertical) {
+    const float most = std::max(0.0f, content->sizeDelta.y - viewPort_.y);
+    content->anchoredPosition = {0, std::clamp(line * (itemSize_.y + rowSpace), 0.0f, most)};
+  } else {
+    const float most = std::max(0.0f, content->sizeDelta.x - viewPort_.x);
+    content->anchoredPosition = {-std::clamp(line * (itemSize_.x + columuSpace), 0.0f, most), 0};
+  }
+  UpdateRectItem(CurrentLine(), true);
 }
 
 void ScrollList::SetCutContentPosition(Vec2 pos) {

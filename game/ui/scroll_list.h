@@ -66,6 +66,8 @@ class ScrollList : public vk::engine::Component {
   void RefreshViewItem();
   void BackTop();
   void BackBottom();
+  // Scrolls so the line of that entry comes first, as far as the content allows.
+  void ScrollToEntry(int index);
   void SetCutContentPosition(vk::engine::Vec2 pos);
   vk::engine::Vec2 GetCutContentPosition() const;
   void AddChild(int index);

@@ -18,6 +18,8 @@
 #include "ui/parents/parent_gate_form.h"
 #include "ui/player_head.h"
 #include "ui/sound_extension.h"
+#include "ui/speech_service.h"
+#include "ui/tone_display.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 #include "util/share_wait.h"
@@ -111,13 +113,27 @@ void SettingCell::Awake() {
   }
 }
 
+namespace {
+// Switches kept in the dictionary, "1" on (and on when missing), by cell tag.
+const char* DictionarySwitch(int tag) {
+  switch (tag) {
+    case 2: return kVibrateSwitch;
+    case 3: return SpeechService::SwitchKey;
+    case 4: return ToneDisplay::SwitchKey;
+    default: return nullptr;
+  }
+}
+}  // namespace
+
 bool SettingCell::IsOn() const {
   auto* setting = GameEntry::Setting();
   switch (mCellTag) {
     case 0: return !(setting && setting->GetBool(Constant::Setting::SoundMuted, false));
     case 1: return !(setting && setting->GetBool(Constant::Setting::MusicMuted, false));
-    case 2: return GMDictionaryData::Instance().GetInt(kVibrateSwitch, 1) != 0;
-    default: return false;
+    default: {
+      const char* key = DictionarySwitch(mCellTag);
+      return key && GMDictionaryData::Instance().GetInt(key, 1) != 0;
+    }
   }
 }
 
@@ -152,14 +168,16 @@ void SettingCell::OnButtonEvent() {
       SoundExtension::Mute(SoundExtension::MusicGroupName, muted);
       break;
     }
-    case 2: {
-      const int on = GMDictionaryData::Instance().GetInt(kVibrateSwitch, 1);
-      GMDictionaryData::Instance().SetValue(kVibrateSwitch, on != 0 ? 0 : 1, false);
-      player.ChangeGameShake();
-      break;
+    default: {
+      const char* key = DictionarySwitch(mCellTag);
+      if (!key) {
+        vk::engine::Log::Warning("SettingCell: unknown switch " + std::to_string(mCellTag));
+        break;
+      }
+      const int on = GMDictionaryData::Instance().GetInt(key, 1);
+      GMDictionaryData::Instance().SetValue(key, on != 0 ? 0 : 1, false);
+      if (mCellTag == 2) player.ChangeGameShake();
     }
-    default:
-      vk::engine::Log::Warning("SettingCell: unknown switch " + std::to_string(mCellTag));
   }
   SetView();
 }

@@ -47,6 +47,8 @@ class LevelUpForm : public UGuiForm {
 class SettingCell : public vk::engine::Component {
  public:
   const char* TypeName() const override { return "SettingCell"; }
+  // 0 sound, 1 music, 2 vibration, 3 speech, 4 tone marks.
+  static constexpr int LastTag = 4;
   int mCellTag = 0;
   void SetView();
   void OnButtonEvent();

@@ -18,6 +18,7 @@
 #include "engine/preference_store.h"
 #include "harness/game_harness.h"
 #include "profile/mistake_book.h"
+#include "ui/speech_service.h"
 #include <nlohmann/json.hpp>
 #include "startup/game_entry.h"
 
@@ -348,6 +349,24 @@ TEST_F(RoadRaceTest, ALevelTypedWithAKnownMistakeIsInTheMistakeBookOnDiskTheFram
   EXPECT_EQ(stored["mList"][0]["mBox"], 1);
   EXPECT_EQ(stored["mList"][0]["mDueDay"], MistakeBook::Today() + 1);
   EXPECT_EQ(stored["mList"][0]["mConfusions"][0]["mTyped"], "lu");
+}
+
+TEST_F(RoadRaceTest, TheLevelSaysItsTextAtTheStartAndEachCharacterAsItsSyllableIsTyped) {
+  auto& speech = SpeechService::Instance();
+  StartBattle(GameMode::MatchMode, kNiHaoLevel);
+  SetRobotRate(0);
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好"}));
+  speech.Flush();
+  EXPECT_TRUE(speech.Cached("你") && speech.Cached("好")) << "the characters are made during the countdown";
+  Key("n", 3);
+  Key("x", 3);  // a wrong key says nothing
+  EXPECT_EQ(speech.Asked().size(), 1u);
+  Key("i", 3);
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你"}));
+  Key("h", 3);
+  Key("a", 3);
+  Key("o", 3);
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你", "好"}));
 }
 
 }  // namespace

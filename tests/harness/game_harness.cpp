@@ -122,17 +122,24 @@ int GameHarness::CollectDailyCheckin(int maxFrames) {
 }
 
 bool GameHarness::Tap(const std::string& path) {
+  if (!Press(path)) return false;
+  Release();
+  return true;
+}
+
+bool GameHarness::Press(const std::string& path) {
   auto* object = GetEngine().GetScene().Find(path);
   if (!object || !object->ActiveInHierarchy()) return false;
   auto* rect = object->GetComponent<vk::engine::RectTransform>();
   if (!rect) return false;
   auto r = rect->GetScreenRect();
-  float x = r.x + r.width / 2, y = r.y + r.height / 2;
-  auto& input = GetEngine().Service<vk::engine::InputSystem>();
-  input.PointerDown(0, x, y);
-  input.PointerUp(0, x, y);
+  pressX_ = r.x + r.width / 2;
+  pressY_ = r.y + r.height / 2;
+  GetEngine().Service<vk::engine::InputSystem>().PointerDown(0, pressX_, pressY_);
   return true;
 }
+
+void GameHarness::Release() { GetEngine().Service<vk::engine::InputSystem>().PointerUp(0, pressX_, pressY_); }
 
 void GameHarness::TypeKeys(const std::string& keys) {
   auto& input = GetEngine().Service<vk::engine::InputSystem>();

@@ -69,6 +69,10 @@ class GameHarness {
   // Presses and releases at the centre of the UI control at `path`; false when there
   // is no such active object with a rectangle. Takes effect in the next frame.
   bool Tap(const std::string& path);
+  // A finger put down on the control at `path` and kept there until Release, as a
+  // child holds a button; false as for Tap. Both take effect in the next frame.
+  bool Press(const std::string& path);
+  void Release();
   void TypeKeys(const std::string& keys);
 
   // Clean shut-down (quit notification, final write); the harness is spent afterwards.
@@ -79,6 +83,7 @@ class GameHarness {
   std::string dataDir_;
   std::vector<std::string> history_;
   std::unique_ptr<GameBootstrap> game_;
+  float pressX_ = 0, pressY_ = 0;
 };
 
 }  // namespace Vaskel::test

@@ -27,6 +27,15 @@ struct TransformCurve {
   std::vector<Vec3Key> scale;     // local scale
 };
 
+// From whatever state plays, the animator goes to `to` once the integer parameter
+// `parameter` holds `equals`, cross-fading over `fade` seconds (0: at once).
+struct AnimatorTransitionDef {
+  std::string parameter;
+  int equals = 0;
+  std::string to;
+  float fade = 0;
+};
+
 struct AnimatorStateDef {
   std::string name;
   float length = 1;  // seconds at speed 1
@@ -55,7 +64,10 @@ struct AnimatorStateDef {
 //           { "path": "Body/ArmL",
 //             "position": [[0, 0, 1, 0], [0.5, 0, 1.2, 0]],   // [time, x, y, z]
 //             "rotation": [[0, 0, 0, 0], [0.5, 30, 0, 0]],
-//             "scale":    [[0, 1, 1, 1]] } ] } ] }
+//             "scale":    [[0, 1, 1, 1]] } ] } ],
+//     "parameters": { "Motion": 0 },     // optional integer parameters and their start values
+//     "transitions": [                   // optional; tried in order when a parameter changes
+//       { "when": "Motion", "equals": 3, "to": "Walk", "fade": 0.2 } ] }
 class Animator : public Component {
  public:
   Animator() = default;
@@ -96,6 +108,17 @@ class Animator : public Component {
 
   std::function<void(const std::string& state)> onStateEnd;
 
+  // Integer parameters drive the transitions: setting one to a new value plays the
+  // first transition whose condition now holds, unless its state already plays.
+  // Setting a parameter the animator does not declare warns and changes nothing.
+  void AddIntegerParameter(std::string name, int value = 0);
+  bool HasParameter(std::string_view name) const;
+  bool SetInteger(std::string_view name, int value);
+  // 0 for a parameter the animator does not declare.
+  int GetInteger(std::string_view name) const;
+  // Adds a transition; false, with a warning, when its parameter or state is unknown.
+  bool AddTransition(AnimatorTransitionDef transition);
+
   // Advances the current state by dt seconds and writes the pose; the AnimatorSystem
   // calls it each frame.
   void Advance(double dt);
@@ -119,6 +142,8 @@ class Animator : public Component {
   void Begin(int index, float normalizedTime);
   void SamplePose(const AnimatorStateDef& state, float seconds, std::vector<Pose>& out) const;
   void WritePose(const std::vector<Pose>& pose);
+  void ApplyTransitions();
+  static bool ParseParameters(const nlohmann::json& properties, Animator& into, std::string& error);
   SceneObject* Resolve(const std::string& path) const;
 
   std::vector<AnimatorStateDef> states_;
@@ -130,6 +155,8 @@ class Animator : public Component {
   double fadeDuration_ = 0;
   double fadeElapsed_ = 0;
   std::vector<Pose> fadeFrom_;  // the pose shown when the fade began
+  std::vector<std::pair<std::string, int>> integers_;
+  std::vector<AnimatorTransitionDef> transitions_;
 };
 
 // Advances every enabled Animator in the Animation phase.

@@ -139,6 +139,10 @@ class SoundComponent : public FrameworkComponent {
   void SetAssetRoot(std::string root) { assetRoot_ = std::move(root); }
   const std::string& AssetRoot() const { return assetRoot_; }
   void SetAssetLoader(AssetLoader loader) { loader_ = std::move(loader); }
+  // Sounds made at run time (speech) are played by name like any asset: a name given
+  // bytes here is served from them instead of the loader.
+  void SetMemoryClip(const std::string& assetName, std::vector<uint8_t> bytes);
+  bool HasMemoryClip(const std::string& assetName) const { return memoryClips_.count(assetName) != 0; }
 
   // False (logged) for an empty or existing name or fewer than one agent.
   bool AddSoundGroup(const std::string& name, const SoundGroupSettings& settings = {});
@@ -201,6 +205,7 @@ class SoundComponent : public FrameworkComponent {
   std::map<std::string, std::unique_ptr<SoundGroup>> groups_;
   std::deque<Loading> loading_;
   std::unordered_map<std::string, ClipId> clips_;
+  std::unordered_map<std::string, std::vector<uint8_t>> memoryClips_;
   std::shared_ptr<Alive> alive_;
   int nextSerialId_ = 1;
 };

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Regenerates the screenshots of the growth screen in docs/: the kindergarten with
+# the child on its rocking horse, and primary school after ten trainings, the
+# schoolchild at its desk. A window under a virtual display, taps only.
+#   scripts/growth_screenshots.sh [build-dir]     (default build/dev)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build/dev}
+EXE="$BUILD/app/pinyinrun"
+[ -x "$EXE" ] || { echo "growth screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:95}
+  Xvfb "$DISPLAY_NUM" -screen 0 1200x2000x24 >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=$DISPLAY_NUM
+  sleep 1
+fi
+FORMS="Builtin/UI/UI Form Instances"
+GROW="$FORMS/UI Group - First/GrowForm(Clone)"
+mkdir -p docs
+SCRIPT="$WORK/input.txt"
+{
+  echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
+  echo "370 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/BtnGrow"
+  for i in 0 1 2 3 4 5; do echo "$((400 + i * 8)) tap $GROW/OperationLayer/Button1"; done
+  echo "900 screenshot $PWD/docs/growth-kindergarten-540x960.png"
+  for i in 0 1 2 3; do echo "$((910 + i * 8)) tap $GROW/OperationLayer/Button2"; done
+  echo "1400 screenshot $PWD/docs/growth-primary-school-540x960.png"
+  echo "1410 quit"
+} > "$SCRIPT"
+"$EXE" --window 540x960 --seed 7 --data-dir "$WORK/data" --package "$BUILD/package" --input "$SCRIPT"
+echo "growth screenshots written to docs/"

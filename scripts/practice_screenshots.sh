@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Regenerates the practice screenshots in docs/: the home screen with the practice card
+# open (a mistake book with three syllables due is put into a fresh data folder) and
+# the practice race it starts, upright at 540 x 960, in a window under a virtual display.
+#   scripts/practice_screenshots.sh [build-dir]     (default build/dev)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build/dev}
+EXE="$BUILD/app/pinyinrun"
+[ -x "$EXE" ] || { echo "practice screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+
+# Three syllables got wrong long ago, all due: 绿 lv, 女 nv, 十 shi.
+mkdir -p "$WORK/data"
+python3 - "$WORK/data/settings.json" <<'PY'
+import json, sys
+entries = [{"mSyllable": s, "mBox": 1, "mDueDay": 0, "mLastDay": 0, "mWrong": 1, "mRight": 0,
+            "mConfusions": [{"mTyped": t, "mCount": 1}]} for s, t in (("lv", "lu"), ("nv", "nu"), ("shi", "si"))]
+book = {"mVersion": 1, "mList": entries}
+json.dump({"MistakeBook": {"string": json.dumps(book, ensure_ascii=False, separators=(",", ":"))}},
+          open(sys.argv[1], "w"), ensure_ascii=False, indent=1)
+PY
+
+HOME_FORM="Builtin/UI/UI Form Instances/UI Group - First/HomeForm(Clone)"
+cat > "$WORK/play.txt" <<SCRIPT
+420 tap Builtin/UI/UI Form Instances/UI Group - Third/LoadingScreen/Content/PlayBtn
+500 screenshot $PWD/docs/practice-card-540x960.png
+510 tap $HOME_FORM/Content/mList/Content/4
+800 key s
+815 key h
+830 key i
+845 key l
+880 screenshot $PWD/docs/practice-race-540x960.png
+890 quit
+SCRIPT
+
+if [ -z "${DISPLAY:-}" ]; then
+  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:95}
+  Xvfb "$DISPLAY_NUM" -screen 0 1280x2000x24 >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=$DISPLAY_NUM
+  sleep 1
+fi
+mkdir -p docs
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$EXE" --window 540x960 --seed 0 --data-dir "$WORK/data" \
+  --package "$BUILD/package" --input "$WORK/play.txt"
+echo "practice screenshots written to docs/"
