@@ -35,6 +35,7 @@ void CheckinFrom::OnInit(const vk::engine::UserData& userData) {
   content = GetObject("content");
   getButton = GetObject("getButton");
   videoButton = GetObject("videoButton");
+  buttons_.Bind(videoButton, getButton);
   if (!content) GMDebug::LogError("CheckinFrom: the form has no 'content' of day cells");
   BindButton("Content/Panel/getButton", [this] { OnGetButton(); });
   BindButton("Content/Panel/videoButton", [this] { OnVideoButton(); });
@@ -57,9 +58,7 @@ void CheckinFrom::ShowCollected(int checkedDays) {
       if (auto* frame = cell->FindChild("GetFrame")) frame->SetActive(i < checkedDays);
     }
   }
-  const bool open = !CheckinManager::AlreadCheckedToday();
-  if (getButton) getButton->SetActive(open);
-  if (videoButton) videoButton->SetActive(open);
+  buttons_.Show(!CheckinManager::AlreadCheckedToday());
 }
 
 void CheckinFrom::UpdateContentFirst() {
@@ -99,7 +98,7 @@ void CheckinFrom::OnGetButton() {
 }
 
 void CheckinFrom::OnVideoButton() {
-  if (isClick) return;
+  if (isClick || !VideoButtonRow::Allowed()) return;
   isClick = true;
   if (CheckinManager::AlreadCheckedToday()) {
     CloseOrCollect();

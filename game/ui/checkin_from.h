@@ -4,6 +4,7 @@
 #include "platform/call_back_status.h"
 #include "ui/reward_video.h"
 #include "ui/u_gui_form.h"
+#include "ui/video_button_row.h"
 
 namespace vk::engine {
 class SceneObject;
@@ -50,6 +51,7 @@ class CheckinFrom : public UGuiForm {
   vk::engine::SceneObject* content = nullptr;
   vk::engine::SceneObject* getButton = nullptr;
   vk::engine::SceneObject* videoButton = nullptr;
+  VideoButtonRow buttons_;
   bool isClick = false;
   RewardVideo video_;
 };

@@ -71,6 +71,7 @@ void GiftForm::OnInit(const vk::engine::UserData& userData) {
   if (auto* list = GetObject("mList")) mList = list->GetComponent<ScrollList>();
   if (!mList) GMDebug::LogError("GiftForm: the form has no scroll list 'mList'");
   TopBox = GetObject("TopBox");
+  videoButton_.Bind(GetObject("VideoButton"), nullptr);
   if (auto* keys = GetObject("mKyes")) mKyes = keys->GetComponent<vk::engine::Text>();
   if (mList) {
     vk::engine::Ref<GiftForm> self(this);
@@ -102,6 +103,7 @@ void GiftForm::OnOpen(const vk::engine::UserData& userData) {
   if (auto* currency = GetObject("CurrencyUINode"))
     if (auto* node = currency->GetComponent<CurrencyUINode>()) node->ShowCurrencyCount();
   ShowView();
+  videoButton_.Show(true);
   if (auto* events = GameEntry::Event(); events && !subscribed_) {
     subscription_ = events->Subscribe<UIChangeEventArgs>([this](const void*, const UIChangeEventArgs& e) {
       if (e.uiChangeType == UiChangeType::Keys) ShowKeys();
@@ -200,7 +202,7 @@ bool GiftForm::PayGift(const GMGiftInfo& row) {
 }
 
 void GiftForm::VideoButton() {
-  if (isClick) return;
+  if (isClick || !VideoButtonRow::Allowed()) return;
   isClick = true;
   video_.Ask(VideoPlace, [this](CallBackStatus status) { OnVideoResult(status); });
 }

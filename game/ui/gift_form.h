@@ -8,6 +8,7 @@
 #include "platform/call_back_status.h"
 #include "ui/reward_video.h"
 #include "ui/u_gui_form.h"
+#include "ui/video_button_row.h"
 
 namespace vk::engine {
 class SceneObject;
@@ -86,6 +87,7 @@ class GiftForm : public UGuiForm {
   std::vector<bool> opened_;
   bool isClick = false;
   RewardVideo video_;
+  VideoButtonRow videoButton_;
   vk::fw::SubscriptionId subscription_{};
   bool subscribed_ = false;
 };

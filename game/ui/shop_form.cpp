@@ -78,6 +78,7 @@ void ShopForm::OnInit(const vk::engine::UserData& userData) {
   if (auto* o = GetObject("mVideoCostTF")) mVideoCostTF = o->GetComponent<vk::engine::Text>();
   if (auto* o = GetObject("UI3DImage")) UI3DImage = o->GetComponent<vk::engine::RawImage>();
   if (!UI3DImage) GMDebug::LogError("ShopForm: the form has no picture 'UI3DImage' for the hero preview");
+  buttons_.Bind(GetObject("mVideoBtn"), GetObject("mRandomBtn"));
   BuildPreviewRig();
   if (auto* o = GetObject("UI3DImage"))
     if (auto* drag = o->GetComponent<DragHero3D>()) drag->SetComposeNode(mComposeNode.Get());
@@ -148,6 +149,7 @@ void ShopForm::ShowView() {
   IsClick_ = false;
   if (mList) mList->SetChildCount(static_cast<int>(ConfigDataArr.size()), true);
   if (mVideoCostTF) mVideoCostTF->text = std::to_string(GMInitManager::Instance().FindAdGetGold());
+  buttons_.Show(true);
   auto texture = GameService::Instance().Hero3DTexture();
   if (UI3DCamera) {
     UI3DCamera->targetTexture = texture;
@@ -331,7 +333,7 @@ void ShopForm::ProduceSkin(const GMHeroInfo& info) {
 }
 
 void ShopForm::VideoBtnClick() {
-  if (IsClick_) return;
+  if (IsClick_ || !VideoButtonRow::Allowed()) return;
   IsClick_ = true;
   video_.Ask(VideoPlace, [this](CallBackStatus status) { OnVideoResult(status); });
 }

@@ -10,6 +10,7 @@
 #include "platform/call_back_status.h"
 #include "ui/reward_video.h"
 #include "ui/u_gui_form.h"
+#include "ui/video_button_row.h"
 
 namespace vk::engine {
 class Camera;
@@ -101,6 +102,7 @@ class ShopForm : public UGuiForm {
   vk::engine::Ref<ShopItem> cuttItem;
   int winnerRow_ = -1;
   RewardVideo video_;
+  VideoButtonRow buttons_;
 };
 
 }  // namespace Vaskel
