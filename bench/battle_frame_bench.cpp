@@ -7,6 +7,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
@@ -14,6 +16,9 @@
 #include "battle/map_entity.h"
 #include "data/gm_level_info1.h"
 #include "data/gm_level_info2.h"
+#include "data/gm_level_info3.h"
+#include "data/gm_level_info4.h"
+#include "battle/game_base.h"
 #include "engine/random.h"
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
@@ -69,9 +74,13 @@ class BattleBench {
   bool AddLevel(GameMode mode, int letters) {
     auto* tables = GameEntry::DataTable();
     if (!tables) return false;
-    vk::fw::DataTableBase* table = mode == GameMode::PursuiMode
-                                    ? static_cast<vk::fw::DataTableBase*>(tables->GetDataTable<GMLevelInfo2>())
-                                    : static_cast<vk::fw::DataTableBase*>(tables->GetDataTable<GMLevelInfo1>());
+    vk::fw::DataTableBase* table = nullptr;
+    switch (mode) {
+      case GameMode::PursuiMode: table = tables->GetDataTable<GMLevelInfo2>(); break;
+      case GameMode::HitBrickMode: table = tables->GetDataTable<GMLevelInfo3>(); break;
+      case GameMode::StackMode: table = tables->GetDataTable<GMLevelInfo4>(); break;
+      default: table = tables->GetDataTable<GMLevelInfo1>(); break;
+    }
     if (!table) return false;
     std::string text, spell;
     for (int i = 0; i < letters / 2; ++i) {
@@ -82,13 +91,17 @@ class BattleBench {
     std::string error;
     if (!table->AddDataRow("\t" + std::to_string(id) + "\t\t" + text + "\t" + spell, error)) return false;
     GameService::Instance().SetGameLevel(mode, id);
+    level_ = {mode, id};
     return true;
   }
 
-  // The home screen's mode card: the mode, the map, StartGame.
+  static bool RoadRace(GameMode mode) { return mode == GameMode::MatchMode || mode == GameMode::PursuiMode; }
+
+  // The home screen's mode card: the mode, the map of the road races, StartGame.
   void StartBattle(GameMode mode) {
     GameService::Instance().GameMode = mode;
-    EntityExtension::ShowMapEntity<MapEntity>(*GameEntry::Entity(), std::make_shared<MapEntityData>(901));
+    if (RoadRace(mode))
+      EntityExtension::ShowMapEntity<MapEntity>(*GameEntry::Entity(), std::make_shared<MapEntityData>(901));
     for (int i = 0; i < 6; ++i) Step();
     GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::StartGame,
                                                                vk::engine::UserData(static_cast<int>(mode))));
@@ -113,14 +126,35 @@ class BattleBench {
       b.worstFrame = std::max(b.worstFrame, dt);
       ++b.frames;
     };
-    for (int i = 0; i < 600 && MapEntity::CurrentState() != GameState::Resume; ++i) frame();
-    auto* level = LevelEntity::Instance();
-    if (!level) return b;
-    const auto letters = level->Letters(1);
-    for (size_t i = 0; i < letters.size() && results_ == before; ++i) {
-      GameEntry::Event()->Fire(nullptr,
-                               GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, letters[i]));
-      for (int f = 0; f < kLettersEvery; ++f) frame();
+    const GameMode mode = GameService::Instance().GameMode;
+    auto playing = [mode] {
+      return RoadRace(mode) ? MapEntity::CurrentState() == GameState::Resume
+                            : GameService::Instance().gameState == GameState::Resume;
+    };
+    for (int i = 0; i < 600 && !playing(); ++i) frame();
+    // What the child sends, each after the time it takes to type it: letters in the
+    // races and the stack, whole syllables (and the submit) in the hit-brick mode.
+    std::vector<std::pair<std::string, int>> inputs;
+    if (RoadRace(mode)) {
+      auto* level = LevelEntity::Instance();
+      if (!level) return b;
+      for (const auto& letter : level->Letters(1)) inputs.emplace_back(letter, kLettersEvery);
+    } else if (auto* game = GameService::Instance().CurrentGame()) {
+      for (const auto& word : game->wordList) {
+        if (mode == GameMode::HitBrickMode)
+          inputs.emplace_back(word, kLettersEvery * static_cast<int>(word.size() + 1));
+        else
+          for (char c : word) inputs.emplace_back(std::string(1, c), kLettersEvery);
+      }
+    }
+    for (size_t i = 0; i < inputs.size() && results_ == before; ++i) {
+      if (RoadRace(mode))
+        GameEntry::Event()->Fire(
+            nullptr, GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, inputs[i].first));
+      else
+        GameEntry::Event()->Fire(nullptr, NewStackGameEventArgs(NewStackGameType::InputWord,
+                                                                vk::engine::UserData(inputs[i].first)));
+      for (int f = 0; f < inputs[i].second; ++f) frame();
     }
     // The runner walks slower than the child types, so a long road ends well after the
     // last letter, and the victory camera flies in before the settlement.
@@ -131,12 +165,17 @@ class BattleBench {
   void CountResults() {
     GameService::ResultListener = [this](const GameResult&) { ++results_; };
   }
-  static void Restart() { GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::RestartGame)); }
+  // "Again" on the benchmark's level: a won battle has moved the stored level on.
+  void Restart() {
+    GameService::Instance().SetGameLevel(level_.first, level_.second);
+    GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::RestartGame));
+  }
 
  private:
   fs::path dir_;
   std::unique_ptr<GameBootstrap> game_;
   size_t results_ = 0;
+  std::pair<GameMode, int> level_{GameMode::MatchMode, 1};
 };
 
 // One iteration is one whole battle; the reported time is its CPU time per frame, and
@@ -167,7 +206,7 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
   long long frames = 0;
   int battles = 0, unsettled = 0;
   for (auto _ : state) {
-    if (battles > 0) BattleBench::Restart();
+    if (battles > 0) bench.Restart();
     auto b = bench.Play();
     if (!b.settled) ++unsettled;
     state.SetIterationTime(b.frames ? b.cpuSeconds / b.frames : 0);
@@ -184,19 +223,14 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
   state.counters["frames_per_battle"] = battles ? static_cast<double>(frames) / battles : 0;
 }
 
-BENCHMARK_CAPTURE(BM_BattleFrame, match, GameMode::MatchMode)
-    ->Arg(10)
-    ->Arg(60)
-    ->Arg(240)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BattleFrame, pursuit, GameMode::PursuiMode)
-    ->Arg(10)
-    ->Arg(60)
-    ->Arg(240)
-    ->Iterations(3)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+// Each mode on a short, a long and a very long text: the growth with its length.
+void TextLengths(benchmark::internal::Benchmark* b) {
+  b->Arg(10)->Arg(60)->Arg(240)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK_CAPTURE(BM_BattleFrame, match, GameMode::MatchMode)->Apply(TextLengths);
+BENCHMARK_CAPTURE(BM_BattleFrame, pursuit, GameMode::PursuiMode)->Apply(TextLengths);
+BENCHMARK_CAPTURE(BM_BattleFrame, hit_brick, GameMode::HitBrickMode)->Apply(TextLengths);
+BENCHMARK_CAPTURE(BM_BattleFrame, stack, GameMode::StackMode)->Apply(TextLengths);
 
 }  // namespace

@@ -73,9 +73,11 @@ def cube():
         obj("Down", (0, 0.22, -0.01), components=[text(0.34)]),
         obj("Up", (0, -0.16, -0.01), components=[text(0.44)]),
     ])
+    # A hit-brick brick bursts into small orange chips that fly up and fall back.
     smash = obj("effect_smash", (0, 0.5, 0), components=[
         {"type": "ParticleSystem", "duration": 0.5, "loop": False, "playOnAwake": False, "emissionRate": 0,
-         "burstCount": 24}])
+         "burstCount": 28, "startLifetime": 0.8, "startSize": 0.16, "startSpeed": 3.5, "gravity": 9,
+         "startColor": "#FF8F00", "maxParticles": 60}])
     return obj("CubeEntity", children=[obj("CubeEntity", children=[model]), smash, label])
 
 def arrival():

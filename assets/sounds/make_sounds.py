@@ -147,6 +147,14 @@ def key_wrong():  # short dull thud
     return t
 
 
+def block_up():  # a wooden block set on the tower: knock and a little rising "pop"
+    t = Track(0.3)
+    t.add(0.0, tone(hz("G4"), 0.12, "triangle", 0.9, attack=0.002, release=0.05, decay=16))
+    t.add(0.0, noise(0.03, 0.3, smooth=0.6))
+    t.add(0.07, tone(hz("D6"), 0.18, "sine", 0.8, attack=0.003, release=0.08, decay=10, slide=1.2))
+    return t
+
+
 def button():  # soft pop for every tap
     t = Track(0.09)
     t.add(0.0, tone(1400, 0.08, "sine", 1.0, attack=0.001, release=0.04, decay=30, slide=0.45))
@@ -309,7 +317,7 @@ def bgm_battle():
 RECIPES = {
     "letter_right": letter_right, "letter_wrong": letter_wrong, "finish": finish, "coin": coin,
     "grow": grow, "train": train, "arrive": arrive, "button": button, "countdown": countdown,
-    "key_right": key_right, "key_wrong": key_wrong, "brick": brick, "win": win, "lose": lose,
+    "key_right": key_right, "key_wrong": key_wrong, "brick": brick, "block_up": block_up, "win": win, "lose": lose,
     "level_up": level_up, "ribbon": ribbon, "highlight": highlight,
     "bgm_home": bgm_home, "bgm_battle": bgm_battle,
 }

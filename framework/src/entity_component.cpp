@@ -25,6 +25,7 @@ engine::Transform& EntityLogic::CachedTransform() const { return Owner().GetTran
 
 struct EntityComponent::Loading {
   int entityId = 0;
+  EntityLogicType logicType = typeid(void);
   EntityLogicFactory factory;
   std::string assetName;
   std::string groupName;
@@ -92,8 +93,9 @@ void EntityComponent::Fail(int entityId, const std::string& assetName, const std
   FireEvent(this, std::move(e));
 }
 
-void EntityComponent::ShowEntity(int entityId, EntityLogicFactory logicFactory, const std::string& entityAssetName,
-                                 const std::string& entityGroupName, int priority, engine::UserData userData) {
+void EntityComponent::ShowEntity(int entityId, EntityLogicType logicType, EntityLogicFactory logicFactory,
+                                 const std::string& entityAssetName, const std::string& entityGroupName, int priority,
+                                 engine::UserData userData) {
   const std::string where = "Show entity " + std::to_string(entityId) + " ('" + entityAssetName + "')";
   std::string problem;
   if (!logicFactory)
@@ -114,6 +116,7 @@ void EntityComponent::ShowEntity(int entityId, EntityLogicFactory logicFactory, 
   }
   auto request = std::make_shared<Loading>();
   request->entityId = entityId;
+  request->logicType = logicType;
   request->factory = std::move(logicFactory);
   request->assetName = entityAssetName;
   request->groupName = entityGroupName;
@@ -154,7 +157,7 @@ void EntityComponent::Complete(Loading& request, const Asset* asset, float durat
 
   EntityLogic* logic = nullptr;
   for (auto it = group->pool_.begin(); it != group->pool_.end(); ++it) {
-    if (it->assetName != request.assetName) continue;
+    if (it->assetName != request.assetName || it->logicType != request.logicType) continue;
     logic = it->logic.Get();
     group->pool_.erase(it);
     break;
@@ -183,6 +186,7 @@ void EntityComponent::Complete(Loading& request, const Asset* asset, float durat
   auto entity = std::make_unique<Entity>();
   entity->id_ = request.entityId;
   entity->assetName_ = request.assetName;
+  entity->logicType_ = request.logicType;
   entity->group_ = group;
   entity->logic_.Reset(logic);
   entity->object_.Reset(&logic->Owner());
@@ -209,11 +213,12 @@ void EntityComponent::Complete(Loading& request, const Asset* asset, float durat
   FireEvent(this, std::move(e));
 }
 
-void EntityComponent::ReturnToPool(EntityGroup& group, const std::string& assetName, EntityLogic* logic) {
+void EntityComponent::ReturnToPool(EntityGroup& group, const std::string& assetName, EntityLogicType logicType,
+                                   EntityLogic* logic) {
   engine::SceneObject& object = logic->Owner();
   object.SetActive(false);
   if (auto* root = group.Root(); root && object.Parent() != root) object.SetParent(root, false);
-  group.pool_.push_back({assetName, engine::Ref<EntityLogic>(logic), Now()});
+  group.pool_.push_back({assetName, logicType, engine::Ref<EntityLogic>(logic), Now()});
   ReleaseExpired(group, Now(), false);
 }
 
@@ -257,6 +262,7 @@ void EntityComponent::HideEntity(int entityId, engine::UserData userData) {
 
   EntityGroup* group = entity->group_;
   std::string assetName = entity->assetName_;
+  EntityLogicType logicType = entity->logicType_;
   EntityLogic* logic = entity->Logic();
   if (logic) logic->OnHide(false, userData);
   auto& ids = group->entityIds_;
@@ -264,7 +270,7 @@ void EntityComponent::HideEntity(int entityId, engine::UserData userData) {
   entities_.erase(entityId);
   if (logic) {
     logic->entity_ = nullptr;
-    ReturnToPool(*group, assetName, logic);
+    ReturnToPool(*group, assetName, logicType, logic);
   }
 
   HideEntityCompleteEventArgs e;

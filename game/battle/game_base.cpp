@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "battle/cube_base_entity.h"
 #include "battle/game_service.h"
+#include "battle/player_base_entity.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/random.h"
+#include "entity/entity_extension.h"
 #include "startup/game_entry.h"
 #include "ui/guide_service.h"
 #include "ui/hint_data.h"
@@ -164,9 +168,17 @@ void GameBase::OnShowEntitySuccess(const void*, const vk::fw::GameEventArgs& e) 
   auto* entity = dynamic_cast<ModeEntity*>(args->Logic());
   if (!entity) return;
   switch (entity->GetModeEntityKind()) {
-    case ModeEntityKind::Cube:
-      RoadCubes[entity->ModeRoadIndex()].push_back(args->entityId);
+    case ModeEntityKind::Cube: {
+      // In cube index order, whatever order the shows finished in.
+      auto& road = RoadCubes[entity->ModeRoadIndex()];
+      const int index = entity->ModeCubeIndex();
+      auto at = std::find_if(road.begin(), road.end(), [&](int id) {
+        auto* other = ModeEntityOf(id);
+        return other && other->ModeCubeIndex() > index;
+      });
+      road.insert(at, args->entityId);
       break;
+    }
     case ModeEntityKind::Runner:
       AppendOnce(PlayerEntitys, args->entityId);
       if (entity->ModeIsHero()) heroEntity = args->entityId;
@@ -190,17 +202,41 @@ void GameBase::OnGameEvent(const void*, const vk::fw::GameEventArgs& e) {
     if (data && !mGameOver && data->CubeIndex >= MaxMoveIndex) EndGame(*data);
   } else if (args->EventType == NewStackGameType::InputWord) {
     if (const auto* word = std::any_cast<std::string>(&args->UserData)) InputWord(*word);
+  } else if (args->EventType == NewStackGameType::CreatePlayer) {
+    if (const auto* data = std::any_cast<CreatePlayerData>(&args->UserData)) {
+      CreatePlayer(*data);
+      AddCubes(*data, CubeAssetId);
+    }
   }
 }
 
-void GameBase::EndGame(const PlayerPosData& data) {
+void GameBase::ShowRunner(const CreatePlayerData& road, vk::engine::Vec3 pos, int cubeIndex) {
+  auto* em = GameEntry::Entity();
+  if (!em) return;
+  auto runner = std::make_shared<PlayerBaseEntityData>(EntityExtensionBase::GenerateSerialId(), 0, road.IsHero, pos,
+                                                       road.RoadIndex);
+  runner->CubeIndex = cubeIndex;
+  runner->MaxMoveIndex = MaxMoveIndex;
+  EntityExtension::ShowNewPlayerEntity<PlayerBaseEntity>(*em, std::move(runner));
+}
+
+void GameBase::EndGame(const PlayerPosData& data) { EndGameOver(data, MaxMoveIndex); }
+
+int GameBase::LettersDueSoFar() const {
+  // TotalPressCount holds minus the marks skipped so far.
+  return std::max(0, TotalPressCount + playerMoveIndex + (mCalcHeroWordIdx != playerMoveIndex ? 1 : 0));
+}
+
+void GameBase::EndGameOver(const PlayerPosData& data, int lettersDue) {
   mGameOver = true;
-  TotalPressCount += MaxMoveIndex;
+  Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::HideKeyBoard));
+  TotalPressCount += lettersDue;
   float accuracy = TotalPressCount > 0 ? static_cast<float>(CorrectPressCount) / TotalPressCount : 0.0f;
   accuracy = std::clamp(accuracy, 0.0f, 1.0f);
   GameState state = GameState::CompleteFail;
   int place = 2;
   if (data.RoadIndex == 1) {
+    if (auto* hero = ModeEntityOf(heroEntity)) hero->ModePlayWin();
     SuccessMainCameraMoveEnd();
     state = GameState::CompleteSuccess;
     place = 1;
@@ -208,21 +244,51 @@ void GameBase::EndGame(const PlayerPosData& data) {
   Fire(std::make_shared<GameStateChangeEventArgs>(state, vk::engine::UserData(GameEndData(place, accuracy))));
 }
 
+void GameBase::AddCubes(const CreatePlayerData&, int) {}
+
+void GameBase::CreateCube(int cubeAssetId, bool isHero, int cubeIndex, int roadIndex, const std::string& up,
+                          const std::string& down, vk::engine::Vec3 pos, int groundType) {
+  if (isHero) CubeWords[cubeIndex] = up;
+  auto* em = GameEntry::Entity();
+  if (!em) return;
+  auto data = std::make_shared<CubeBaseEntityData>(EntityExtensionBase::GenerateSerialId(), cubeAssetId, isHero, cubeIndex,
+                                                   1 /* Zhuanshi */, roadIndex, up, pos, down, groundType);
+  EntityExtension::ShowNewCubeEntity<CubeBaseEntity>(*em, std::move(data));
+}
+
+int GameBase::ModeLevel() const { return GameService::Instance().GetGameLevel(GameMode()); }
+
+void GameBase::LevelRowMissing(const char* who, const std::string& what) { GMDebug::Error(std::string(who) + ": " + what); }
+
+int GameBase::LevelRowId(int level, int rows) {
+  if (rows >= level) return level;
+  return rows <= 1 ? 1 : vk::engine::Random::Range(1, rows);
+}
+
+ModeEntity* GameBase::ModeEntityOf(int entityId) const {
+  auto* em = GameEntry::Entity();
+  auto* entity = em && entityId != 0 ? em->GetEntity(entityId) : nullptr;
+  return entity ? dynamic_cast<ModeEntity*>(entity->Logic()) : nullptr;
+}
+
 void GameBase::InputWord(const std::string& word) {
-  if (countDownIdx < CountDownSteps) return;
-  GMDebug::Log("输入文字：" + word);
+  // Letters count from Resume on, and not once the battle is decided.
+  if (!PlayStarted() || mGameOver) return;
   auto due = CubeWords.find(playerMoveIndex);
-  bool right = due != CubeWords.end() && Lower(due->second) == Lower(word);
+  // Past the last letter (during the win's wait, say) there is nothing to answer.
+  if (due == CubeWords.end() || StringUtils::IsPunctuation(due->second, kPunctuation)) return;
+  GMDebug::Log("输入文字：" + word);
+  bool right = Lower(due->second) == Lower(word);
   int sound = 1012;
   if (right) {
     if (mCalcHeroWordIdx == playerMoveIndex) ++CorrectPressCount;
     ++playerMoveIndex;
-    if (playerMoveIndex < static_cast<int>(CubeWords.size()) - 1) {
+    // Every mark in a row is skipped, so no later key is ever compared with one.
+    while (playerMoveIndex < static_cast<int>(CubeWords.size()) - 1) {
       auto next = CubeWords.find(playerMoveIndex);
-      if (next != CubeWords.end() && StringUtils::IsPunctuation(next->second, kPunctuation)) {
-        --TotalPressCount;
-        ++playerMoveIndex;
-      }
+      if (next == CubeWords.end() || !StringUtils::IsPunctuation(next->second, kPunctuation)) break;
+      --TotalPressCount;
+      ++playerMoveIndex;
     }
     mCalcHeroWordIdx = playerMoveIndex;
     sound = 1014;

@@ -12,7 +12,9 @@
 #include "engine/math.h"
 #include "engine/timer.h"
 #include "framework/entity.h"
+#include "framework/data_table.h"
 #include "framework/event_pool.h"
+#include "startup/game_entry.h"
 
 namespace Vaskel {
 
@@ -26,6 +28,12 @@ class ModeEntity {
   virtual ModeEntityKind GetModeEntityKind() const = 0;
   virtual int ModeRoadIndex() const { return 0; }
   virtual bool ModeIsHero() const { return false; }
+  // Cubes: their index along the road (the registry keeps each road in this order).
+  virtual int ModeCubeIndex() const { return 0; }
+  // Runners: the hero they wear, whether they have finished, and the win pose.
+  virtual int ModeHeroId() const { return 0; }
+  virtual bool ModeArriveEnd() const { return false; }
+  virtual void ModePlayWin() {}
   // Grounds outside the stack mode are told the road's length (letters + words).
   virtual void ResetGround(int /*length*/) {}
   // Hit-brick smashing: true when this cube takes the hit at x.
@@ -39,6 +47,8 @@ class GameBase {
  public:
   static constexpr std::array<const char*, 4> countDownStr{"3", "2", "1", "GO"};
   static constexpr int CountDownSteps = 4;
+  // The asset type of the block modes' bricks and tower blocks.
+  static constexpr int CubeAssetId = 2001;
 
   // Registers the object with the game service under its mode.
   explicit GameBase(Vaskel::GameMode mode);
@@ -55,6 +65,12 @@ class GameBase {
   virtual void OnShowEntitySuccess(const void* sender, const vk::fw::GameEventArgs& e);
   virtual void OnGameEvent(const void* sender, const vk::fw::GameEventArgs& e);
   virtual void EndGame(const PlayerPosData& data);
+  virtual void AddCubes(const CreatePlayerData& data, int cubeAssetId);
+  // The ground asks for a road's runner and cubes (the block modes).
+  virtual void CreatePlayer(const CreatePlayerData& /*data*/) {}
+  // Shows a cube (group "Wall") and, for the player's road, records its letter.
+  virtual void CreateCube(int cubeAssetId, bool isHero, int cubeIndex, int roadIndex, const std::string& up,
+                          const std::string& down, vk::engine::Vec3 pos, int groundType);
   virtual void InputWord(const std::string& word);
   virtual void ShowSuccessMainCamera(float realElapseSeconds);
   virtual void SuccessMainCameraMoveEnd();
@@ -67,6 +83,28 @@ class GameBase {
 
   // Play runs once the countdown has passed "GO" and fired Resume.
   bool PlayStarted() const { return countDownIdx > CountDownSteps; }
+  // The row of a level table to play for `level`: past the last row a row drawn from
+  // [1, rows), and row 1 when the table has one row (that draw would be empty).
+  static int LevelRowId(int level, int rows);
+  // Empties the level text, then takes the row of the mode's level from its table (the
+  // row's Text and Spell); nullptr, logged, when the table or the row is missing.
+  template <class Row>
+  const Row* LoadLevelRow(const char* who) {
+    contentText.clear();
+    contentSpell.clear();
+    wordList.clear();
+    MaxMoveIndex = 0;
+    auto* tables = GameEntry::DataTable();
+    auto* table = tables ? tables->GetDataTable<Row>() : nullptr;
+    if (!table) {
+      LevelRowMissing(who, std::string(Row::TableName) + " is not loaded");
+      return nullptr;
+    }
+    const int id = LevelRowId(ModeLevel(), table->Count());
+    const Row* row = table->GetDataRow(id);
+    if (!row) LevelRowMissing(who, std::string(Row::TableName) + " has no row " + std::to_string(id));
+    return row;
+  }
 
   std::map<int, std::string> CubeWords;
   int playerMoveIndex = 0;
@@ -98,6 +136,17 @@ class GameBase {
   // Whether the mode listens to the block-mode events.
   virtual bool UsesStackEvents() const { return false; }
   std::optional<vk::engine::Vec3> HeroPosition() const;
+  int ModeLevel() const;
+  static void LevelRowMissing(const char* who, const std::string& what);
+  // The logic of a shown entity the mode registered; nullptr when it is gone.
+  ModeEntity* ModeEntityOf(int entityId) const;
+  // Shows a block runner of the road at `pos`, starting `cubeIndex` cubes in.
+  void ShowRunner(const CreatePlayerData& road, vk::engine::Vec3 pos, int cubeIndex);
+  // The end of the letter-by-letter battle, over `lettersDue` letters to type.
+  void EndGameOver(const PlayerPosData& data, int lettersDue);
+  // Letters the player had to answer so far (marks skipped, the letter now due
+  // counted once it was tried).
+  int LettersDueSoFar() const;
 
  private:
   void OnCountDown();

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "battle/battle_events.h"
+#include "battle/cube_base_entity.h"
 #include "battle/game_base.h"
 #include "battle/practice_race.h"
 #include "battle/word_list_race.h"
@@ -492,14 +493,14 @@ GameBase* GameService::CurrentGame() const {
   return it == GameObjs.end() ? nullptr : it->second;
 }
 
-ModeEntity* GameService::GetCube(int roadIdx, int cubeIdx) const {
+CubeBaseEntity* GameService::GetCube(int roadIdx, int cubeIdx) const {
   auto* game = CurrentGame();
   auto* em = GameEntry::Entity();
   if (!game || !em) return nullptr;
   auto it = game->RoadCubes.find(roadIdx);
   if (it == game->RoadCubes.end() || cubeIdx < 0 || cubeIdx >= static_cast<int>(it->second.size())) return nullptr;
   auto* entity = em->GetEntity(it->second[cubeIdx]);
-  return entity ? dynamic_cast<ModeEntity*>(entity->Logic()) : nullptr;
+  return entity ? dynamic_cast<CubeBaseEntity*>(entity->Logic()) : nullptr;
 }
 
 void GameService::AttackCube(int roadIdx, float x) {

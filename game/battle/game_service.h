@@ -17,6 +17,7 @@
 
 namespace Vaskel {
 
+class CubeBaseEntity;
 class GameBase;
 class ModeEntity;
 
@@ -99,8 +100,9 @@ class GameService : public VKInstance<GameService> {
 
   // Lookups into the current mode object (nullptr / "" when out of range).
   GameBase* CurrentGame() const;
-  // The cube at position cubeIdx of the road's cube list (show order, not cube index).
-  ModeEntity* GetCube(int roadIdx, int cubeIdx) const;
+  // The cube at position cubeIdx of the road's cube list, which the mode keeps in cube
+  // index order; nullptr while that cube is still being shown (or was hidden).
+  CubeBaseEntity* GetCube(int roadIdx, int cubeIdx) const;
   void AttackCube(int roadIdx, float x);
   std::string GetWordList(int wordIndex) const;
   // Sound 1011 when key and val agree, else 1012.

@@ -10,7 +10,7 @@ std::string EntityExtension::InvalidTypeWarning(int typeId) {
   return "Can not load entity id '" + std::to_string(typeId) + "' from data table.";
 }
 
-int EntityExtension::ShowEntity(vk::fw::EntityComponent& entityComponent,
+int EntityExtension::ShowEntity(vk::fw::EntityComponent& entityComponent, vk::fw::EntityLogicType logicType,
                                 const vk::fw::EntityLogicFactory& logicFactory, const std::string& entityGroup,
                                 int priority, std::shared_ptr<EntityData> data) {
   if (!data) {
@@ -24,7 +24,7 @@ int EntityExtension::ShowEntity(vk::fw::EntityComponent& entityComponent,
     return 0;
   }
   const int id = data->Id();
-  entityComponent.ShowEntity(id, logicFactory, AssetUtility::GetEntityAsset(info->AssetName), entityGroup, priority,
+  entityComponent.ShowEntity(id, logicType, logicFactory, AssetUtility::GetEntityAsset(info->AssetName), entityGroup, priority,
                              std::shared_ptr<EntityData>(std::move(data)));
   return id;
 }

@@ -22,14 +22,15 @@ class EntityExtension : public EntityExtensionBase {
   // Shows an entity of the data's type (a row of the entity table) with the data as
   // user data, and answers the data's id; the entity appears once its asset has
   // loaded. Answers 0, with a warning, without data or without the type's row.
-  static int ShowEntity(vk::fw::EntityComponent& entityComponent, const vk::fw::EntityLogicFactory& logicFactory,
-                        const std::string& entityGroup, int priority, std::shared_ptr<EntityData> data);
+  static int ShowEntity(vk::fw::EntityComponent& entityComponent, vk::fw::EntityLogicType logicType,
+                        const vk::fw::EntityLogicFactory& logicFactory, const std::string& entityGroup, int priority,
+                        std::shared_ptr<EntityData> data);
 
   template <class TLogic>
   static int ShowEntity(vk::fw::EntityComponent& entityComponent, const std::string& entityGroup, int priority,
                         std::shared_ptr<EntityData> data) {
     static_assert(std::is_base_of_v<Entity, TLogic>, "the game's entities derive from Entity");
-    return ShowEntity(entityComponent, &MakeLogic<TLogic>, entityGroup, priority, std::move(data));
+    return ShowEntity(entityComponent, typeid(TLogic), &MakeLogic<TLogic>, entityGroup, priority, std::move(data));
   }
 
   template <class TLogic, class TData>

@@ -184,7 +184,8 @@ void GameBootstrap::BuildScene() {
   // behind and above the first lane, so all five lanes and the letters ahead show.
   mainCamera->GetTransform().SetPosition({3.0f, 6.5f, -12.5f});
   mainCamera->GetTransform().SetEulerAngles({24, 0, 0});
-  mainCamera->AddComponent<vk::engine::Camera>();
+  // Its sky is what the stack battle shows behind the towers.
+  mainCamera->AddComponent<vk::engine::Camera>()->backgroundColor = vk::engine::Color::FromHex("#9ADCFF");
   mainCamera->AddComponent<CameraScript>();
 
   procedure->AddProcedure(std::make_unique<ProcedureLaunch>());

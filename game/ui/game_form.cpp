@@ -111,6 +111,9 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
 
 void GameForm::OnEnable() {
   UGuiForm::OnEnable();
+  if (auto* engine = vk::engine::Engine::Current(); engine && !keyListener_)
+    keyListener_ = engine->Service<vk::engine::InputSystem>().AddKeyListener(
+        [this](const vk::engine::KeyEvent& e) { OnRealKey(e.key); });
   auto* events = GameEntry::Event();
   if (!events || subscription_) return;
   subscribedPool_ = events;
@@ -119,6 +122,9 @@ void GameForm::OnEnable() {
 }
 
 void GameForm::OnDisable() {
+  if (auto* engine = vk::engine::Engine::Current(); engine && keyListener_)
+    engine->Service<vk::engine::InputSystem>().RemoveKeyListener(keyListener_);
+  keyListener_ = 0;
   if (subscription_ && subscribedPool_ && subscribedPool_ == GameEntry::Event())
     subscribedPool_->Unsubscribe(subscription_);
   subscription_ = 0;
@@ -176,6 +182,14 @@ void GameForm::OnOpen(const vk::engine::UserData& userData) {
   if (EffectRribbon) EffectRribbon->SetActive(false);
   ShowVerseContent();
   FocusInputField();
+}
+
+void GameForm::OnRealKey(const std::string& key) {
+  if (!_opened || GameService::Instance().GameMode != GameMode::HitBrickMode) return;
+  if (key == "Return")
+    KeysClick("Enter");
+  else if (key == "Backspace")
+    KeysClick("Delete");
 }
 
 void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {

@@ -90,12 +90,15 @@ class GameForm : public UGuiForm {
   void ResetRankNodes();
   void ClearInputField();
   void FocusInputField();
+  // The typed-word box's submit and delete from a real keyboard (Return, Backspace).
+  void OnRealKey(const std::string& key);
 
   bool _opened = false;
   bool _setValue = false;
   vk::fw::SubscriptionId subscription_ = 0;
   vk::fw::EventComponent* subscribedPool_ = nullptr;
   vk::engine::TweenHandle wordsMove_;
+  int keyListener_ = 0;
 };
 
 }  // namespace Vaskel

@@ -70,8 +70,7 @@ void GameRankNode::ResetGameRankData(const GameRankData& randData) {
     for (int id : game->PlayerEntitys) {
       auto* entity = em->GetEntity(id);
       auto* runner = entity ? dynamic_cast<ModeEntity*>(entity->Logic()) : nullptr;
-      // Block runners carry no hero of their own: the ranking record names it.
-      if (runner && runner->ModeRoadIndex() == randData.PlayerId) SetHead(!runner->ModeIsHero(), randData.HeroId);
+      if (runner && runner->ModeRoadIndex() == randData.PlayerId) SetHead(!runner->ModeIsHero(), runner->ModeHeroId());
     }
   }
 }

@@ -45,6 +45,9 @@ class TrackedLogic : public EntityLogic {
   void OnUpdate(float, float) override { ++updates; }
 };
 
+// Another kind of entity that may be shown from the same asset.
+class OtherLogic : public EntityLogic {};
+
 class EntityTest : public FrameworkFixture {
  protected:
   EntityTest() {
@@ -124,6 +127,30 @@ TEST_F(EntityTest, HideReturnsTheInstanceToItsPoolAndAShowReusesIt) {
   Show(-4, kProp, "Wall");
   ASSERT_TRUE(TickUntil([&] { return entities->HasEntity(-4); }));
   EXPECT_NE(LogicOf(-4), logic);
+}
+
+TEST_F(EntityTest, APooledInstanceComesBackOnlyForTheLogicClassItWasMadeFor) {
+  Show(-2, kCube);
+  ASSERT_TRUE(TickUntil([&] { return entities->HasEntity(-2); }));
+  TrackedLogic* tracked = LogicOf(-2);
+  entities->HideEntity(-2);
+
+  // Same asset and group, another class: a fresh instance with that class's logic.
+  entities->ShowEntity<OtherLogic>(-3, kCube, "Wall");
+  ASSERT_TRUE(TickUntil([&] { return entities->HasEntity(-3); }));
+  auto* other = entities->GetEntity(-3)->Logic();
+  EXPECT_NE(dynamic_cast<OtherLogic*>(other), nullptr);
+  EXPECT_EQ(other->Owner().GetComponent<TrackedLogic>(), nullptr);
+  EXPECT_NE(&other->Owner(), &tracked->Owner());
+  EXPECT_EQ(entities->GetEntityGroup("Wall")->PooledInstanceCount(), 1) << "the tracked instance waits";
+
+  // Each class gets its own instance back.
+  entities->HideEntity(-3);
+  Show(-4, kCube);
+  entities->ShowEntity<OtherLogic>(-5, kCube, "Wall");
+  ASSERT_TRUE(TickUntil([&] { return entities->HasEntity(-4) && entities->HasEntity(-5); }));
+  EXPECT_EQ(LogicOf(-4), tracked);
+  EXPECT_EQ(entities->GetEntity(-5)->Logic(), other);
 }
 
 TEST_F(EntityTest, BadShowsFailWithAnEventInsteadOfCrashing) {

@@ -8,6 +8,7 @@
 #include "battle/game_service.h"
 #include "battle/stack_game.h"
 #include "engine/engine.h"
+#include "engine/input_system.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
@@ -182,6 +183,26 @@ TEST_F(BattleScreens, TypedWordModeSubmitsTheWordOnceAndClearsTheBox) {
   form->HitBrickModeInput("Delete");
   EXPECT_EQ(placeholder->text, "请输入...");
   EXPECT_TRUE(form->InputStr.empty());
+}
+
+TEST_F(BattleScreens, RealKeyboardTypesDeletesAndSubmitsInTheTypedWordMode) {
+  auto* form = OpenGameForm(GameMode::HitBrickMode);
+  ASSERT_NE(form, nullptr);
+  auto& input = game.GetEngine().Service<vk::engine::InputSystem>();
+  for (const char* key : {"h", "a", "x", "Backspace", "o"}) {
+    input.KeyPress(key);
+    game.Step(2);
+  }
+  EXPECT_EQ(form->InputStr, "hao");
+  EXPECT_TRUE(words.empty());
+  input.KeyPress("Return");
+  game.Step(2);
+  EXPECT_EQ(words, std::vector<std::string>{"hao"});
+  EXPECT_TRUE(form->InputStr.empty());
+  // The field has its focus back for the next word.
+  game.TypeKeys("n");
+  game.Step(2);
+  EXPECT_EQ(form->InputStr, "n");
 }
 
 TEST_F(BattleScreens, RealKeyboardTypesThroughTheHiddenFieldOneLetterAtATime) {

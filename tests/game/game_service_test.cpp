@@ -215,7 +215,7 @@ TEST_F(GameServiceTest, SkinsNeverRepeatNorTakeThePlayersHero) {
 }
 
 // The base's letter check as the stack mode uses it, on the game's clock: the keyboard
-// comes with "GO", 3.1 seconds after the reset.
+// comes with "GO", 3.1 seconds after the reset, and letters count from play on, at 4.1.
 TEST_F(GameServiceTest, LettersCountOnlyAfterTheCountdown) {
   StackGame stack;
   stack.CubeWords = {{0, "a"}, {1, "b"}, {2, "，"}, {3, "c"}, {4, "d"}};
@@ -226,6 +226,9 @@ TEST_F(GameServiceTest, LettersCountOnlyAfterTheCountdown) {
   stack.InputWord("a");
   EXPECT_EQ(stack.playerMoveIndex, 0) << "a key before GO counted";
   game.Step(static_cast<int>(0.2 * 60));
+  stack.InputWord("a");
+  EXPECT_EQ(stack.playerMoveIndex, 0) << "a key after GO but before play began counted";
+  game.Step(static_cast<int>(1.0 * 60));
   stack.InputWord("A");  // case does not matter
   EXPECT_EQ(stack.playerMoveIndex, 1);
   EXPECT_EQ(stack.CorrectPressCount, 1);
@@ -243,7 +246,7 @@ TEST_F(GameServiceTest, LettersCountOnlyAfterTheCountdown) {
 TEST_F(GameServiceTest, LevelTextGivesWordsAndLastIndex) {
   StackGame stack;
   stack.contentSpell = "ni|hao";
-  stack.InitLevelData();
+  stack.GameBase::InitLevelData();
   EXPECT_EQ(stack.wordList, (std::vector<std::string>{"ni", "hao"}));
   EXPECT_EQ(stack.MaxMoveIndex, 4);
 }

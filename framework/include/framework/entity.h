@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/scene.h"
@@ -50,6 +51,10 @@ class EntityLogic : public engine::Component {
 
 // Creates (or finds) the logic component on a freshly made instance.
 using EntityLogicFactory = std::function<EntityLogic*(engine::SceneObject& instance)>;
+// The logic class a factory makes. Two kinds of entity may share one asset; a pooled
+// instance is reused only for a show that asks for the same asset and logic class, so
+// an instance never comes back with the logic object of another kind.
+using EntityLogicType = std::type_index;
 
 // A shown entity: its serial id, asset, group, object and attachments.
 class Entity {
@@ -64,6 +69,7 @@ class Entity {
   friend class EntityComponent;
   int id_ = 0;
   std::string assetName_;
+  EntityLogicType logicType_ = typeid(void);
   EntityGroup* group_ = nullptr;
   engine::Ref<EntityLogic> logic_;
   engine::ObjectRef object_;
@@ -90,6 +96,7 @@ class EntityGroup {
   friend class EntityComponent;
   struct Pooled {
     std::string assetName;
+    EntityLogicType logicType = typeid(void);
     engine::Ref<EntityLogic> logic;
     double releasedAt = 0;
   };
@@ -148,14 +155,16 @@ class EntityComponent : public FrameworkComponent {
   EntityGroup* GetEntityGroup(std::string_view name) const;
   std::vector<EntityGroup*> GetAllEntityGroups() const;
 
-  // Asynchronous: the answer is a show-entity success or failure event.
-  void ShowEntity(int entityId, EntityLogicFactory logicFactory, const std::string& entityAssetName,
-                  const std::string& entityGroupName, int priority = 0, engine::UserData userData = {});
+  // Asynchronous: the answer is a show-entity success or failure event. logicType names
+  // the class the factory makes (the key of the pool beside the asset name).
+  void ShowEntity(int entityId, EntityLogicType logicType, EntityLogicFactory logicFactory,
+                  const std::string& entityAssetName, const std::string& entityGroupName, int priority = 0,
+                  engine::UserData userData = {});
   template <class TLogic>
   void ShowEntity(int entityId, const std::string& entityAssetName, const std::string& entityGroupName,
                   int priority = 0, engine::UserData userData = {}) {
     ShowEntity(
-        entityId,
+        entityId, typeid(TLogic),
         [](engine::SceneObject& o) -> EntityLogic* {
           if (auto* existing = o.GetComponent<TLogic>()) return existing;
           return o.AddComponent<TLogic>();
@@ -196,7 +205,7 @@ class EntityComponent : public FrameworkComponent {
   void Complete(Loading& request, const class Asset* asset, float duration, const std::string& loadError);
   void Fail(int entityId, const std::string& assetName, const std::string& groupName, std::string message,
             engine::UserData userData);
-  void ReturnToPool(EntityGroup& group, const std::string& assetName, EntityLogic* logic);
+  void ReturnToPool(EntityGroup& group, const std::string& assetName, EntityLogicType logicType, EntityLogic* logic);
   void ReleaseExpired(EntityGroup& group, double now, bool force);
   void DetachInternal(Entity& child, const engine::UserData& userData);
 

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Regenerates the block battles' screenshots in docs/: a seeded hit-brick battle shot
+# while the runner smashes through a syllable, and a seeded stack battle shot once the
+# water has risen round the towers. Both run in a window under a virtual display,
+# typed by input scripts.
+#   scripts/block_screenshots.sh [build-dir]     (default build/dev)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${1:-build/dev}
+EXE="$BUILD/app/pinyinrun"
+[ -x "$EXE" ] || { echo "block screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:95}
+  Xvfb "$DISPLAY_NUM" -screen 0 1280x2000x24 >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=$DISPLAY_NUM
+  sleep 1
+fi
+mkdir -p docs
+TABLES=assets/package/Assets/GameMain/GMResources/DataTables/Txt
+# The submit key ("好") at the end of the keyboard's last row, on the 1080 x 1920 canvas.
+ENTER_TAP="972 1800"
+
+# Syllables of level $2 of table $1, one a line, marks left out.
+syllables() {
+  awk -F'\t' -v id="$2" '!/^#/ && $2 == id { print $5; exit }' "$TABLES/$1.txt" | tr -d '，。？！,.?! ' | tr '|' '\n'
+}
+# A data folder whose store holds level $2 of mode $1, as a child who got that far.
+data_dir() {
+  mkdir -p "$WORK/$1"
+  printf '{\n\t"GameModeLevel%d": {\n\t\t"int": %d\n\t}\n}\n' "$1" "$2" > "$WORK/$1/settings.json"
+  echo "$WORK/$1"
+}
+
+# Hit-brick: a four-character idiom; the child types a key every quarter second and
+# submits each syllable. Play begins at frame 15 + 4.1 s; the picture is taken while the
+# runner is halfway through the second syllable's bricks.
+HIT_LEVEL=${SCREENSHOT_HIT_LEVEL:-65}
+mapfile -t WORDS < <(syllables LevelInfo3 "$HIT_LEVEL")
+[ "${#WORDS[@]}" -gt 1 ] || { echo "block screenshots: hit-brick level $HIT_LEVEL is not in LevelInfo3" >&2; exit 1; }
+SCRIPT="$WORK/hit.txt"
+{
+  frame=275
+  for ((w = 0; w < ${#WORDS[@]}; w++)); do
+    word=${WORDS[w]}
+    for ((i = 0; i < ${#word}; i++)); do
+      echo "$frame key ${word:i:1}"
+      frame=$((frame + 15))
+    done
+    echo "$frame tap $ENTER_TAP"
+    if [ "$w" -eq 1 ]; then echo "$((frame + 40)) screenshot $PWD/docs/hit-brick-smash.png"; fi
+    frame=$((frame + 15))
+  done
+  echo "$((frame + 400)) quit"
+} > "$SCRIPT"
+"$EXE" --window 540x960 --seed 7 --battle 3 --data-dir "$(data_dir 3 "$HIT_LEVEL")" --package "$BUILD/package" \
+  --input "$SCRIPT" --trace
+
+# Stack: the first verse typed by a slow child, a letter every three seconds, so the
+# water has risen twice and laps at the tower when the picture is taken.
+STACK_LEVEL=${SCREENSHOT_STACK_LEVEL:-1}
+LETTERS=$(syllables LevelInfo4 "$STACK_LEVEL" | tr -d '\n')
+[ -n "$LETTERS" ] || { echo "block screenshots: stack level $STACK_LEVEL is not in LevelInfo4" >&2; exit 1; }
+SCRIPT="$WORK/stack.txt"
+{
+  frame=275
+  for ((i = 0; i < ${#LETTERS}; i++)); do
+    echo "$frame key ${LETTERS:i:1}"
+    frame=$((frame + 180))
+  done
+  echo "$((275 + ${SCREENSHOT_STACK_AT:-700})) screenshot $PWD/docs/stack-water.png"
+  echo "$((frame + 300)) quit"
+} > "$SCRIPT"
+sort -n -o "$SCRIPT" "$SCRIPT"
+"$EXE" --window 540x960 --seed 7 --battle 4 --data-dir "$(data_dir 4 "$STACK_LEVEL")" --package "$BUILD/package" \
+  --input "$SCRIPT" --trace
+echo "block battle screenshots written to docs/"
