@@ -92,8 +92,9 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
     for (auto* key : mkeysNode->Children()) {
       const std::string& name = key->Name();
       auto* button = key->GetComponent<vk::engine::Button>();
-      if (!button || name.rfind("Key_", 0) != 0) continue;
-      std::string str = name.substr(4);
+      const std::string_view prefix = KeyPrefix;
+      if (!button || name.rfind(prefix, 0) != 0) continue;
+      std::string str = name.substr(prefix.size());
       button->onClick.AddListener([this, str] { KeysClick(str); });
     }
   }
@@ -174,8 +175,8 @@ void GameForm::OnOpen(const vk::engine::UserData& userData) {
   if (mkeysNode) {
     mkeysNode->SetActive(false);
     // Submit and delete belong to the typed-word mode only.
-    for (const char* name : {"Key_Enter", "Key_Delete"})
-      if (auto* key = mkeysNode->FindChild(name)) key->SetActive(hitBrick);
+    for (const char* typed : {EnterKey, DeleteKey})
+      if (auto* key = KeyFor(typed)) key->SetActive(hitBrick);
   }
   auto* config = GameEntry::GmConfig();
   if (BtnExit) BtnExit->SetActive(config && config->IsDebugCheat);
@@ -187,9 +188,9 @@ void GameForm::OnOpen(const vk::engine::UserData& userData) {
 void GameForm::OnRealKey(const std::string& key) {
   if (!_opened || GameService::Instance().GameMode != GameMode::HitBrickMode) return;
   if (key == "Return")
-    KeysClick("Enter");
+    KeysClick(EnterKey);
   else if (key == "Backspace")
-    KeysClick("Delete");
+    KeysClick(DeleteKey);
 }
 
 void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
@@ -242,6 +243,15 @@ void GameForm::OnGameUIChange(const void*, const vk::fw::GameEventArgs& e) {
   }
 }
 
+std::string GameForm::KeyName(const std::string& typed) {
+  if (typed == EnterKey || typed == DeleteKey) return KeyPrefix + typed;
+  return KeyPrefix + Lower(typed);
+}
+
+vk::engine::SceneObject* GameForm::KeyFor(const std::string& typed) const {
+  return mkeysNode && !typed.empty() ? mkeysNode->FindChild(KeyName(typed)) : nullptr;
+}
+
 void GameForm::KeysClick(const std::string& str) {
   auto* events = GameEntry::Event();
   switch (GameService::Instance().GameMode) {
@@ -274,7 +284,7 @@ std::string GameForm::HitBrickModeInput(const std::string& str) {
   auto show = [this] {
     if (mInputText) mInputText->text = Lower(InputStr);
   };
-  if (str == "Enter" || str == " ") {
+  if (str == EnterKey || str == " ") {
     std::string result = InputStr;
     InputStr.clear();
     if (mInputText) mInputText->text.clear();
@@ -282,7 +292,7 @@ std::string GameForm::HitBrickModeInput(const std::string& str) {
     GuideService::Instance().TestIngError("");
     return result;
   }
-  if (str == "Delete" || str == "-") {
+  if (str == DeleteKey || str == "-") {
     if (!InputStr.empty()) {
       auto chars = SplitUtf8(InputStr);
       InputStr.erase(InputStr.size() - chars.back().bytes.size());

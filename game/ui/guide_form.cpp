@@ -58,12 +58,6 @@ void Apply(vk::engine::RectTransform& rt, const Placement& p) {
 }
 }  // namespace
 
-std::string GuideForm::KeyName(const std::string& letter) {
-  std::string lower = letter;
-  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return "Key_" + lower;
-}
-
 void GuideForm::OnInit(const vk::engine::UserData& userData) {
   UGuiForm::OnInit(userData);
   if (auto* o = GetObject("TextGuideTips")) TextGuideTips = o->GetComponent<vk::engine::Text>();
@@ -133,17 +127,29 @@ std::string GuideForm::Tip() const { return TextGuideTips ? TextGuideTips->text 
 
 bool GuideForm::MaskShown() const { return MaskImg && MaskImg->ActiveSelf(); }
 
+std::string GuideForm::Upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void GuideForm::GameStep() {
+  auto* game = dynamic_cast<GameForm*>(OpenForm(UIFormId::GameForm));
+  if (!game) return ShowStep(0, nullptr);
+  auto& service = GuideService::Instance();
+  const std::string& key = Keys_;
+  if (key == GuideEunm::GuideKey_0) return ShowStep(1, game->KeyFor(service.QueryAbc(0)));
+  if (key == GuideEunm::GuideKey_1) return ShowStep(2, nullptr);
+  if (key == GuideEunm::GuideKey_2) return ShowStep(3, game->KeyFor(service.QueryAbc(index)));
+  if (key == GuideEunm::GuideKey_3) return ShowStep(4, game->KeyFor(GameForm::EnterKey));
+  if (key == GuideEunm::GuideKey_4) return ShowStep(5, game->KeyFor(GameForm::DeleteKey));
+  ShowStep(0, nullptr);
+}
+
 void GuideForm::GuideHan() {
   const std::string& key = Keys_;
-  if (key == GuideEunm::GuideKey_0 || key == GuideEunm::GuideKey_1) {
-    auto* game = OpenForm(UIFormId::GameForm);
-    if (!game) return ShowStep(0, nullptr);
-    if (key == GuideEunm::GuideKey_1) return ShowStep(2, nullptr);
-    const std::string letter = GuideService::Instance().QueryAbc(0);
-    auto* keys = game->GetObject("mkeysNode");
-    auto* control = keys && !letter.empty() ? keys->FindChild(KeyName(letter)) : nullptr;
-    return ShowStep(1, control);
-  }
+  if (key == GuideEunm::GuideKey_0 || key == GuideEunm::GuideKey_1 || key == GuideEunm::GuideKey_2 ||
+      key == GuideEunm::GuideKey_3 || key == GuideEunm::GuideKey_4)
+    return GameStep();
   if (key == GuideEunm::GuideKey_5) {
     auto* home = OpenForm(UIFormId::HomeForm);
     return ShowStep(home ? 6 : 0, home ? home->GetObject("BtnShop") : nullptr);
@@ -231,18 +237,51 @@ void GuideForm::AddAbcNode(vk::engine::SceneObject* control) {
   }
 }
 
+bool GuideForm::Type(const std::string& typed) {
+  auto* game = dynamic_cast<GameForm*>(OpenForm(UIFormId::GameForm));
+  if (!game || typed.empty()) return false;
+  // Typed as any key tap is, so the HUD's own handling (and its counts) see it.
+  game->KeysClick(typed);
+  return true;
+}
+
+void GuideForm::Finish(std::initializer_list<const char*> done) {
+  Unsubscribe();
+  for (const char* key : done) GuideService::Instance().StorageGuide(key, true);
+  OnCloseButton();
+}
+
 void GuideForm::OnClick() {
   auto& service = GuideService::Instance();
   if (Keys_ == GuideEunm::GuideKey_0) {
-    const std::string letter = service.QueryAbc(0);
-    // Typed as any key tap is, so the HUD's own handling (and its counts) see it.
-    if (auto* game = dynamic_cast<GameForm*>(OpenForm(UIFormId::GameForm)); game && !letter.empty()) {
-      game->KeysClick(letter);
-    } else {
+    // The keyboard event the typing fires completes the step (see Subscribe).
+    if (!Type(service.QueryAbc(0))) {
       Keys_ = GuideEunm::GuideKey_1;
       service.StorageGuide(GuideEunm::GuideKey_0, true);
     }
     return;
+  }
+  if (Keys_ == GuideEunm::GuideKey_2) {
+    const std::string word = GuideService::DueWord();
+    const std::string letter = service.QueryAbc(index);
+    if (word.empty() || !Type(letter)) return Finish({});
+    Abc += Upper(letter);
+    if (Abc == Upper(word)) {
+      Keys_ = GuideEunm::GuideKey_3;
+    } else {
+      ++index;
+    }
+    return GuideHan();
+  }
+  if (Keys_ == GuideEunm::GuideKey_3) {
+    Type(GameForm::EnterKey);
+    index = 0;
+    Abc.clear();
+    return Finish({GuideEunm::GuideKey_3, GuideEunm::GuideKey_2});
+  }
+  if (Keys_ == GuideEunm::GuideKey_4) {
+    Type(GameForm::DeleteKey);
+    return Finish({GuideEunm::GuideKey_4});
   }
   if (Keys_ == GuideEunm::GuideKey_5) {
     TalkingDataManager::Instance().OnEvent("skin_guide_click_shop");

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <initializer_list>
 #include <string>
 
 #include "engine/scene.h"
@@ -45,16 +46,19 @@ class GuideForm : public UGuiForm {
   std::string Tip() const;
   bool MaskShown() const;
 
-  // The name under which the game form's keyboard holds the key of a letter.
-  static std::string KeyName(const std::string& letter);
-
  protected:
   void OnInit(const vk::engine::UserData& userData) override;
   void OnOpen(const vk::engine::UserData& userData) override;
   void OnClose(bool isShutdown, const vk::engine::UserData& userData) override;
 
  private:
+  static std::string Upper(std::string s);
   void GuideHan();
+  void GameStep();
+  // Types on the race's screen as a tap on its key does; false when it is not open.
+  bool Type(const std::string& typed);
+  // Stores the steps done and closes: the redraws the stores ask for are not shown.
+  void Finish(std::initializer_list<const char*> done);
   void ShowStep(int tip, vk::engine::SceneObject* control);
   void AddAbcNode(vk::engine::SceneObject* control);
   void ClearCopy();

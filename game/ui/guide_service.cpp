@@ -1,8 +1,11 @@
 #include "ui/guide_service.h"
 
+#include <cctype>
+
 #include "battle/ai_eneity.h"
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
+#include "battle/hit_brick_game.h"
 #include "battle/level_entity.h"
 #include "framework/setting.h"
 #include "framework/ui.h"
@@ -12,6 +15,7 @@
 #include "ui/checkin_manager.h"
 #include "ui/guide_eunm.h"
 #include "ui/ui_extension.h"
+#include "util/utf8.h"
 
 namespace Vaskel {
 
@@ -48,7 +52,28 @@ bool GuideService::OpenGuide() {
   return true;
 }
 
-std::string GuideService::QueryAbc(int) const {
+namespace {
+// The UTF-8 character at `position` of `text`; empty past its end.
+std::string CharAt(const std::string& text, size_t position) {
+  const auto chars = SplitUtf8(text);
+  return position < chars.size() ? std::string(chars[position].bytes) : std::string();
+}
+
+std::string Lower(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+}  // namespace
+
+std::string GuideService::DueWord() {
+  auto& service = GameService::Instance();
+  if (service.GameMode != GameMode::HitBrickMode) return "";
+  auto* game = dynamic_cast<HitBrickGame*>(service.CurrentGame());
+  return game ? game->HeroDueWord() : std::string();
+}
+
+std::string GuideService::QueryAbc(int position) const {
+  if (keys == GuideEunm::GuideKey_2) return position < 0 ? "" : CharAt(DueWord(), static_cast<size_t>(position));
   if (keys != GuideEunm::GuideKey_0) return "";
   auto* level = LevelEntity::Instance();
   if (!level) return "";
@@ -58,7 +83,20 @@ std::string GuideService::QueryAbc(int) const {
 }
 
 void GuideService::TestIngError(const std::string& abc) {
-  if (abc == "Enter" || abc.empty()) ++index;
+  if (abc == "Enter" || abc.empty()) {
+    ++index;
+    return;
+  }
+  if (abc == "Delete" || abc == "-" || keys != GuideEunm::GuideKey_4) return;
+  if (GameService::Instance().GameMode != GameMode::HitBrickMode) return;
+  // Compared with the word the runner takes next, which a wrong submit does not move on.
+  const auto typed = SplitUtf8(abc);
+  if (typed.empty()) return;
+  const size_t last = typed.size() - 1;
+  if (Lower(std::string(typed[last].bytes)) == Lower(CharAt(DueWord(), last))) return;
+  auto* ui = GameEntry::UI();
+  if (ui && !UIExtension::HasUIForm(*ui, UIFormId::GuideForm) && !UIExtension::IsLoadingUIForm(*ui, UIFormId::GuideForm))
+    UIExtension::OpenUIForm(*ui, UIFormId::GuideForm);
 }
 
 bool GuideService::IsShowSkin() {

@@ -28,9 +28,14 @@ class GuideService : public VKInstance<GuideService> {
   // Opens the guide when its step belongs to the race now played.
   bool OpenGuide();
   // The letter the guide points at: for the first race the next letter of the player's
-  // own road; empty otherwise.
+  // own road; for the first hit-brick race the letter at `index` of the word due
+  // (empty past its end); empty otherwise.
   std::string QueryAbc(int index) const;
-  // The hit-brick input so far: "Enter" or nothing moves on to the next word.
+  // The hit-brick word the player's runner takes next; empty outside a hit-brick race.
+  static std::string DueWord();
+  // The hit-brick input so far ("Enter" or nothing: a word was submitted). While the
+  // delete step is current, a last letter that is not the due word's letter there
+  // (case ignored) opens the guide on the delete key.
   void TestIngError(const std::string& abc);
   // Asked by the home screen: true (and the home step current) when the player owns
   // one hero, has the diamonds for a random unlock, has not done the step, and no other

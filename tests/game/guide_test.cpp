@@ -12,6 +12,7 @@
 #include "profile/gm_hero_manager.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
+#include "ui/game_form.h"
 #include "ui/guide_eunm.h"
 #include "ui/guide_form.h"
 #include "ui/guide_service.h"
@@ -81,10 +82,10 @@ TEST_F(GuideGame, FirstRacePointsAtTheLetterDueAndTypesItThroughTheKeyboard) {
   const std::string letter = GuideService::Instance().QueryAbc(0);
   ASSERT_FALSE(letter.empty());
   ASSERT_NE(guide->Highlighted(), nullptr);
-  EXPECT_EQ(guide->Highlighted()->Name(), GuideForm::KeyName(letter)) << "the HUD's own key name";
+  EXPECT_EQ(guide->Highlighted()->Name(), GameForm::KeyName(letter)) << "the HUD's own key name";
   // The keyboard itself is under the mask: only the guide's copy can be tapped.
   keys.clear();
-  ASSERT_TRUE(game->Tap(game->PathIn(UIFormId::GameForm, GuideForm::KeyName(letter == "a" ? "b" : "a"))));
+  ASSERT_TRUE(game->Tap(game->PathIn(UIFormId::GameForm, GameForm::KeyName(letter == "a" ? "b" : "a"))));
   game->Step(2);
   EXPECT_TRUE(keys.empty());
   ASSERT_TRUE(game->Tap(game->PathIn(UIFormId::GuideForm, "mClickBtn")));
