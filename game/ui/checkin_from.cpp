@@ -1,7 +1,9 @@
 #include "ui/checkin_from.h"
 
 #include "data/gm_checkin_info.h"
+#include "engine/engine.h"
 #include "engine/scene_object.h"
+#include "engine/timer.h"
 #include "engine/ui_graphic.h"
 #include "framework/data_table.h"
 #include "platform/statistics_service.h"
@@ -10,6 +12,7 @@
 #include "ui/checkin_manager.h"
 #include "ui/form_adverts.h"
 #include "ui/gain_data.h"
+#include "ui/ui_extension.h"
 #include "ui/ui_manager.h"
 #include "util/gm_debug.h"
 
@@ -45,7 +48,19 @@ void CheckinFrom::OnInit(const vk::engine::UserData& userData) {
 void CheckinFrom::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
   isClick = false;
+  gainWaitFrames_ = 0;
   video_.Cancel();
+  // The calendar lies over the home screen. One that finishes loading after a race
+  // has taken the screen goes again untouched; the next home screen brings it back.
+  if (auto* ui = GameEntry::UI(); ui && !UIExtension::HasUIForm(*ui, UIFormId::HomeForm)) {
+    if (auto* engine = vk::engine::Engine::Current()) {
+      vk::engine::Ref<CheckinFrom> self(this);
+      engine->Service<vk::engine::TimerQueue>().AddTimer(0, [self] {
+        if (auto* form = self.Get(); form && form->Visible()) form->Close(true);
+      });
+      return;
+    }
+  }
   StatisticsService::Event(StatisticsConstants::CheckinOpen);
   UpdateContentFirst();
   ShowLoggedAd(AdsType::AT_Banner_Bottom, BannerPlace);
@@ -152,12 +167,25 @@ void CheckinFrom::OnGetReward(bool isAd) {
     PlayerService::Instance().AddGold(amount, true);
     UiManager::Instance().ShowGetLayer(true, GainData::CreatePaid(amount, "钻石+" + std::to_string(amount)));
     StatisticsService::Event(StatisticsConstants::CheckinReward);
+    // The calendar stays, busy, until the reward screen covers the home screen: the
+    // second tap of a double tap must not land on the home screen's cards between them.
+    gainWaitFrames_ = GainWaitFrames;
+    return;
   }
   CloseNow();
 }
 
+void CheckinFrom::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+  UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
+  if (gainWaitFrames_ <= 0) return;
+  auto* ui = GameEntry::UI();
+  auto* gain = ui ? UIExtension::GetUIForm(*ui, UIFormId::GainForm) : nullptr;
+  if ((gain && gain->Visible()) || --gainWaitFrames_ <= 0) CloseNow();
+}
+
 void CheckinFrom::CloseNow() {
   isClick = false;
+  gainWaitFrames_ = 0;
   video_.Cancel();
   Close(true);
 }

@@ -21,6 +21,8 @@ class CheckinFrom : public UGuiForm {
  public:
   static constexpr const char* VideoPlace = "3";
   static constexpr const char* BannerPlace = "15";
+  // Frames the calendar waits for the reward screen before it closes all the same.
+  static constexpr int GainWaitFrames = 30;
 
   const char* TypeName() const override { return "CheckinFrom"; }
 
@@ -37,6 +39,7 @@ class CheckinFrom : public UGuiForm {
  protected:
   void OnInit(const vk::engine::UserData& userData) override;
   void OnOpen(const vk::engine::UserData& userData) override;
+  void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
  private:
   void UpdateContentFirst();
@@ -53,6 +56,7 @@ class CheckinFrom : public UGuiForm {
   vk::engine::SceneObject* videoButton = nullptr;
   VideoButtonRow buttons_;
   bool isClick = false;
+  int gainWaitFrames_ = 0;
   RewardVideo video_;
 };
 

@@ -251,6 +251,23 @@ TEST_F(RewardsPlay, ANewPlayersFirstDaysPayEveryRewardShownOnce) {
   EXPECT_EQ(user.value("mDiamond", -1), start + booked);
   EXPECT_TRUE(store.GetBool(GuideEunm::GuideKey_0, false));
   EXPECT_TRUE(store.GetBool(GuideEunm::GuideKey_5, false));
+
+  // The game started again on the same device: the first race's guide stays away.
+  test::HarnessOptions options;
+  options.dataDir = dir.Str();
+  game = std::make_unique<test::GameHarness>(options);
+  ASSERT_TRUE(game->Ok());
+  ASSERT_TRUE(game->PassToHome());
+  ASSERT_TRUE(WaitFor([&] { return Has(UIFormId::HomeForm); }));
+  EXPECT_EQ(Diamonds(), start + booked);
+  ASSERT_TRUE(game->Tap(Path(UIFormId::HomeForm, "mList") + "/Content/0"));
+  bool guideShown = false;
+  for (int i = 0; i < 60 * 8; ++i) {
+    game->Step();
+    guideShown = guideShown || Has(UIFormId::GuideForm);
+  }
+  EXPECT_TRUE(Has(UIFormId::GameForm) && Shown(Path(UIFormId::GameForm, "Key_a"))) << "the race is under way";
+  EXPECT_FALSE(guideShown);
 }
 
 }  // namespace

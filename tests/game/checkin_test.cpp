@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/battle_events.h"
+#include "battle/game_service.h"
 #include "data/gm_checkin_info.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -184,6 +186,7 @@ TEST_F(CheckinGame, NewPlayerIsShownTheCalendarAndCollectsDayOneOnce) {
   EXPECT_EQ(Form(), nullptr);
   ASSERT_NE(Gain(), nullptr);
   EXPECT_EQ(Gain()->Data().ItemName, "钻石+20");
+  EXPECT_NE(game->CurrentProcedureName(), "ProcedureBattle") << "the second tap started nothing beneath";
   ConfirmGain();
   EXPECT_EQ(Diamonds(), before + 20);
 
@@ -272,6 +275,27 @@ TEST_F(CheckinGame, DayOfAnotherTypeAdvancesTheRunAndPaysNothing) {
   EXPECT_EQ(Flag(), 1);
   EXPECT_EQ(Diamonds(), before);
   EXPECT_EQ(Gain(), nullptr);
+}
+
+TEST_F(CheckinGame, ARaceTakingTheScreenTakesTheCalendarAlongUncollected) {
+  ASSERT_NE(Form(), nullptr);
+  const int before = Diamonds();
+  // A race started while the calendar is up (as a start straight into a battle does).
+  GameService::Instance().GameMode = GameMode::MatchMode;
+  GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::StartGame, vk::engine::UserData(1)));
+  ASSERT_TRUE([&] {
+    for (int i = 0; i < 120 && UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::HomeForm); ++i) game->Step();
+    return !UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::HomeForm);
+  }()) << "the race closes the home screen";
+  game->Step(3);
+  EXPECT_EQ(Form(), nullptr);
+  EXPECT_EQ(Gain(), nullptr);
+  EXPECT_EQ(Flag(), 0) << "today stays open for the next home screen";
+  EXPECT_EQ(Diamonds(), before);
+  // Asked for while no home screen is up, it goes again at once.
+  OpenCalendar();
+  EXPECT_EQ(Form(), nullptr);
+  EXPECT_EQ(Flag(), 0);
 }
 
 }  // namespace
