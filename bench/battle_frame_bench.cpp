@@ -22,6 +22,7 @@
 #include "engine/random.h"
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
+#include "profile/mistake_book.h"
 #include "startup/game_bootstrap.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_once_again.h"
@@ -113,9 +114,10 @@ class BattleBench {
     double worstFrame = 0;
     bool settled = false;
   };
-  // Plays from the countdown to the settlement, typing right at four letters a second;
-  // every frame from the start of the countdown is measured.
-  Battle Play() {
+  // Plays from the countdown to the settlement, typing right at four letters a second
+  // (in the road races, with `wrongKey`, when given, pressed once before each syllable's
+  // first letter); every frame from the start of the countdown is measured.
+  Battle Play(const std::string& wrongKey = "") {
     Battle b;
     const size_t before = results_;
     auto frame = [&] {
@@ -138,7 +140,12 @@ class BattleBench {
     if (RoadRace(mode)) {
       auto* level = LevelEntity::Instance();
       if (!level) return b;
-      for (const auto& letter : level->Letters(1)) inputs.emplace_back(letter, kLettersEvery);
+      const auto letters = level->Letters(1);
+      for (size_t i = 0; i < letters.size(); ++i) {
+        // The benchmark levels are "ba" syllables: every other letter starts one.
+        if (!wrongKey.empty() && i % 2 == 0) inputs.emplace_back(wrongKey, kLettersEvery);
+        inputs.emplace_back(letters[i], kLettersEvery);
+      }
     } else if (auto* game = GameService::Instance().CurrentGame()) {
       for (const auto& word : game->wordList) {
         if (mode == GameMode::HitBrickMode)
@@ -179,9 +186,10 @@ class BattleBench {
 };
 
 // One iteration is one whole battle; the reported time is its CPU time per frame, and
-// "budget" is that time as a share of one frame at 60 frames a second.
-void BM_BattleFrame(benchmark::State& state, GameMode mode) {
-  const int letters = static_cast<int>(state.range(0));
+// "budget" is that time as a share of one frame at 60 frames a second. `prepare` runs
+// on the home screen before the first battle.
+void RunBattles(benchmark::State& state, GameMode mode, int letters, const std::string& wrongKey,
+                const std::function<void()>& prepare) {
   BattleBench bench;
   if (!bench.Ok()) {
     state.SkipWithError("the game did not start");
@@ -199,6 +207,7 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
     state.SkipWithError("the benchmark level could not be added");
     return;
   }
+  if (prepare) prepare();
   bench.CountResults();
   vk::engine::Random::Seed(1);
   bench.StartBattle(mode);
@@ -207,7 +216,7 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
   int battles = 0, unsettled = 0;
   for (auto _ : state) {
     if (battles > 0) bench.Restart();
-    auto b = bench.Play();
+    auto b = bench.Play(wrongKey);
     if (!b.settled) ++unsettled;
     state.SetIterationTime(b.frames ? b.cpuSeconds / b.frames : 0);
     cpu += b.cpuSeconds;
@@ -223,6 +232,30 @@ void BM_BattleFrame(benchmark::State& state, GameMode mode) {
   state.counters["frames_per_battle"] = battles ? static_cast<double>(frames) / battles : 0;
 }
 
+void BM_BattleFrame(benchmark::State& state, GameMode mode) {
+  RunBattles(state, mode, static_cast<int>(state.range(0)), "", nullptr);
+}
+
+// The mistake book on a battle's frames: a match battle with a wrong key before every
+// syllable, over an empty book (range 1 = 0) and over a book at its bound with every
+// syllable due (1). The book is read before the countdown and written once with the
+// result, so both should cost per frame what the plain match battle costs.
+void BM_BattleFrameMistakeBook(benchmark::State& state) {
+  const bool full = state.range(1) != 0;
+  size_t entries = 0;
+  RunBattles(state, GameMode::MatchMode, static_cast<int>(state.range(0)), "x", [full, &entries] {
+    auto& book = MistakeBook::Instance();
+    if (full) {
+      std::vector<SyllableAttempt> wrong;
+      for (size_t i = 0; i < MistakeBook::MaxEntries; ++i)
+        wrong.push_back({"s" + std::to_string(i), false, {"x" + std::to_string(i), "y" + std::to_string(i)}});
+      book.RecordBattle(wrong, MistakeBook::Today() - 30);
+    }
+    entries = book.Entries().size();
+  });
+  state.counters["book_entries"] = static_cast<double>(entries);
+}
+
 // Each mode on a short, a long and a very long text: the growth with its length.
 void TextLengths(benchmark::internal::Benchmark* b) {
   b->Arg(10)->Arg(60)->Arg(240)->Iterations(3)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -232,5 +265,13 @@ BENCHMARK_CAPTURE(BM_BattleFrame, match, GameMode::MatchMode)->Apply(TextLengths
 BENCHMARK_CAPTURE(BM_BattleFrame, pursuit, GameMode::PursuiMode)->Apply(TextLengths);
 BENCHMARK_CAPTURE(BM_BattleFrame, hit_brick, GameMode::HitBrickMode)->Apply(TextLengths);
 BENCHMARK_CAPTURE(BM_BattleFrame, stack, GameMode::StackMode)->Apply(TextLengths);
+BENCHMARK(BM_BattleFrameMistakeBook)
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Args({240, 0})
+    ->Args({240, 1})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

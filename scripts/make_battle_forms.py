@@ -80,11 +80,14 @@ def game_form():
         node("Placeholder", rect(size=(600, 120)), [text("请输入...", 56, "#9AA3BD")]),
         node("mInputText", rect(size=(600, 120)), [text("", 64, INK)]),
     ], active=False)
-    verse = node("NodeVerse", rect((0.5, 1), pos=(0, -560), size=(1040, 250)),
-                 [image("Common/toast_bg", color="#FFFFFFE8"), {"type": "RectMask"}], [
-                     node("NodeWords", rect((0, 0.5), pos=(0, 0), size=(0, 250), pivot=(0, 0.5)), [], [
-                         node("NodeChinese", rect((0, 0.5), pos=(40, 55), size=(0, 110), pivot=(0, 0.5)), []),
-                         node("NodeLetter", rect((0, 0.5), pos=(40, -55), size=(0, 110), pivot=(0, 0.5)), []),
+    verse = node("NodeVerse", rect((0.5, 1), pos=(0, -1097), size=(1040, 250)),
+                 [image("Common/toast_bg", color="#FFFFFFE8")], [
+                     # Letters scroll inside the panel's rounded border, not across it.
+                     node("VerseView", rect((0, 0), (1, 1), size=(-60, -20)), [{"type": "RectMask"}], [
+                         node("NodeWords", rect((0, 0.5), pos=(0, 0), size=(0, 250), pivot=(0, 0.5)), [], [
+                             node("NodeChinese", rect((0, 0.5), pos=(10, 55), size=(0, 110), pivot=(0, 0.5)), []),
+                             node("NodeLetter", rect((0, 0.5), pos=(10, -55), size=(0, 110), pivot=(0, 0.5)), []),
+                         ]),
                      ]),
                  ], active=False)
     ribbon = node("EffectRribbon", rect((0.5, 0.5), pos=(0, 250), size=(760, 200)),

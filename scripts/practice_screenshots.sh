@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the practice screenshots in docs/: the home screen with the practice card
-# open (a mistake book with three syllables due is put into a fresh data folder) and
-# the practice race it starts, upright at 540 x 960, in a window under a virtual display.
+# open (a mistake book with three syllables due is put into a fresh data folder), the
+# practice race it starts, and a match race whose tiles show the tone marks, upright at
+# 540 x 960, in a window under a virtual display.
 #   scripts/practice_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,4 +46,21 @@ fi
 mkdir -p docs
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$EXE" --window 540x960 --seed 0 --data-dir "$WORK/data" \
   --package "$BUILD/package" --input "$WORK/play.txt"
+
+# A match race of 大家一起玩, written dà|jiā|yì|qǐ|wán (一 with the tone it takes before
+# the next syllable), stored as the level reached; the child has typed its first word.
+# Play starts 4.1 s after the countdown, which starts at frame 15.
+mkdir -p "$WORK/race"
+printf '{\n\t"GameModeLevel1": {\n\t\t"int": 62\n\t}\n}\n' > "$WORK/race/settings.json"
+cat > "$WORK/race.txt" <<SCRIPT
+280 key d
+295 key a
+310 key j
+325 key i
+340 key a
+400 screenshot $PWD/docs/toned-tiles-540x960.png
+410 quit
+SCRIPT
+SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/race" \
+  --package "$BUILD/package" --input "$WORK/race.txt"
 echo "practice screenshots written to docs/"

@@ -13,6 +13,7 @@
 #include "battle/word_list_race.h"
 #include "data/gm_level_info1.h"
 #include "data/gm_level_info2.h"
+#include "data/level_tones.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "entity/entity_extension.h"
@@ -22,6 +23,8 @@
 #include "startup/game_entry.h"
 #include "ui/sound_extension.h"
 #include "ui/speech_service.h"
+#include "ui/tone_display.h"
+#include "util/tone_marks.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
 
@@ -190,15 +193,25 @@ void LevelEntity::AddAI(int roadType, const std::string& text, const std::string
   letters.clear();
   int n = 0;
   std::vector<std::string> syllables = SplitSyllables(spell);
+  // The tiles show pinyin as school writes it when the setting says so; the keys stay
+  // the letters of the spelling.
+  std::vector<std::string> toned;
+  if (!isAi && ToneDisplay::Enabled()) {
+    const std::string written =
+        PracticeRace::Instance().Active() ? PracticeRace::Instance().Text().toned : LevelTones::Instance().Toned(text);
+    if (!written.empty()) toned = SplitSyllables(written);
+    if (toned.size() != syllables.size()) toned.clear();
+  }
   if (!isAi) {
     tally_.Reset(syllables, Punctuation);
     characters_ = characters;
   }
   for (size_t k = 0; k < syllables.size(); ++k) {
     std::vector<std::string> syllable = SplitCharacters(syllables[k]);
+    const std::vector<std::string> shown = toned.empty() ? syllable : DisplayLetters(syllables[k], toned[k]);
     for (size_t j = 0; j < syllable.size(); ++j) {
       std::string down = j == 0 && k < characters.size() ? characters[k] : std::string();
-      if (!isAi) AddRoadABC(n + static_cast<int>(j) + 1, roadType, syllable[j], down, false, true);
+      if (!isAi) AddRoadABC(n + static_cast<int>(j) + 1, roadType, shown[j], down, false, true);
       letters.push_back(syllable[j]);
     }
     n += static_cast<int>(syllable.size());

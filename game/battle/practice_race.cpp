@@ -8,6 +8,7 @@
 #include "data/gm_level_info2.h"
 #include "data/gm_level_info3.h"
 #include "data/gm_level_info4.h"
+#include "data/level_tones.h"
 #include "framework/data_table.h"
 #include "profile/mistake_book.h"
 #include "startup/game_entry.h"
@@ -26,14 +27,16 @@ void AddWords(std::vector<LevelWord>& out) {
   auto* table = tables ? tables->GetDataTable<Row>() : nullptr;
   if (!table) return;
   for (const auto* row : table->GetAllDataRows()) {
-    LevelWord w = MakeLevelWord(row->Text, row->Spell);
+    LevelWord w = MakeLevelWord(row->Text, row->Spell, LevelTones::Instance().Toned(row->Text));
     if (w.letters > 0) out.push_back(std::move(w));
   }
 }
 }  // namespace
 
-LevelWord MakeLevelWord(const std::string& text, const std::string& spell) {
+LevelWord MakeLevelWord(const std::string& text, const std::string& spell, const std::string& toned) {
   LevelWord w;
+  for (const auto& ch : SplitUtf8(toned))
+    if (!IsMark(ch.bytes)) w.toned += ch.bytes;
   for (const auto& ch : SplitUtf8(text))
     if (!IsMark(ch.bytes)) w.text += ch.bytes;
   std::string syllable;
@@ -74,11 +77,16 @@ PracticeText BuildPracticeText(const std::vector<std::string>& due, const std::v
   }
   std::stable_sort(chosen.begin(), chosen.end(), [](const LevelWord* a, const LevelWord* b) { return a->letters < b->letters; });
   PracticeText out;
+  bool toned = true;
   for (const auto* w : chosen) {
     out.text += w->text;
     if (!out.spell.empty()) out.spell += '|';
     out.spell += w->spell;
+    if (!out.toned.empty()) out.toned += '|';
+    out.toned += w->toned;
+    toned = toned && !w->toned.empty();
   }
+  if (!toned) out.toned.clear();
   for (const auto& s : due)
     if (std::any_of(chosen.begin(), chosen.end(), [&](const LevelWord* w) { return holds(*w, s); }))
       out.covered.push_back(s);

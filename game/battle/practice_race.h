@@ -11,6 +11,7 @@ namespace Vaskel {
 struct LevelWord {
   std::string text;                    // marks dropped
   std::string spell;                   // marks dropped, "|" between syllables
+  std::string toned;                   // as school writes it, marks dropped; empty when unknown
   std::vector<std::string> syllables;  // lower case
   int letters = 0;
 };
@@ -18,6 +19,7 @@ struct LevelWord {
 struct PracticeText {
   std::string text;
   std::string spell;
+  std::string toned;  // empty when some word has no toned spelling
   std::vector<std::string> covered;  // the due syllables the text holds
   bool Empty() const { return spell.empty(); }
 };
@@ -29,7 +31,7 @@ struct PracticeCard {
   std::string caption;  // the count when open, else why not and when
 };
 
-LevelWord MakeLevelWord(const std::string& text, const std::string& spell);
+LevelWord MakeLevelWord(const std::string& text, const std::string& spell, const std::string& toned = "");
 // Words holding the due syllables (in the order given), the shortest word for each,
 // while the whole stays within `maxLetters` (one word always goes in); shortest first.
 PracticeText BuildPracticeText(const std::vector<std::string>& due, const std::vector<LevelWord>& words,

@@ -60,10 +60,13 @@ bool CommandService::AddExecuteCommand(std::shared_ptr<NetData> data) {
         return false;
       }
       // Replaced after waiting too long: it fails as timed out, so its callback still
-      // comes exactly once.
+      // comes exactly once. The new one takes the key first, so a command that callback
+      // sends is weighed against it instead of being overwritten and lost.
+      it->second = data;
       Fail(waiting, NetData::ErrorNetwork);
+    } else {
+      mCommandList[key] = data;
     }
-    mCommandList[key] = data;
   }
   if (data->RequestStatus == ERequestStatus::RS_MYDATA) Send(*data);
   return true;

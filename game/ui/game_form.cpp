@@ -1,6 +1,9 @@
 #include "ui/game_form.h"
 
 #include "battle/practice_race.h"
+#include "data/level_tones.h"
+#include "ui/tone_display.h"
+#include "util/tone_marks.h"
 
 #include <cctype>
 
@@ -385,14 +388,19 @@ void GameForm::ShowVerseContent() {
   auto text = StringUtils::RemovePunctuation(game->contentText, VersePunctuation);
   auto characters = SplitUtf8(text);
   auto syllables = SplitSyllables(game->contentSpell);
+  // The verse as school writes it when the setting says so.
+  std::vector<std::string> toned;
+  if (ToneDisplay::Enabled()) toned = SplitSyllables(LevelTones::Instance().Toned(game->contentText));
+  if (toned.size() != syllables.size()) toned.clear();
   int c = 0;
   int letterCells = 0;
   int chineseCells = 0;
   for (size_t k = 0; k < syllables.size(); ++k) {
     auto letters = SplitUtf8(syllables[k]);
+    const auto shown = DisplayLetters(syllables[k], toned.empty() ? std::string() : toned[k]);
     for (size_t j = 0; j < letters.size(); ++j) {
-      auto* cell = CreatLetterPrefer(std::to_string(letterCells++), std::string(letters[j].bytes), NodeLetter,
-                                     LetterFontSize);
+      auto* cell = CreatLetterPrefer(std::to_string(letterCells++), j < shown.size() ? shown[j] : std::string(letters[j].bytes),
+                                     NodeLetter, LetterFontSize);
       if (cell) {
         if (auto* rt = cell->GetComponent<vk::engine::RectTransform>())
           rt->anchoredPosition = {CellWidth * static_cast<float>(c + static_cast<int>(j)), 0};

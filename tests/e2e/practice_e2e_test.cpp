@@ -40,6 +40,9 @@ class Day {
  public:
   Day(const std::string& dataDir, DateTime beijingMorning) {
     clock_.SetUtc(beijingMorning.AddSeconds(-8 * 3600));
+    // The forward-only count goes on from the machine's, so nothing that measures play
+    // by it sees a jump when the machine's clock comes back after this day.
+    clock_.elapsed = GMTimeUtils::ElapsedSeconds();
     HarnessOptions options;
     options.dataDir = dataDir;
     options.beforeFirstFrame = [this](vk::engine::Engine&) { GMTimeUtils::SetDeviceClock(&clock_); };

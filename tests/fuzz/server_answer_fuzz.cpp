@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,17 +21,30 @@ namespace {
 
 using namespace Vaskel;
 
+// One command of each kind, made once: every command made takes a sequence number,
+// and a long run must not count them past what an int holds.
+std::vector<std::unique_ptr<NetData>>& Commands() {
+  static std::vector<std::unique_ptr<NetData>> commands = [] {
+    std::vector<std::unique_ptr<NetData>> out;
+    for (const char* command : {"time", "findCondition", "findDictionaryApi", "findNotice", "findMail", "checkMail",
+                                "playerLogin", "echo"})
+      out.push_back(std::make_unique<NetData>(command, std::nullopt, NetCallBack{}, false, true));
+    return out;
+  }();
+  return commands;
+}
+
 void DecodeRecords(const ParsedAnswer& answer) {
-  static const char* const kCommands[] = {"time",       "findCondition", "findDictionaryApi", "findNotice",
-                                          "findMail",   "checkMail",     "playerLogin",       "echo"};
   CommandDelegate base;
-  for (const char* command : kCommands) {
-    NetData data(command, std::nullopt, {}, false, true);
+  for (auto& data : Commands()) {
+    data->ResponseData.reset();
     std::string error;
-    base.ExecuteCommand(data, answer.dataText, error);
+    // A refusal always says why, and keeps no record.
+    if (!base.ExecuteCommand(*data, answer.dataText, error) && (error.empty() || data->ResponseData.has_value()))
+      std::abort();
   }
   // The game's own records, which the base does not decode.
-  NetData data("playerLogin", std::nullopt, {}, false, true);
+  NetData& data = *Commands().back();
   std::string error;
   data.DeSerialize<NetUserData>(answer.dataText, error);
   data.DeSerialize<NetArray<MailData>>(answer.dataText, error);

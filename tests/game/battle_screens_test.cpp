@@ -15,11 +15,13 @@
 #include "engine/ui_input_field.h"
 #include "engine/ui_rect_transform.h"
 #include "harness/game_harness.h"
+#include "profile/gm_dictionary_data.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/gain_form.h"
 #include "ui/game_form.h"
 #include "ui/game_rank_node.h"
+#include "ui/tone_display.h"
 #include "ui/settlement_form.h"
 #include "ui/ui_extension.h"
 
@@ -293,6 +295,28 @@ TEST_F(BattleScreens, VerseCellsStandOverTheirSyllablesAndTurnOnAnswers) {
   EXPECT_FLOAT_EQ(form->NodeWords->GetComponent<vk::engine::RectTransform>()->anchoredPosition.x, -175);
   UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::GameForm);
   game.Step(5);
+  service.GameObjs.erase(GameMode::StackMode);
+}
+
+TEST_F(BattleScreens, TheVerseLineShowsTheTonedSpellingWhileTheSettingIsOn) {
+  StackGame stack;
+  stack.contentSpell = "chuang|qian|ming|yue|guang，";
+  stack.contentText = "床前明月光，";  // written chuáng|qián|míng|yuè|guāng，
+  auto& service = GameService::Instance();
+  service.GameObjs[GameMode::StackMode] = &stack;
+  auto letters = [&] {
+    std::string line;
+    auto* form = OpenGameForm(GameMode::StackMode);
+    if (!form) return std::string("<no form>");
+    for (const auto& [index, cell] : form->mLettersDic) line += cell->GetComponent<vk::engine::Text>()->text;
+    UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::GameForm);
+    game.Step(5);
+    return line;
+  };
+  EXPECT_EQ(letters(), "chuángqiánmíngyuèguāng，");
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 0, false);
+  EXPECT_EQ(letters(), "chuangqianmingyueguang，");
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 1, false);
   service.GameObjs.erase(GameMode::StackMode);
 }
 

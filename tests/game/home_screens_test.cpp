@@ -20,6 +20,8 @@
 #include "ui/player_head.h"
 #include "ui/scroll_list.h"
 #include "ui/sound_extension.h"
+#include "ui/speech_service.h"
+#include "ui/tone_display.h"
 #include "ui/ui_extension.h"
 
 namespace Vaskel::test {
@@ -132,6 +134,34 @@ TEST_F(HomeGame, MusicSwitchIsStoredAndApplied) {
   EXPECT_TRUE(SoundExtension::IsMuted(SoundExtension::MusicGroupName));
   EXPECT_FALSE(Find(game, cell + "/mImage4")->ActiveSelf());
   EXPECT_TRUE(Find(game, cell + "/mImage3")->ActiveSelf());
+}
+
+TEST_F(HomeGame, SpeechAndToneSwitchesStartOnAndEachTapTurnsOne) {
+  ASSERT_TRUE(game.Tap(std::string(kHome) + "/Content/TopBar/BtnSetting"));
+  game.Step(5);
+  const std::string panel = "Builtin/UI/UI Form Instances/UI Group - Second/SettingForm(Clone)/Content/Panel/";
+  const std::pair<const char*, bool (*)()> switches[] = {{"SpeechCell", &SpeechService::Enabled},
+                                                         {"ToneCell", &ToneDisplay::Enabled}};
+  for (auto [name, enabled] : switches) {
+    SCOPED_TRACE(name);
+    const std::string cell = panel + name;
+    ASSERT_NE(Find(game, cell), nullptr);
+    EXPECT_TRUE(enabled()) << "on for a new player";
+    EXPECT_TRUE(Find(game, cell + "/mImage4")->ActiveSelf());
+    ASSERT_TRUE(game.Tap(cell));
+    game.Step(2);
+    EXPECT_FALSE(enabled());
+    EXPECT_TRUE(Find(game, cell + "/mImage3")->ActiveSelf());
+    EXPECT_FALSE(Find(game, cell + "/mImage4")->ActiveSelf());
+    ASSERT_TRUE(game.Tap(cell));
+    game.Step(2);
+    EXPECT_TRUE(enabled());
+  }
+  // One switch leaves the other as it was.
+  ASSERT_TRUE(game.Tap(panel + "ToneCell"));
+  game.Step(2);
+  EXPECT_FALSE(ToneDisplay::Enabled());
+  EXPECT_TRUE(SpeechService::Enabled());
 }
 
 TEST_F(HomeGame, CountUpClimbsInStepsOfTenAndEndsOnTheTotal) {

@@ -101,15 +101,17 @@ TEST_F(NetCommandTest, EveryKindOfBadAnswerFailsItsCommandOnceAndAtOnce) {
       {"error", 3},
   };
   std::vector<CallLog> logs(std::size(cases));
-  CallLog healthy;
+  CallLog healthy, wrongRecord;
   for (size_t i = 0; i < std::size(cases); ++i) ASSERT_TRUE(Send("echo", {{"mFault", cases[i].fault}}, logs[i]));
+  // Well-formed JSON that is not the record the command answers with.
+  ASSERT_TRUE(Send("checkMail", {{"mValue", "seven"}}, wrongRecord));
   ASSERT_TRUE(Send("checkMail", {{"mValue", 1}}, healthy));
   // Well inside the 15 s time-out: each failure is reported when its answer arrives.
   ASSERT_TRUE(env.PumpUntil(
       [&] {
         for (auto& l : logs)
           if (l.Count() == 0) return false;
-        return healthy.Count() > 0;
+        return healthy.Count() > 0 && wrongRecord.Count() > 0;
       },
       6.0));
   env.Frames(30);
@@ -120,9 +122,25 @@ TEST_F(NetCommandTest, EveryKindOfBadAnswerFailsItsCommandOnceAndAtOnce) {
     ASSERT_TRUE(logs[i].Failed());
     EXPECT_EQ(logs[i].Failed()->ErrorCode, cases[i].errorCode);
   }
+  ASSERT_EQ(wrongRecord.Count(), 1u);
+  ASSERT_TRUE(wrongRecord.Failed());
+  EXPECT_EQ(wrongRecord.Failed()->ErrorCode, NetData::ErrorBadAnswer);
+  EXPECT_FALSE(wrongRecord.Failed()->ResponseData.has_value()) << "a record that did not decode is kept";
   // One bad answer never blocks another.
   EXPECT_EQ(healthy.calls.at(0).status, CallBackStatus::CALL_SUCCESS);
   EXPECT_EQ(CommandService::Instance().PendingCount(), 0);
+}
+
+TEST_F(NetCommandTest, TheAnswerLimitIsASetting) {
+  env.config->MaxNetAnswerBytes = 300;
+  Start();
+  CallLog small, large;
+  ASSERT_TRUE(Send("checkMail", {{"mValue", 1}}, small));
+  ASSERT_TRUE(Send("checkMail", {{"mValue", 2}, {"mNote", std::string(400, 'x')}}, large));
+  ASSERT_TRUE(env.PumpUntil([&] { return AllAnswered({&small, &large}); }));
+  EXPECT_EQ(small.calls.at(0).status, CallBackStatus::CALL_SUCCESS);
+  ASSERT_EQ(large.calls.at(0).status, CallBackStatus::CALL_FALIED);
+  EXPECT_EQ(large.Failed()->ErrorCode, NetData::ErrorBadAnswer);
 }
 
 TEST_F(NetCommandTest, AnswersForNoWaitingCommandAreIgnoredAndTheCommandTimesOutOnce) {
@@ -145,7 +163,15 @@ TEST_F(NetCommandTest, AnswersForNoWaitingCommandAreIgnoredAndTheCommandTimesOut
 }
 
 TEST_F(NetCommandTest, ImplausibleTimeIsAFailureNotTheNewClock) {
-  for (const char* value : {"12", "soon", "99999999999999"}) {
+  // An answer with no data at all carries no time either.
+  {
+    NetData data("time", std::nullopt, {}, false, true);
+    std::string why;
+    EXPECT_FALSE(CommandHandler::Instance().ExecuteCommand(data, "", why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(data.ResponseData.has_value());
+  }
+  for (const char* value : {"12", "soon", "", "99999999999999"}) {
     SCOPED_TRACE(value);
     InstanceLifetime::TearDownAll();
     GMTimeUtils::SetDeviceClock(nullptr);
@@ -160,6 +186,22 @@ TEST_F(NetCommandTest, ImplausibleTimeIsAFailureNotTheNewClock) {
     EXPECT_EQ(log.Failed()->ErrorCode, NetData::ErrorBadAnswer);
     EXPECT_FALSE(GMTimeUtils::IsNetTime());
   }
+}
+
+TEST_F(NetCommandTest, TimeThatCannotReachTheServerFailsAtOnce) {
+  // The failure made for the request must find "time" under its key, long before the
+  // 15 s sweep would.
+  NetService::Instance().mServerUrl =
+      "http://127.0.0.1:" + std::to_string(vk::test::LoopbackHttpServer::UnusedPort()) + "/";
+  CallLog log;
+  ASSERT_TRUE(CommandService::Instance().AddCommand(
+      std::make_shared<NetData>("time", std::nullopt, log.Callback(), false, true)));
+  ASSERT_TRUE(env.PumpUntil([&] { return log.Count() > 0; }, 5.0)) << "the failure found no waiting \"time\"";
+  env.Frames(10);
+  ASSERT_EQ(log.Count(), 1u);
+  EXPECT_EQ(log.calls[0].status, CallBackStatus::CALL_FALIED);
+  EXPECT_EQ(log.Failed()->ErrorCode, NetData::ErrorNetwork);
+  EXPECT_FALSE(CommandService::Instance().IsPending("time"));
 }
 
 TEST_F(NetCommandTest, DuplicateWhileWaitingIsRefusedAndACallbackMaySendAgain) {
@@ -228,6 +270,87 @@ TEST_F(NetQueueAgeTest, ALostWaitingCommandBlocksItsKeyOnlyForTheDuplicateWindow
   EXPECT_TRUE(queue.IsPending("time"));
 }
 
+TEST_F(NetQueueAgeTest, AReplacedCommandsCallbackThatSendsAgainLosesNothing) {
+  auto& queue = CommandService::Instance();
+  // Every command the queue accepted, with its calls.
+  std::vector<std::unique_ptr<CallLog>> accepted;
+  auto submit = [&](std::unique_ptr<CallLog> log, NetCallBack callBack) {
+    auto d = std::make_shared<NetData>("time", std::nullopt, std::move(callBack), false, true);
+    d->RequestStatus = ERequestStatus::RS_URL;
+    if (queue.AddCommand(d)) accepted.push_back(std::move(log));
+  };
+  auto plain = [&] {
+    auto log = std::make_unique<CallLog>();
+    auto cb = log->Callback();
+    submit(std::move(log), cb);
+  };
+  auto lost = std::make_unique<CallLog>();
+  CallLog* lostLog = lost.get();
+  submit(std::move(lost), [&, lostLog](CallBackStatus s, const std::any& o) {
+    lostLog->calls.push_back({s, o});
+    plain();  // sent from inside the failure of the command being replaced
+  });
+  clock.elapsed += 6.0;
+  plain();  // replaces the lost one
+  ASSERT_EQ(lostLog->Count(), 1u);
+  // Whatever was accepted is answered once: here by the sweep, long after.
+  clock.elapsed += 60.0;
+  for (int i = 0; i < 5; ++i) queue.Tick();
+  for (const auto& log : accepted) EXPECT_EQ(log->Count(), 1u);
+  EXPECT_EQ(queue.PendingCount(), 0);
+}
+
+TEST_F(NetQueueAgeTest, AnswersArrivingDuringATickAreHandledOnTheNextOnce) {
+  auto& queue = CommandService::Instance();
+  auto answerFor = [](const NetData& d) {
+    return nlohmann::json{{"responseMsg",
+                           {{"mCommand", d.Command}, {"mTimestamp", std::to_string(d.Index)}, {"mData", {{"mValue", 4}}}}}}
+        .dump();
+  };
+  CallLog second;
+  auto b = Unsent("checkMail", second);
+  int firstCalls = 0;
+  auto a = std::make_shared<NetData>("checkMail", std::nullopt, NetCallBack{}, false, true);
+  a->RequestStatus = ERequestStatus::RS_URL;
+  a->CallBackFc = [&, answerA = answerFor(*a), answerB = answerFor(*b)](CallBackStatus, const std::any&) {
+    ++firstCalls;
+    queue.AddExecuteCommand(answerB);  // arrives while the tick runs
+    queue.AddExecuteCommand(answerA);  // its own answer a second time
+  };
+  ASSERT_TRUE(queue.AddCommand(a));
+  ASSERT_TRUE(queue.AddCommand(b));
+  queue.AddExecuteCommand(answerFor(*a));
+  queue.Tick();
+  EXPECT_EQ(firstCalls, 1);
+  EXPECT_EQ(second.Count(), 0u) << "handled inside the tick it arrived in";
+  queue.Tick();
+  queue.Tick();
+  EXPECT_EQ(firstCalls, 1) << "answered twice";
+  ASSERT_EQ(second.Count(), 1u) << "an answer that arrived during a tick was lost";
+  EXPECT_EQ(second.calls[0].status, CallBackStatus::CALL_SUCCESS);
+  EXPECT_EQ(queue.PendingCount(), 0);
+}
+
+TEST_F(NetQueueAgeTest, TheServerClockArrivingMovesNoAge) {
+  auto& queue = CommandService::Instance();
+  env.web->SetTimeout(15);
+  CallLog waiting, duplicate;
+  ASSERT_TRUE(queue.AddCommand(Unsent("time", waiting)));
+  clock.elapsed += 2.0;
+  // The clock jumps a century forward: nothing is suddenly overdue or out of its window.
+  ASSERT_TRUE(GMTimeUtils::SetNetTime(GMTimeUtils::MaxNetSeconds - 1));
+  queue.Tick();
+  EXPECT_EQ(waiting.Count(), 0u);
+  EXPECT_FALSE(queue.AddCommand(Unsent("time", duplicate)));
+  // And back to the year 2000: what is overdue still fails.
+  ASSERT_TRUE(GMTimeUtils::SetNetTime(GMTimeUtils::MinNetSeconds + 1));
+  clock.elapsed += 14.0;
+  queue.Tick();
+  ASSERT_EQ(waiting.Count(), 1u);
+  EXPECT_EQ(waiting.Failed()->ErrorCode, NetData::ErrorNetwork);
+  EXPECT_EQ(duplicate.Count(), 0u);
+}
+
 TEST_F(NetQueueAgeTest, TheSweepFailsOneOverdueCommandATick) {
   auto& queue = CommandService::Instance();
   env.web->SetTimeout(15);
@@ -289,6 +412,29 @@ TEST(NetEnvelopeTest, QuotesInNamesStayInsideTheirStrings) {
   // Queued commands are never sent and have no envelope.
   NetData queued("time", std::nullopt, {}, true, true);
   EXPECT_EQ(queued.Serialize(), "");
+}
+
+struct RewardMessage : GMModelBase {
+  int32_t mGold = 0;
+  std::string mName;
+  static constexpr auto Fields = std::tuple{vk::engine::Field("mGold", &RewardMessage::mGold),
+                                            vk::engine::Field("mName", &RewardMessage::mName)};
+};
+
+TEST(GMModelBaseTest, MessagesWriteAndReadTheirFieldsAsJson) {
+  RewardMessage reward;
+  reward.mGold = 5;
+  reward.mName = "金币";
+  const std::string text = reward.Serialization<RewardMessage>();
+  EXPECT_EQ(text, R"({"mGold":5,"mName":"金币"})");
+  std::string error;
+  auto back = GMModelBase::Deserialization<RewardMessage>(text, error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->mGold, 5);
+  EXPECT_EQ(back->mName, "金币");
+  EXPECT_FALSE(GMModelBase::Deserialization<RewardMessage>(R"({"mGold":"many"})", error));
+  EXPECT_NE(error.find("mGold"), std::string::npos) << error;
+  EXPECT_FALSE(GMModelBase::Deserialization<RewardMessage>("{", error));
 }
 
 // The decoding path alone, for answers no server of ours would send.

@@ -72,5 +72,32 @@ TEST(NetConditionTest, EmptyOrFailedAnswersAreAskedAgainAfterAGrowingWait) {
   EXPECT_EQ(again.GetCondition(5), 0);
 }
 
+TEST(NetConditionTest, AnAnswerThatDoesNotDecodeChangesNoSwitch) {
+  NetEnv env;
+  // A peer that answers every command with bytes that are not the protocol's.
+  vk::test::LoopbackHttpServer peer;
+  ASSERT_TRUE(peer.Running());
+  for (const char* path : {"/findCondition.action", "/time.action"})
+    peer.Route("POST", path, [](const vk::test::HttpRequest&) {
+      vk::test::HttpResponse r;
+      r.body = "H4sIAAAAAAAA";  // the start of a GZip stream, cut off
+      return r;
+    });
+  NetService::Instance().mServerUrl = peer.Url("/");
+  env.config->ShowAllLog = true;
+  env.config->SkipAd = true;
+  env.debugger->SetActiveWindow(true);
+  auto& players = PlayerService::Instance();
+  players.RequestCondition();
+  ASSERT_TRUE(env.PumpUntil([&] { return peer.RequestCount() >= 1 && !players.IsGetingCondition(); }, 5.0));
+  EXPECT_FALSE(players.IsGetCondition);
+  EXPECT_EQ(players.GetCondition(ConditionId::CID_1), 0);
+  EXPECT_TRUE(env.config->ShowAllLog);
+  EXPECT_TRUE(env.config->SkipAd);
+  EXPECT_TRUE(env.debugger->ActiveWindow());
+  EXPECT_DOUBLE_EQ(players.ConditionRetrySeconds(), 2 * PlayerService::kFirstConditionRetrySeconds)
+      << "the failure schedules a later request";
+}
+
 }  // namespace
 }  // namespace Vaskel::test

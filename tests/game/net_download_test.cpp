@@ -85,6 +85,32 @@ TEST_F(NetDownloadTest, CutOffOrMissingFileFailsWithoutAFileUnderItsName) {
     EXPECT_FALSE(p.last.ErrorMessage.empty());
     EXPECT_FALSE(fs::exists(Target("got.bin")));
   }
+  // A file kept from before stays as it was.
+  fs::create_directories(Target("kept.bin").parent_path());
+  std::ofstream(Target("kept.bin"), std::ios::binary) << "the earlier file";
+  Progress p;
+  DownloadService::Instance().AddDownload("Downloads", "kept.bin", server->Url("cut/level.bin"), {}, p.Callback());
+  ASSERT_TRUE(env.PumpUntil([&] { return p.Done(); }));
+  EXPECT_EQ(p.statuses.back(), CallBackStatus::CALL_FALIED);
+  std::ifstream in(Target("kept.bin"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the earlier file");
+}
+
+TEST_F(NetDownloadTest, DownloadsOfOthersAreNotReported) {
+  // A download started on the manager directly has a serial id the service never gave.
+  const std::string other = (fs::path(env.Dir().Str()) / "other.bin").string();
+  const int otherId = env.downloads->AddDownload(other, server->Url("files/level.bin"));
+  Progress p;
+  const int id =
+      DownloadService::Instance().AddDownload("Downloads", "mine.bin", server->Url("files/level.bin"), {}, p.Callback());
+  ASSERT_NE(id, otherId);
+  ASSERT_TRUE(env.PumpUntil([&] { return p.Done() && fs::exists(other); }));
+  env.Frames(10);
+  EXPECT_EQ(p.statuses.back(), CallBackStatus::CALL_SUCCESS);
+  EXPECT_EQ(std::count(p.statuses.begin(), p.statuses.end(), CallBackStatus::CALL_START), 1);
+  EXPECT_EQ(std::count(p.statuses.begin(), p.statuses.end(), CallBackStatus::CALL_SUCCESS), 1);
+  EXPECT_EQ(p.last.SerialId, id);
+  EXPECT_FALSE(DownloadService::Instance().HasDownload(otherId));
 }
 
 TEST_F(NetDownloadTest, NamesThatLeaveTheFolderAreRefusedAndNothingIsFetched) {

@@ -105,6 +105,35 @@ TEST_F(NetResourceUpdateTest, GroupsUpdateOneAfterTheOtherWithTheirOwnProgress) 
   EXPECT_TRUE(service.CurrentGroup().empty());
 }
 
+TEST_F(NetResourceUpdateTest, AGroupAskedForFromACompletionRunsWithItsOwnProgress) {
+  auto& service = UpdateResourceService::Instance();
+  GroupLog music, voice;
+  NetworkExtension::TryUpdateResources(
+      service, "Music", [&](CallBackStatus s, int64_t c, int64_t t, const std::string& n) {
+        music.calls.push_back({s, c, t, n});
+        // By now Music is settled: nothing is current, so Voice starts at once.
+        if (s == CallBackStatus::CALL_SUCCESS) NetworkExtension::TryUpdateResources(service, "Voice", voice.Callback());
+      });
+  ASSERT_TRUE(env.PumpUntil([&] { return voice.Done(); }));
+  env.Frames(30);
+  EXPECT_EQ(std::count_if(music.calls.begin(), music.calls.end(),
+                          [](auto& c) { return c.status == CallBackStatus::CALL_SUCCESS; }),
+            1);
+  ASSERT_FALSE(voice.calls.empty());
+  EXPECT_EQ(voice.calls.front().status, CallBackStatus::CALL_START) << "the new group's events were not followed";
+  EXPECT_EQ(voice.calls.front().name, "Voice/go.ogg");
+  EXPECT_EQ(voice.calls.back().status, CallBackStatus::CALL_SUCCESS);
+  EXPECT_EQ(voice.calls.back().name, "Voice");
+  EXPECT_EQ(std::count_if(voice.calls.begin(), voice.calls.end(),
+                          [](auto& c) { return c.status == CallBackStatus::CALL_SUCCESS; }),
+            1);
+  EXPECT_TRUE(resources->GetResourceGroup("Voice")->ready);
+  EXPECT_EQ(service.QueuedCount(), 0u);
+  EXPECT_TRUE(service.CurrentGroup().empty());
+  EXPECT_FALSE(service.Subscribed());
+  EXPECT_FALSE(resources->UpdatingResources());
+}
+
 TEST_F(NetResourceUpdateTest, MissingOrMislengthedResourcesFailTheirGroupOnce) {
   for (const char* group : {"Broken", "WrongLength"}) {
     SCOPED_TRACE(group);

@@ -219,7 +219,7 @@ TEST_F(PlatformFixture, BottomBannerIsNeverAnswered) {
 
 TEST_F(PlatformFixture, SkippedAndRefusedAdvertsAnswerAtOnceOnlyWhenACallbackWasGiven) {
   auto& bridge = UseRecordingBridge();
-  condition5 = 1;
+  condition5 = 2;  // any value above 0 skips, as the switch it drives does
   platform->ShowAd(AdsType::AT_RewardVideo, "2", Recorder());
   condition5 = 0;
   config->SkipAd = true;

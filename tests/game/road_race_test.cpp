@@ -18,7 +18,9 @@
 #include "engine/preference_store.h"
 #include "harness/game_harness.h"
 #include "profile/mistake_book.h"
+#include "profile/gm_dictionary_data.h"
 #include "ui/speech_service.h"
+#include "ui/tone_display.h"
 #include <nlohmann/json.hpp>
 #include "startup/game_entry.h"
 
@@ -104,6 +106,8 @@ class RoadRaceTest : public ::testing::Test {
 };
 
 TEST_F(RoadRaceTest, MatchLaysFiveRoadsWithCharactersOverTheFirstLetters) {
+  // The typed letters on the tiles; the toned ones are shown by a setting of their own.
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 0, false);
   StartBattle(GameMode::MatchMode, kNiHaoLevel, false);
   auto& level = Level();
   EXPECT_EQ(level.TargetIndex(1), 5);
@@ -367,6 +371,28 @@ TEST_F(RoadRaceTest, TheLevelSaysItsTextAtTheStartAndEachCharacterAsItsSyllableI
   Key("a", 3);
   Key("o", 3);
   EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你", "好"}));
+}
+
+TEST_F(RoadRaceTest, TilesShowTheTonedSpellingWithTheSettingOnAndTheTypedLettersWithItOff) {
+  constexpr int kGreenLevel = 45;  // 绿色, lv|se, written lǜ|sè
+  auto upTexts = [this] {
+    std::vector<std::string> ups;
+    for (auto* tile : Level().Tiles(1)) ups.push_back(tile->UpText());
+    return ups;
+  };
+  StartBattle(GameMode::MatchMode, kGreenLevel);
+  SetRobotRate(0);
+  EXPECT_EQ(upTexts(), (std::vector<std::string>{"l", "ǜ", "s", "è"}));
+  Key("l", 3);
+  Key("v", 3);  // the keys stay the letters
+  EXPECT_EQ(Level().Cubes(1).size(), 2u);
+  EXPECT_EQ(Level().ErrorKeyCount, 0);
+
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 0, false);
+  GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::RestartGame));
+  Step(10);
+  StepUntilState(GameState::Resume);
+  EXPECT_EQ(upTexts(), (std::vector<std::string>{"l", "v", "s", "e"}));
 }
 
 }  // namespace
