@@ -23,6 +23,7 @@
 #include "engine/timer.h"
 #include "startup/procedure_battle.h"
 #include "startup/procedure_once_again.h"
+#include "ui/loading_form.h"
 #include "battle/map_entity.h"
 #include "entity/entity_extension.h"
 #include <chrono>
@@ -223,14 +224,7 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
 // Sprites are PNG files of the package: a name is tried as an interface sprite, then
 // as an interface picture, then as a path of its own.
 vk::frontend::SpriteCache::Resolver PackageSprites(const std::string& packageDir) {
-  return [packageDir](const std::string& name) -> std::optional<std::string> {
-    for (const std::string& rel : {Vaskel::AssetUtility::GetUISpriteAsset(name), Vaskel::AssetUtility::GetUIAsset(name), name}) {
-      std::filesystem::path p = std::filesystem::path(packageDir) / rel;
-      std::error_code ec;
-      if (std::filesystem::is_regular_file(p, ec)) return p.string();
-    }
-    return std::nullopt;
-  };
+  return [packageDir](const std::string& name) { return Vaskel::AssetUtility::FindSpriteFile(packageDir, name); };
 }
 #endif
 
@@ -309,9 +303,13 @@ int main(int argc, char** argv) {
     wo.window.height = flags->windowHeight;
     wo.window.title = "拼音快跑 Pinyin Run";
     wo.sprites = PackageSprites(flags->packageDir);
+    // The loading screen's sky, shown while its first frame is made.
+    wo.launchColor = Vaskel::LoadingForm::SkyColor;
     // A script names frames; each must be the same moment of the game however slowly the
     // display draws, so the run replays what headless runs do.
     if (script) wo.fixedStep = 1.0 / 60.0;
+    // A run that counts its frames must get them; only an open-ended one rests.
+    wo.restWhenStill = !script && !flags->frames;
     std::string error;
     if (!window.Open(engine, wo, error)) {
       std::cout << "pinyinrun: " << error << "; running headless instead." << std::endl;

@@ -21,7 +21,7 @@ mkdir -p docs
 for size in 540x960 1080x1920; do
   SCRIPT="$WORK/input-$size.txt"
   {
-    echo "150 screenshot $PWD/docs/loading-$size.png"
+    echo "60 screenshot $PWD/docs/loading-$size.png"
     echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
     # A new player's home opens the day's check-in over it: collected first.
     echo "340 tap $FORMS/UI Group - Second/CheckinForm(Clone)/Content/Panel/getButton"
@@ -40,8 +40,8 @@ done
 # The countdown's combo hint, shot while it grows at the start of a match battle.
 SCRIPT="$WORK/input-countdown.txt"
 {
-  echo "262 screenshot $PWD/docs/countdown-540x960.png"
-  echo "300 quit"
+  echo "172 screenshot $PWD/docs/countdown-540x960.png"
+  echo "210 quit"
 } > "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data-countdown" --package "$BUILD/package" \
   --input "$SCRIPT"

@@ -152,7 +152,20 @@ void Animator::Stop() {
 
 SceneObject* Animator::Resolve(const std::string& path) const {
   if (path.empty()) return &Owner();
-  return Owner().FindChild(path);
+  // A figure's limbs are found once, not by name on every frame. The kept object still
+  // counts while it lives under this animator at the path's depth with the path's last
+  // name; a limb moved or renamed is searched again.
+  auto it = limbs_.find(path);
+  if (it != limbs_.end()) {
+    if (SceneObject* o = it->second.object.Get()) {
+      const SceneObject* up = o;
+      for (int i = 0; i < it->second.depth && up; ++i) up = up->Parent();
+      if (up == &Owner() && o->Name() == std::string_view(path).substr(path.rfind('/') + 1)) return o;
+    }
+  }
+  SceneObject* found = Owner().FindChild(path);
+  limbs_[path] = {ObjectRef(found), static_cast<int>(std::count(path.begin(), path.end(), '/')) + 1};
+  return found;
 }
 
 void Animator::SamplePose(const AnimatorStateDef& state, float seconds, std::vector<Pose>& out) const {
@@ -184,6 +197,16 @@ void Animator::WritePose(const std::vector<Pose>& pose) {
     if (p.hasRotation) t.SetLocalRotation(p.rotation);
     if (p.hasScale) t.SetLocalScale(p.scale);
   }
+}
+
+bool Animator::Moving() const {
+  if (current_ < 0) return false;
+  if (fadeDuration_ > 0) return true;
+  const AnimatorStateDef& st = states_[static_cast<size_t>(current_)];
+  const double rate = speed_ * st.speed;
+  if (rate == 0) return false;
+  if (st.loop) return true;
+  return rate > 0 ? stateTime_ < st.length : stateTime_ > 0;
 }
 
 void Animator::Advance(double dt) {
@@ -405,9 +428,20 @@ void RegisterAnimatorComponent() {
 
 AnimatorSystem::AnimatorSystem(Engine& engine) : engine_(engine) {
   hookId_ = engine_.AddPhaseHook(Phase::Animation, [this] { AdvanceAll(); });
+  wakeId_ = engine_.AddWakeSource([this] {
+    Scene& scene = engine_.GetScene();
+    for (Handle h : animators_) {
+      auto* a = dynamic_cast<Animator*>(scene.GetComponent(h));
+      if (a && a->IsActiveAndEnabled() && a->Moving()) return engine_.GetClock().realtimeSinceStartup;
+    }
+    return Engine::kNever;
+  });
 }
 
-AnimatorSystem::~AnimatorSystem() { engine_.RemovePhaseHook(hookId_); }
+AnimatorSystem::~AnimatorSystem() {
+  engine_.RemovePhaseHook(hookId_);
+  engine_.RemoveWakeSource(wakeId_);
+}
 
 void AnimatorSystem::Add(Animator& a) {
   Handle h = a.GetHandle();

@@ -44,7 +44,46 @@ void Engine::RunPhase(Phase phase) {
     }
 }
 
+int Engine::AddWakeSource(WakeSource source) {
+  int id = nextWakeId_++;
+  wakeSources_.emplace_back(id, std::move(source));
+  return id;
+}
+
+void Engine::RemoveWakeSource(int id) {
+  std::erase_if(wakeSources_, [id](const auto& s) { return s.first == id; });
+}
+
+double Engine::NextFrameDue() const {
+  const double now = clock_.realtimeSinceStartup;
+  if (frameRequested_ || quitRequested_) return now;
+  double due = kNever;
+  for (const auto& [id, source] : wakeSources_) {
+    due = std::min(due, source());
+    if (due <= now) return now;
+  }
+  return due;
+}
+
+void Engine::SkipIdle(double realSeconds) {
+  if (!(realSeconds > 0)) return;
+  clock_.realtimeSinceStartup += realSeconds;
+  clock_.unscaledTime += realSeconds;
+  clock_.time += realSeconds * clock_.timeScale;
+}
+
+double Engine::RealTimeOfGameTime(double gameTime) const {
+  if (gameTime <= clock_.time) return clock_.realtimeSinceStartup;
+  if (!(clock_.timeScale > 0)) return kNever;
+  return clock_.realtimeSinceStartup + (gameTime - clock_.time) / clock_.timeScale;
+}
+
+double Engine::RealTimeOfUnscaledTime(double unscaledTime) const {
+  return clock_.realtimeSinceStartup + std::max(0.0, unscaledTime - clock_.unscaledTime);
+}
+
 void Engine::Tick(double realSeconds) {
+  frameRequested_ = false;
   if (realSeconds < 0) realSeconds = 0;
   clock_.realtimeSinceStartup += realSeconds;
   double dt = std::min(realSeconds, clock_.maximumDeltaTime);

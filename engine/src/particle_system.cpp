@@ -34,7 +34,10 @@ void ParticleSystem::Stop(bool clear) {
   if (particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::Update() { Simulate(static_cast<float>(GetEngine().GetClock().deltaTime)); }
+void ParticleSystem::Update() {
+  Simulate(static_cast<float>(GetEngine().GetClock().deltaTime));
+  if (!particles_.empty() || IsEmitting()) GetEngine().RequestFrame();
+}
 
 void ParticleSystem::Emit(int count) {
   Vec3 origin = Owner().GetTransform().Position();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -70,10 +71,12 @@ RoutineScheduler::RoutineScheduler(Engine& engine) : engine_(engine) {
     SweepDeadOwners();
   }));
   stepListener_ = engine_.Service<PhysicsClock>().AddStepListener([this] { RunPass(RoutineWait::FixedUpdate); });
+  wakeId_ = engine_.AddWakeSource([this] { return NextDue(); });
 }
 
 RoutineScheduler::~RoutineScheduler() {
   for (int id : hookIds_) engine_.RemovePhaseHook(id);
+  engine_.RemoveWakeSource(wakeId_);
   if (auto* physics = engine_.FindService<PhysicsClock>()) physics->RemoveStepListener(stepListener_);
   for (auto& e : entries_)
     if (e->coroutine) e->coroutine.destroy();
@@ -118,6 +121,23 @@ int RoutineScheduler::RunningCount() const {
   int n = 0;
   for (auto& e : entries_) n += e->running ? 1 : 0;
   return n;
+}
+
+double RoutineScheduler::NextDue() const {
+  const double now = engine_.GetClock().realtimeSinceStartup;
+  double due = Engine::kNever;
+  for (const auto& e : entries_) {
+    if (!e->running || !e->coroutine) continue;
+    const RoutinePromise& p = e->coroutine.promise();
+    switch (p.wait_) {
+      case RoutineWait::GameSeconds: due = std::min(due, engine_.RealTimeOfGameTime(p.deadline_)); break;
+      case RoutineWait::RealSeconds: due = std::min(due, std::max(now, p.deadline_)); break;
+      // Another routine's end wakes this one; that routine answers for itself.
+      case RoutineWait::Routine: break;
+      default: return now;
+    }
+  }
+  return due;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {

@@ -45,6 +45,7 @@ SceneObject* Scene::CreateObject(std::string name, SceneObject* parent) {
     parent->children_.push_back(o);
   else
     roots_.push_back(o);
+  o->activeInHierarchy_ = !parent || parent->activeInHierarchy_;
   return o;
 }
 
@@ -59,6 +60,7 @@ void Scene::OnComponentAttached(Component* c) {
 void Scene::EnableComponent(Component* c) {
   if (c->enableCalled_ || c->destroyed_) return;
   c->enableCalled_ = true;
+  runningStale_ = true;
   c->OnEnable();
 }
 
@@ -120,28 +122,49 @@ void Scene::ForEachObject(const std::function<void(SceneObject&)>& fn) const {
   }
 }
 
-void Scene::RunStartAndUpdate() {
-  // Components added during this pass wait for the next frame: only the handles
-  // present now are walked.
-  size_t n = updateOrder_.size();
+void Scene::RefreshRunning(size_t n) {
+  running_.clear();
   for (size_t i = 0; i < n; ++i) {
     Component* c = GetComponent(updateOrder_[i]);
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    if (!c->started_) {
-      c->started_ = true;
-      c->Start();
-      if (!c->IsActiveAndEnabled()) continue;
+    if (c && c->enableCalled_) running_.push_back(i);
+  }
+  runningStale_ = false;
+}
+
+template <class Visit>
+void Scene::WalkRunning(Visit visit) {
+  // Components added during this pass wait for the next frame: only the handles
+  // present now are walked.
+  const size_t n = updateOrder_.size();
+  if (runningStale_) RefreshRunning(n);
+  for (size_t k = 0; k < running_.size(); ++k) {
+    if (runningStale_) {
+      // Something was enabled during the walk: the rest of the walk looks at every
+      // component, as a walk of all of them would, so it still runs this frame.
+      for (size_t i = k == 0 ? 0 : running_[k - 1] + 1; i < n; ++i)
+        if (Component* c = GetComponent(updateOrder_[i])) visit(c);
+      return;
     }
-    c->Update();
+    if (Component* c = GetComponent(updateOrder_[running_[k]])) visit(c);
   }
 }
 
+void Scene::RunStartAndUpdate() {
+  WalkRunning([](Component* c) {
+    if (!c->IsActiveAndEnabled()) return;
+    if (!c->started_) {
+      c->started_ = true;
+      c->Start();
+      if (!c->IsActiveAndEnabled()) return;
+    }
+    c->Update();
+  });
+}
+
 void Scene::RunLateUpdate() {
-  size_t n = updateOrder_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = GetComponent(updateOrder_[i]);
-    if (c && c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
-  }
+  WalkRunning([](Component* c) {
+    if (c->started_ && c->IsActiveAndEnabled()) c->LateUpdate();
+  });
 }
 
 void Scene::NotifyPause(bool paused) {
@@ -237,6 +260,7 @@ void Scene::FlushDestroyed() {
     }
   }
   if (updateOrder_.size() > 64 && freeComponentSlots_.size() * 2 > updateOrder_.size()) {
+    runningStale_ = true;
     updateOrder_.erase(std::remove_if(updateOrder_.begin(), updateOrder_.end(),
                                       [this](Handle h) { return GetComponent(h) == nullptr; }),
                        updateOrder_.end());
@@ -255,6 +279,8 @@ void Scene::DestroyAll() {
   pendingDestroy_.clear();
   pendingRemove_.clear();
   updateOrder_.clear();
+  running_.clear();
+  runningStale_ = true;
   tearingDown_ = false;
 }
 

@@ -29,16 +29,19 @@ SceneObject::SceneObject(Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::ActiveInHierarchy() const {
-  for (const SceneObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void SceneObject::RefreshActiveInHierarchy() {
+  bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (auto* child : children_) child->RefreshActiveInHierarchy();
 }
 
 void SceneObject::SetActive(bool active) {
   if (active_ == active || destroyed_) return;
   bool wasActive = ActiveInHierarchy();
   active_ = active;
+  // The whole subtree knows its new state before the first OnEnable or OnDisable runs.
+  RefreshActiveInHierarchy();
   bool isActive = ActiveInHierarchy();
   if (wasActive != isActive) PropagateActive(isActive);
 }
@@ -80,6 +83,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     parent_->children_.push_back(this);
   else
     scene_->roots_.push_back(this);
+  transform_.ParentChanged();
+  RefreshActiveInHierarchy();
   if (worldPositionStays) {
     transform_.SetPosition(pos);
     transform_.SetRotation(rot);

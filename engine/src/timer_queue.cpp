@@ -1,12 +1,26 @@
 #include "engine/timer.h"
 
+#include <algorithm>
+
 namespace vk::engine {
 
 TimerQueue::TimerQueue(Engine& engine) : engine_(engine) {
   hookId_ = engine_.AddPhaseHook(Phase::Timers, [this] { FireDue(); });
+  wakeId_ = engine_.AddWakeSource([this] { return NextDue(); });
 }
 
-TimerQueue::~TimerQueue() { engine_.RemovePhaseHook(hookId_); }
+TimerQueue::~TimerQueue() {
+  engine_.RemovePhaseHook(hookId_);
+  engine_.RemoveWakeSource(wakeId_);
+}
+
+double TimerQueue::NextDue() const {
+  double due = Engine::kNever;
+  for (const auto& e : entries_)
+    if (e->active)
+      due = std::min(due, e->useRealTime ? e->due : engine_.RealTimeOfGameTime(e->due));
+  return due;
+}
 
 double TimerQueue::Now(const Entry& e) const {
   const Clock& c = engine_.GetClock();

@@ -11,29 +11,51 @@ const Transform* ParentOf(const Transform& t) {
 }
 }  // namespace
 
+void Transform::Moved() {
+  ++worldChanges_;
+  if (stale_) return;
+  stale_ = true;
+  for (SceneObject* child : owner_->Children()) child->GetTransform().Moved();
+}
+
+void Transform::Refresh() const {
+  if (!stale_) return;
+  if (const Transform* p = ParentOf(*this)) {
+    p->Refresh();
+    worldPosition_ = p->worldPosition_ + p->worldRotation_ * Scale(p->worldScale_, localPosition_);
+    worldRotation_ = p->worldRotation_ * localRotation_;
+    worldScale_ = Scale(p->worldScale_, localScale_);
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
+}
+
 Vec3 Transform::Position() const {
-  const Transform* p = ParentOf(*this);
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  Refresh();
+  return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = ParentOf(*this);
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::Rotation() const {
-  const Transform* p = ParentOf(*this);
-  return p ? p->Rotation() * localRotation_ : localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = ParentOf(*this);
-  localRotation_ = p ? p->Rotation().Inverse() * world : world;
+  SetLocalRotation(p ? p->Rotation().Inverse() * world : world);
 }
 
 Vec3 Transform::LossyScale() const {
-  const Transform* p = ParentOf(*this);
-  return p ? Scale(p->LossyScale(), localScale_) : localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

@@ -182,12 +182,16 @@ TriggerSystem::~TriggerSystem() { engine_.RemovePhaseHook(hookId_); }
 
 void TriggerSystem::Add(TriggerCollider& c) {
   Handle h = c.GetHandle();
-  if (std::find(colliders_.begin(), colliders_.end(), h) == colliders_.end()) colliders_.push_back(h);
+  for (const Tracked& t : colliders_)
+    if (t.handle == h) return;
+  Tracked t;
+  t.handle = h;
+  colliders_.push_back(t);
 }
 
 bool TriggerSystem::IsTouching(const TriggerCollider& a, const TriggerCollider& b) const {
   uint64_t ka = Key(a.GetHandle()), kb = Key(b.GetHandle());
-  return touching_.count({std::min(ka, kb), std::max(ka, kb)}) > 0;
+  return std::binary_search(touching_.begin(), touching_.end(), std::make_pair(std::min(ka, kb), std::max(ka, kb)));
 }
 
 void TriggerSystem::Deliver(Handle self, Handle other, bool enter) {
@@ -218,52 +222,83 @@ void TriggerSystem::Deliver(Handle self, Handle other, bool enter) {
 void TriggerSystem::Check() {
   Scene& scene = engine_.GetScene();
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(),
-                                  [&](Handle h) { return scene.GetComponent(h) == nullptr; }),
+                                  [&](const Tracked& t) { return scene.GetComponent(t.handle) == nullptr; }),
                    colliders_.end());
-  auto live = [&](Handle h) -> TriggerCollider* {
-    auto* c = dynamic_cast<TriggerCollider*>(scene.GetComponent(h));
-    return c && c->IsActiveAndEnabled() ? c : nullptr;
-  };
   // Pairs that no longer touch: exit when both still exist, silently when one died.
   std::vector<std::pair<Handle, Handle>> exits;
   std::vector<std::pair<Handle, Handle>> enters;
-  std::set<std::pair<uint64_t, uint64_t>> now;
-  // Broad phase: sweep the colliders' world boxes along x, so a road of hundreds of
-  // cubes costs about n log n a frame instead of a test of every pair.
+  std::vector<std::pair<uint64_t, uint64_t>> now;
   struct Entry {
     size_t index;
     TriggerCollider* collider;
-    Bounds bounds;
+    bool moved;
   };
-  const std::vector<Handle> list = colliders_;
   std::vector<Entry> entries;
-  entries.reserve(list.size());
-  for (size_t i = 0; i < list.size(); ++i)
-    if (TriggerCollider* c = live(list[i])) entries.push_back({i, c, WorldBounds(*c)});
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.bounds.min.x < b.bounds.min.x; });
+  entries.reserve(colliders_.size());
+  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    Tracked& t = colliders_[i];
+    auto* c = dynamic_cast<TriggerCollider*>(scene.GetComponent(t.handle));
+    if (!c || !c->IsActiveAndEnabled()) {
+      t.seen = false;
+      continue;
+    }
+    const uint64_t changes = c->Owner().GetTransform().WorldChanges();
+    const bool moved = !t.seen || changes != t.worldChanges || c->shape != t.shape || !(c->center == t.center) ||
+                       !(c->size == t.size) || c->radius != t.radius;
+    if (moved) {
+      Bounds b = WorldBounds(*c);
+      t.min = b.min;
+      t.max = b.max;
+      t.worldChanges = changes;
+      t.shape = c->shape;
+      t.center = c->center;
+      t.size = c->size;
+      t.radius = c->radius;
+      t.seen = true;
+    }
+    lo = {std::min(lo.x, t.min.x), std::min(lo.y, t.min.y), std::min(lo.z, t.min.z)};
+    hi = {std::max(hi.x, t.min.x), std::max(hi.y, t.min.y), std::max(hi.z, t.min.z)};
+    entries.push_back({i, c, moved});
+  }
+  // Broad phase: sweep the world boxes along the axis they spread furthest on (a road of
+  // hundreds of cubes lies along one axis), so a frame costs about n log n, not n².
+  const Vec3 spread = hi - lo;
+  const int axis = spread.x >= spread.y && spread.x >= spread.z ? 0 : (spread.y >= spread.z ? 1 : 2);
+  auto minOf = [&](const Entry& e) { return Get(colliders_[e.index].min, axis); };
+  auto maxOf = [&](const Entry& e) { return Get(colliders_[e.index].max, axis); };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return minOf(a) < minOf(b); });
   std::vector<std::pair<size_t, size_t>> enterIndexes;
   for (size_t i = 0; i < entries.size(); ++i) {
     const Entry& a = entries[i];
-    for (size_t j = i + 1; j < entries.size() && entries[j].bounds.min.x <= a.bounds.max.x; ++j) {
+    const Tracked& ta = colliders_[a.index];
+    const float aMax = maxOf(a);
+    for (size_t j = i + 1; j < entries.size() && minOf(entries[j]) <= aMax; ++j) {
       const Entry& b = entries[j];
-      if (b.bounds.min.y > a.bounds.max.y || a.bounds.min.y > b.bounds.max.y || b.bounds.min.z > a.bounds.max.z ||
-          a.bounds.min.z > b.bounds.max.z)
+      const Tracked& tb = colliders_[b.index];
+      if (tb.min.x > ta.max.x || ta.min.x > tb.max.x || tb.min.y > ta.max.y || ta.min.y > tb.max.y ||
+          tb.min.z > ta.max.z || ta.min.z > tb.max.z)
         continue;
-      if (&b.collider->Owner() == &a.collider->Owner() || !a.collider->Overlaps(*b.collider)) continue;
-      size_t lo = std::min(a.index, b.index), hi = std::max(a.index, b.index);
-      uint64_t ka = Key(list[lo]), kb = Key(list[hi]);
+      if (&b.collider->Owner() == &a.collider->Owner()) continue;
+      size_t first = std::min(a.index, b.index), second = std::max(a.index, b.index);
+      uint64_t ka = Key(colliders_[first].handle), kb = Key(colliders_[second].handle);
       auto key = std::make_pair(std::min(ka, kb), std::max(ka, kb));
-      now.insert(key);
-      if (!touching_.count(key)) enterIndexes.push_back({lo, hi});
+      const bool wasTouching = std::binary_search(touching_.begin(), touching_.end(), key);
+      // Two colliders that kept still keep their answer.
+      const bool touches = a.moved || b.moved ? a.collider->Overlaps(*b.collider) : wasTouching;
+      if (!touches) continue;
+      now.push_back(key);
+      if (!wasTouching) enterIndexes.push_back({first, second});
     }
   }
   // Enter calls keep the order in which the colliders came to life.
   std::sort(enterIndexes.begin(), enterIndexes.end());
-  for (auto [lo, hi] : enterIndexes) enters.push_back({list[lo], list[hi]});
+  for (auto [first, second] : enterIndexes) enters.push_back({colliders_[first].handle, colliders_[second].handle});
   auto handleOf = [](uint64_t k) { return Handle{static_cast<uint32_t>(k >> 32), static_cast<uint32_t>(k)}; };
+  std::sort(now.begin(), now.end());
+  now.erase(std::unique(now.begin(), now.end()), now.end());
   for (auto& key : touching_)
-    if (!now.count(key)) {
+    if (!std::binary_search(now.begin(), now.end(), key)) {
       Handle a = handleOf(key.first), b = handleOf(key.second);
       if (scene.GetComponent(a) && scene.GetComponent(b)) exits.push_back({a, b});
     }

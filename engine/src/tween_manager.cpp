@@ -234,10 +234,17 @@ void TweenHandle::Complete() {
 
 TweenManager::TweenManager(Engine& engine) : engine_(engine) {
   hookId_ = engine_.AddPhaseHook(Phase::Tweens, [this] { Advance(); });
+  // A playing tween, even one still in its delay, moves on every frame.
+  wakeId_ = engine_.AddWakeSource([this] {
+    for (const auto& t : playing_)
+      if (t && !t->killed) return engine_.GetClock().realtimeSinceStartup;
+    return Engine::kNever;
+  });
 }
 
 TweenManager::~TweenManager() {
   engine_.RemovePhaseHook(hookId_);
+  engine_.RemoveWakeSource(wakeId_);
   playing_.clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/engine.h"
+
 namespace vk::fw {
 
 namespace {
@@ -12,8 +14,18 @@ std::vector<FrameworkComponent*>& Registry() {
 }  // namespace
 
 FrameworkComponent::~FrameworkComponent() { FrameworkRegistry::Unregister(this); }
-void FrameworkComponent::Awake() { FrameworkRegistry::Register(this); }
-void FrameworkComponent::OnDestroy() { FrameworkRegistry::Unregister(this); }
+void FrameworkComponent::Awake() {
+  FrameworkRegistry::Register(this);
+  wakeId_ = GetEngine().AddWakeSource([this] {
+    return HasPendingWork() ? GetEngine().GetClock().realtimeSinceStartup : engine::Engine::kNever;
+  });
+}
+
+void FrameworkComponent::OnDestroy() {
+  FrameworkRegistry::Unregister(this);
+  GetEngine().RemoveWakeSource(wakeId_);
+  wakeId_ = 0;
+}
 
 void FrameworkRegistry::Register(FrameworkComponent* c) {
   auto& r = Registry();

@@ -62,11 +62,17 @@ void ProcedureComponent::StartMachine() {
 void ProcedureComponent::Update() {
   if (!fsm_) return;
   const auto& clock = GetEngine().GetClock();
+  const auto* before = fsm_->CurrentState();
   fsm_->Update(clock.deltaTime, clock.unscaledDeltaTime);
+  // A procedure just entered looks around in its first update.
+  if (fsm_->CurrentState() != before) GetEngine().RequestFrame();
 }
 
 void ProcedureComponent::LateUpdate() {
-  if (!startTried_) StartMachine();
+  if (!startTried_) {
+    StartMachine();
+    GetEngine().RequestFrame();
+  }
 }
 
 void ProcedureComponent::OnDestroy() {

@@ -213,6 +213,8 @@ void ResourceComponent::Deliver(Request& r) {
 }
 
 void ResourceComponent::Update() {
+  // What is answered now is looked at by its asker in the next frame.
+  if (HasPendingWork()) GetEngine().RequestFrame();
   if (initState_ == InitState::Running) {
     ScanGroups();
     initState_ = InitState::Done;

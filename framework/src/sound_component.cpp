@@ -372,6 +372,14 @@ void SoundComponent::Advance(double realSeconds) {
   }
 }
 
+bool SoundComponent::HasPendingWork() const {
+  if (!loading_.empty()) return true;
+  for (const auto& [name, g] : groups_)
+    for (const auto& a : g->agents_)
+      if (a.serialId && a.fadeDuration > 0) return true;
+  return false;
+}
+
 void SoundComponent::Update() {
   Advance(GetEngine().GetClock().unscaledDeltaTime);
   // Loads that finished start in request order; a sound requested by a handler of

@@ -59,18 +59,44 @@ struct Ring {
 
 }  // namespace
 
-MeshData BuildShapeMesh(ShapeMesh shape) {
+int MeshDetailFor(float diameterPixels) {
+  if (diameterPixels >= 100) return 0;
+  if (diameterPixels >= 36) return 1;
+  return 2;
+}
+
+float ShapeBoundingRadius(ShapeMesh shape) {
+  switch (shape) {
+    case ShapeMesh::Box: return 0.8661f;
+    case ShapeMesh::Sphere: return 0.5f;
+    case ShapeMesh::Capsule: return 1.0f;
+    case ShapeMesh::Cylinder: return 1.1181f;
+    case ShapeMesh::Plane: return 7.0711f;
+    case ShapeMesh::Quad: return 0.7072f;
+    case ShapeMesh::Count: break;
+  }
+  return 1.0f;
+}
+
+MeshData BuildShapeMesh(ShapeMesh shape, int detail) {
   MeshData m;
+  detail = detail < 0 ? 0 : (detail >= kMeshDetailLevels ? kMeshDetailLevels - 1 : detail);
+  // Segments round the axis, and rings from pole to pole; capsule rings stay multiples
+  // of eight so its hemispheres end exactly where the straight side begins.
+  const int segments[kMeshDetailLevels] = {24, 16, 10};
+  const int sphereRings[kMeshDetailLevels] = {16, 10, 6};
+  const int capsuleRings[kMeshDetailLevels] = {24, 16, 8};
+  const int seg = segments[detail];
   switch (shape) {
     case ShapeMesh::Box: Box(m); break;
     case ShapeMesh::Sphere:
-      Revolve(m, 16, 24, [](float t) {
+      Revolve(m, sphereRings[detail], seg, [](float t) {
         float phi = kPi * (t - 0.5f);
         return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
       });
       break;
     case ShapeMesh::Capsule:
-      Revolve(m, 24, 24, [](float t) {
+      Revolve(m, capsuleRings[detail], seg, [](float t) {
         // Lower hemisphere, straight side, upper hemisphere.
         if (t < 0.375f) {
           float phi = kPi * (t / 0.375f * 0.5f - 0.5f);
@@ -84,15 +110,15 @@ MeshData BuildShapeMesh(ShapeMesh shape) {
       });
       break;
     case ShapeMesh::Cylinder: {
-      Revolve(m, 1, 24, [](float t) { return Ring{0.5f, -1.0f + 2.0f * t, 1.0f, 0.0f}; });
+      Revolve(m, 1, seg, [](float t) { return Ring{0.5f, -1.0f + 2.0f * t, 1.0f, 0.0f}; });
       for (float y : {-1.0f, 1.0f}) {
         uint32_t centre = VertexCount(m);
         Push(m, 0, y, 0, 0, y, 0, 0.5f, 0.5f);
-        for (int s = 0; s <= 24; ++s) {
-          float a = 2 * kPi * s / 24;
+        for (int s = 0; s <= seg; ++s) {
+          float a = 2 * kPi * s / seg;
           Push(m, 0.5f * std::cos(a), y, 0.5f * std::sin(a), 0, y, 0, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
         }
-        for (uint32_t s = 0; s < 24; ++s)
+        for (uint32_t s = 0; s < static_cast<uint32_t>(seg); ++s)
           m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
       }
       break;
@@ -117,9 +143,9 @@ MeshData BuildShapeMesh(ShapeMesh shape) {
 }
 
 bool GlMeshes::Create() {
-  for (int i = 0; i < static_cast<int>(ShapeMesh::Count); ++i) {
-    MeshData d = BuildShapeMesh(static_cast<ShapeMesh>(i));
-    Gpu& g = gpu_[i];
+  for (int i = 0; i < static_cast<int>(ShapeMesh::Count) * kMeshDetailLevels; ++i) {
+    MeshData d = BuildShapeMesh(static_cast<ShapeMesh>(i / kMeshDetailLevels), i % kMeshDetailLevels);
+    Gpu& g = gpu_[i / kMeshDetailLevels][i % kMeshDetailLevels];
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     glGenBuffers(1, &g.vbo);
@@ -142,18 +168,21 @@ bool GlMeshes::Create() {
 }
 
 void GlMeshes::Destroy() {
-  for (auto& g : gpu_) {
-    if (g.ebo) glDeleteBuffers(1, &g.ebo);
-    if (g.vbo) glDeleteBuffers(1, &g.vbo);
-    if (g.vao) glDeleteVertexArrays(1, &g.vao);
-    g = {};
-  }
+  for (auto& levels : gpu_)
+    for (auto& g : levels) {
+      if (g.ebo) glDeleteBuffers(1, &g.ebo);
+      if (g.vbo) glDeleteBuffers(1, &g.vbo);
+      if (g.vao) glDeleteVertexArrays(1, &g.vao);
+      g = {};
+    }
 }
 
-void GlMeshes::Draw(ShapeMesh shape) const {
-  const Gpu& g = gpu_[static_cast<int>(shape)];
+int GlMeshes::Draw(ShapeMesh shape, int detail) const {
+  detail = detail < 0 ? 0 : (detail >= kMeshDetailLevels ? kMeshDetailLevels - 1 : detail);
+  const Gpu& g = gpu_[static_cast<int>(shape)][detail];
   glBindVertexArray(g.vao);
   glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  return g.count / 3;
 }
 
 }  // namespace vk::frontend

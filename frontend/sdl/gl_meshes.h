@@ -14,21 +14,29 @@ struct MeshData {
   std::vector<uint32_t> indices;
 };
 
-MeshData BuildShapeMesh(ShapeMesh shape);
+// Round shapes come in levels of detail: 0 is the finest, for a shape filling much of
+// the view; a shape a few dozen pixels across looks the same with far fewer triangles.
+constexpr int kMeshDetailLevels = 3;
+MeshData BuildShapeMesh(ShapeMesh shape, int detail = 0);
+// The level that suits a shape of this diameter on screen, in pixels.
+int MeshDetailFor(float diameterPixels);
+// Radius of the sphere around the unit shape, for culling and sizing on screen.
+float ShapeBoundingRadius(ShapeMesh shape);
 
-// The GPU copy of every shape, made once per context.
+// The GPU copy of every shape at every level, made once per context.
 class GlMeshes {
  public:
   bool Create();
   void Destroy();
-  void Draw(ShapeMesh shape) const;
+  // Answers the triangles drawn.
+  int Draw(ShapeMesh shape, int detail = 0) const;
 
  private:
   struct Gpu {
     unsigned vao = 0, vbo = 0, ebo = 0;
     int count = 0;
   };
-  Gpu gpu_[static_cast<int>(ShapeMesh::Count)];
+  Gpu gpu_[static_cast<int>(ShapeMesh::Count)][kMeshDetailLevels];
 };
 
 }  // namespace vk::frontend

@@ -10,38 +10,43 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+out float vLight;
 out vec2 vUv;
+// Light is worked out at the corners and blended across: the shapes are small and matt,
+// and a software driver shades every pixel itself.
 void main() {
-  vNormal = mat3(uModel) * aNormal;
+  vec3 n = normalize(mat3(uModel) * aNormal);
+  vLight = 0.45 + 0.6 * max(dot(n, -normalize(uLightDir)), 0.0);
   vUv = aUv;
   gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
 })";
 
 const char* const kWorldFragmentShader = R"(#version 330 core
-in vec3 vNormal;
+in float vLight;
 in vec2 vUv;
 uniform vec4 uColor;
-uniform vec3 uLightDir;
 uniform int uTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -normalize(uLightDir)), 0.0);
   vec4 base = uColor;
   if (uTextured != 0) base *= texture(uTex, vUv);
-  fragColor = vec4(base.rgb * (0.45 + 0.6 * diffuse), base.a);
+  fragColor = vec4(base.rgb * vLight, base.a);
 })";
 
+// aPos runs over the unit square (or a fan inside it); the rectangle and the picture's
+// window come as uniforms, so drawing a quad never rewrites a vertex buffer, which a
+// software driver answers by finishing every draw still queued.
 const char* const kQuadVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
 uniform mat4 uMvp;
+uniform vec4 uRect;
+uniform vec4 uUvRect;
 out vec2 vUv;
 void main() {
-  vUv = aUv;
-  gl_Position = uMvp * vec4(aPos, 0.0, 1.0);
+  vUv = mix(uUvRect.xy, uUvRect.zw, aPos);
+  gl_Position = uMvp * vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0);
 })";
 
 const char* const kQuadFragmentShader = R"(#version 330 core
@@ -104,17 +109,27 @@ bool GlProgram::Create(const char* vs, const char* fs, std::string& error) {
 void GlProgram::Destroy() {
   if (id_) glDeleteProgram(id_);
   id_ = 0;
+  locations_.clear();
+  seenNames_.clear();
+}
+
+int GlProgram::Location(const char* name) const {
+  for (size_t i = 0; i < seenNames_.size(); ++i)
+    if (seenNames_[i] == name) return locations_[i].second;
+  for (size_t i = 0; i < locations_.size(); ++i)
+    if (locations_[i].first == name) return locations_[i].second;
+  seenNames_.push_back(name);
+  locations_.emplace_back(name, glGetUniformLocation(id_, name));
+  return locations_.back().second;
 }
 
 void GlProgram::Use() const { glUseProgram(id_); }
-void GlProgram::SetMat4(const char* n, const Mat4& m) const {
-  glUniformMatrix4fv(glGetUniformLocation(id_, n), 1, GL_FALSE, m.m);
-}
+void GlProgram::SetMat4(const char* n, const Mat4& m) const { glUniformMatrix4fv(Location(n), 1, GL_FALSE, m.m); }
 void GlProgram::SetVec4(const char* n, float x, float y, float z, float w) const {
-  glUniform4f(glGetUniformLocation(id_, n), x, y, z, w);
+  glUniform4f(Location(n), x, y, z, w);
 }
-void GlProgram::SetVec3(const char* n, engine::Vec3 v) const { glUniform3f(glGetUniformLocation(id_, n), v.x, v.y, v.z); }
-void GlProgram::SetInt(const char* n, int v) const { glUniform1i(glGetUniformLocation(id_, n), v); }
-void GlProgram::SetFloat(const char* n, float v) const { glUniform1f(glGetUniformLocation(id_, n), v); }
+void GlProgram::SetVec3(const char* n, engine::Vec3 v) const { glUniform3f(Location(n), v.x, v.y, v.z); }
+void GlProgram::SetInt(const char* n, int v) const { glUniform1i(Location(n), v); }
+void GlProgram::SetFloat(const char* n, float v) const { glUniform1f(Location(n), v); }
 
 }  // namespace vk::frontend

@@ -1,11 +1,14 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sdl/gl_math.h"
 
 namespace vk::frontend {
 
-// One linked shader program and its uniform setters.
+// One linked shader program and its uniform setters. Uniform locations are looked up
+// once per name and kept, so a draw does not search the program for them.
 class GlProgram {
  public:
   bool Create(const char* vertexSource, const char* fragmentSource, std::string& error);
@@ -18,7 +21,11 @@ class GlProgram {
   void SetFloat(const char* name, float v) const;
 
  private:
+  int Location(const char* name) const;
   unsigned id_ = 0;
+  // Names are the renderer's string literals: compared by address first.
+  mutable std::vector<std::pair<std::string, int>> locations_;
+  mutable std::vector<const char*> seenNames_;
 };
 
 // Lit, optionally textured world shapes: one directional light plus ambient.

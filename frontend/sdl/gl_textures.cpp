@@ -1,7 +1,9 @@
 #include "sdl/gl_textures.h"
 
 #include <SDL.h>
+
 #include <algorithm>
+#include <cmath>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
@@ -10,50 +12,121 @@
 
 namespace vk::frontend {
 
-GlTexture UploadSurface(SDL_Surface* surface) {
+GlTexture UploadSurface(SDL_Surface* surface, float scale, bool mipmaps) {
   GlTexture t;
   if (!surface) return t;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
   if (!rgba) return t;
+  t.width = rgba->w;
+  t.height = rgba->h;
+  // Small pictures stay whole: shrinking them would blur what little they have.
+  if (scale < 0.99f && rgba->w > 64 && rgba->h > 64) {
+    const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(rgba->w) * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(rgba->h) * scale)));
+    if (SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888)) {
+      if (SDL_SoftStretchLinear(rgba, nullptr, small, nullptr) == 0) {
+        SDL_FreeSurface(rgba);
+        rgba = small;
+      } else {
+        SDL_FreeSurface(small);
+      }
+    }
+  }
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  t.bytes = static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h) * 4;
+  int levels = 1;
+  if (mipmaps) {
+    // The smaller levels are made here rather than by the driver: a software driver
+    // builds its own for a while on first use, which would hold up the first picture.
+    SDL_Surface* level = rgba;
+    while (level && (level->w > 1 || level->h > 1)) {
+      SDL_Surface* half =
+          SDL_CreateRGBSurfaceWithFormat(0, std::max(1, level->w / 2), std::max(1, level->h / 2), 32, SDL_PIXELFORMAT_ABGR8888);
+      if (half && SDL_SoftStretchLinear(level, nullptr, half, nullptr) != 0) {
+        SDL_FreeSurface(half);
+        half = nullptr;
+      }
+      if (level != rgba) SDL_FreeSurface(level);
+      level = half;
+      if (!level) break;
+      glPixelStorei(GL_UNPACK_ROW_LENGTH, level->pitch / 4);
+      glTexImage2D(GL_TEXTURE_2D, levels++, GL_RGBA, level->w, level->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level->pixels);
+      t.bytes += static_cast<size_t>(level->w) * static_cast<size_t>(level->h) * 4;
+    }
+    if (level && level != rgba) SDL_FreeSurface(level);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  t.width = rgba->w;
-  t.height = rgba->h;
   SDL_FreeSurface(rgba);
   return t;
 }
 
+void SpriteCache::SetDrawScale(float scale) {
+  scale = std::clamp(scale, 0.05f, 1.0f);
+  // Small steps (a window dragged a little) keep what is loaded.
+  if (std::fabs(scale - scale_) < 0.05f * scale_) return;
+  Clear();
+  scale_ = scale;
+}
+
 const GlTexture* SpriteCache::Get(const std::string& name) {
-  auto it = loaded_.find(name);
-  if (it != loaded_.end()) return it->second.id ? &it->second : nullptr;
-  GlTexture tex;
-  if (resolver_) {
-    if (auto file = resolver_(name)) {
-      SDL_Surface* s = IMG_Load(file->c_str());
-      if (s) {
-        tex = UploadSurface(s);
-        SDL_FreeSurface(s);
-      } else {
-        engine::Log::Warning("Sprite \"" + name + "\" (" + *file + ") cannot be loaded: " + IMG_GetError());
-      }
-    }
+  auto named = nameToFile_.find(name);
+  if (named == nameToFile_.end()) {
+    std::string file;
+    if (resolver_)
+      if (auto f = resolver_(name)) file = *f;
+    named = nameToFile_.emplace(name, file).first;
   }
-  auto& slot = loaded_[name];
-  slot = tex;
-  return slot.id ? &slot : nullptr;
+  const std::string& file = named->second;
+  if (file.empty()) return nullptr;
+  auto it = loaded_.find(file);
+  if (it == loaded_.end()) {
+    Entry e;
+    e.file = file;
+    if (SDL_Surface* s = IMG_Load(file.c_str())) {
+      e.tex = UploadSurface(s, scale_, true);
+      SDL_FreeSurface(s);
+    } else {
+      engine::Log::Warning("Sprite \"" + name + "\" (" + file + ") cannot be loaded: " + IMG_GetError());
+    }
+    bytes_ += e.tex.bytes;
+    it = loaded_.emplace(file, std::move(e)).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.tex.id ? &it->second.tex : nullptr;
+}
+
+void SpriteCache::EndFrame() {
+  const float grow = std::max(1.0f, scale_ * scale_ * 4);
+  const size_t budget = static_cast<size_t>(static_cast<float>(budget_) * grow);
+  while (bytes_ > budget) {
+    auto oldest = loaded_.end();
+    for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
+      if (it->second.tex.id && it->second.lastUsed < frame_ &&
+          (oldest == loaded_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == loaded_.end()) break;  // everything left is on screen now
+    glDeleteTextures(1, &oldest->second.tex.id);
+    bytes_ -= oldest->second.tex.bytes;
+    loaded_.erase(oldest);
+  }
+  ++frame_;
 }
 
 void SpriteCache::Clear() {
-  for (auto& [n, t] : loaded_)
-    if (t.id) glDeleteTextures(1, &t.id);
+  for (auto& [n, e] : loaded_)
+    if (e.tex.id) glDeleteTextures(1, &e.tex.id);
   loaded_.clear();
+  nameToFile_.clear();
+  bytes_ = 0;
 }
 
 bool TextCache::Open(const std::string& fontFile, std::string& error) {
@@ -67,7 +140,8 @@ bool TextCache::Open(const std::string& fontFile, std::string& error) {
     return false;
   }
   fontFile_ = fontFile;
-  fonts_[32] = probe;
+  font_ = probe;
+  fontSize_ = 32;
   return true;
 }
 
@@ -75,17 +149,19 @@ void TextCache::Close() {
   for (auto& [k, e] : entries_)
     if (e.tex.id) glDeleteTextures(1, &e.tex.id);
   entries_.clear();
-  for (auto& [s, f] : fonts_) TTF_CloseFont(f);
-  fonts_.clear();
+  if (font_) TTF_CloseFont(font_);
+  font_ = nullptr;
+  fontSize_ = 0;
   fontFile_.clear();
 }
 
 TTF_Font* TextCache::Font(int pixelSize) {
-  auto it = fonts_.find(pixelSize);
-  if (it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(fontFile_.c_str(), pixelSize);
-  fonts_[pixelSize] = f;
-  return f;
+  if (!font_) return nullptr;
+  if (pixelSize != fontSize_) {
+    if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+    fontSize_ = pixelSize;
+  }
+  return font_;
 }
 
 const GlTexture* TextCache::Get(const std::string& utf8, int pixelSize, int wrapWidth, int lineAlign) {

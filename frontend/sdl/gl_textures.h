@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -14,25 +15,47 @@ namespace vk::frontend {
 
 struct GlTexture {
   unsigned id = 0;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the picture's own size, which sizes what is drawn
+  size_t bytes = 0;           // what the texture holds, its smaller levels included
 };
 
-// Uploads an SDL surface (any format) as an RGBA texture.
-GlTexture UploadSurface(SDL_Surface* surface);
+// Uploads an SDL surface (any format) as an RGBA texture, shrunk by `scale` (at most 1)
+// and with smaller levels for drawing it smaller still when `mipmaps`.
+GlTexture UploadSurface(SDL_Surface* surface, float scale = 1, bool mipmaps = false);
 
 // Pictures by sprite name, loaded once through a resolver that maps the name to a
 // PNG file; names that resolve to nothing are remembered as missing so a broken
-// asset costs one log line, not one per frame.
+// asset costs one log line, not one per frame. Pictures are kept at the size the
+// screen draws them (authored for the reference canvas, shrunk with the window), and
+// the pictures not drawn for longest go once the cache holds more than its budget.
 class SpriteCache {
  public:
   using Resolver = std::function<std::optional<std::string>(const std::string& spriteName)>;
   void SetResolver(Resolver r) { resolver_ = std::move(r); }
+  // The window's size against the reference canvas; a change reloads at the new size.
+  void SetDrawScale(float scale);
+  // The budget at a half-size window; a larger window draws larger pictures and gets more.
+  void SetBudgetBytes(size_t bytes) { budget_ = bytes; }
   const GlTexture* Get(const std::string& spriteName);
+  // Called once a frame: evicts over the budget, never a picture of this frame.
+  void EndFrame();
+  size_t Bytes() const { return bytes_; }
   void Clear();
 
  private:
+  struct Entry {
+    GlTexture tex;
+    std::string file;
+    uint64_t lastUsed = 0;
+  };
   Resolver resolver_;
-  std::map<std::string, GlTexture> loaded_;
+  std::map<std::string, Entry> loaded_;
+  // Several names may resolve to one file; it is decoded once.
+  std::map<std::string, std::string> nameToFile_;
+  float scale_ = 1;
+  size_t budget_ = size_t{24} << 20;
+  size_t bytes_ = 0;
+  uint64_t frame_ = 1;
 };
 
 // Rendered lines of text, cached by content, font size and wrap width.
@@ -40,7 +63,7 @@ class TextCache {
  public:
   bool Open(const std::string& fontFile, std::string& error);
   void Close();
-  bool IsOpen() const { return !fonts_.empty() || !fontFile_.empty(); }
+  bool IsOpen() const { return font_ != nullptr; }
   // White text (tinted when drawn); wrapWidth 0 means one line. Wrapped lines line up
   // left (0), centred (1) or right (2).
   const GlTexture* Get(const std::string& utf8, int pixelSize, int wrapWidth, int lineAlign = 0);
@@ -54,7 +77,10 @@ class TextCache {
     bool used = true;
   };
   std::string fontFile_;
-  std::map<int, TTF_Font*> fonts_;
+  // One face for every size: a Chinese font's face is large, and a tween of a font size
+  // must not open one per size it passes.
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
   std::map<std::tuple<std::string, int, int, int>, Entry> entries_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/camera.h"
@@ -48,16 +49,30 @@ bool SceneRenderer::Create(const std::string& fontFile, std::string& error) {
     return false;
   }
   if (!texts_.Open(fontFile, error)) return false;
+  const float unit[8] = {0, 0, 1, 0, 1, 1, 0, 1};
   glGenVertexArrays(1, &quadVao_);
   glBindVertexArray(quadVao_);
   glGenBuffers(1, &quadVbo_);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, 4 * 128 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, sizeof unit, unit, GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(0));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
+  glGenVertexArrays(1, &fanVao_);
+  glBindVertexArray(fanVao_);
+  glGenBuffers(1, &fanVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, fanVbo_);
+  glBufferData(GL_ARRAY_BUFFER, 2 * 64 * sizeof(float), nullptr, GL_STREAM_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), reinterpret_cast<void*>(0));
   glBindVertexArray(0);
+  // The interface draws its pictures at about the size they were shrunk to when loaded,
+  // so it samples the full-size level alone: choosing a level for every pixel is dear in
+  // a software driver and buys nothing there.
+  glGenSamplers(1, &flatSampler_);
+  glSamplerParameteri(flatSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(flatSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(flatSampler_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(flatSampler_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return true;
 }
 
@@ -70,15 +85,25 @@ void SceneRenderer::Destroy() {
   quad_.Destroy();
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
-  quadVbo_ = quadVao_ = 0;
+  if (fanVbo_) glDeleteBuffers(1, &fanVbo_);
+  if (fanVao_) glDeleteVertexArrays(1, &fanVao_);
+  quadVbo_ = quadVao_ = fanVbo_ = fanVao_ = 0;
+  if (flatSampler_) glDeleteSamplers(1, &flatSampler_);
+  flatSampler_ = 0;
 }
 
 void SceneRenderer::Render(Engine& engine, int w, int h) {
   Scene& scene = engine.GetScene();
+  triangles_ = 0;
+  // Pictures are authored for the 1080 x 1920 canvas; a smaller window never draws them
+  // at full size.
+  sprites_.SetDrawScale(std::max(static_cast<float>(w) / 1080.0f, static_cast<float>(h) / 1920.0f));
+  Gather(scene);
+  // Cameras drawing into a texture go first: the interface below shows what they drew.
   for (Camera* cam : Camera::TextureCameras(scene)) {
     const RenderTexture& target = *cam->targetTexture;
     if (!targets_.Begin(target)) continue;
-    DrawWorld(scene, *cam, target.Width(), target.Height(), true);
+    DrawWorld(*cam, target.Width(), target.Height(), true);
   }
   targets_.End();
   glDisable(GL_SCISSOR_TEST);
@@ -86,13 +111,57 @@ void SceneRenderer::Render(Engine& engine, int w, int h) {
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : Camera::ScreenCameras(scene)) DrawWorld(scene, *cam, w, h);
+  for (Camera* cam : Camera::ScreenCameras(scene)) DrawWorld(*cam, w, h);
   DrawUi(scene, w, h);
   texts_.EndFrame();
+  sprites_.EndFrame();
   targets_.EndFrame();
 }
 
-void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h, bool toTexture) {
+void SceneRenderer::Gather(Scene& scene) {
+  Drawables& d = drawables_;
+  d.shapes.clear();
+  d.texts.clear();
+  d.sprites.clear();
+  d.particles.clear();
+  scene.ForEachObject([&](SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    for (auto& c : o.Components()) {
+      if (!c->Enabled()) continue;
+      if (auto* m = dynamic_cast<MeshShape*>(c.get())) d.shapes.push_back(m);
+      else if (auto* t = dynamic_cast<Text3D*>(c.get())) d.texts.push_back(t);
+      else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) d.sprites.push_back(s);
+      else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) d.particles.push_back(p);
+    }
+  });
+}
+
+namespace {
+
+// The six planes of a view-projection's frustum, (a, b, c, d) with a·x + b·y + c·z + d >= 0 inside.
+struct Frustum {
+  float plane[6][4];
+  explicit Frustum(const Mat4& m) {
+    for (int i = 0; i < 3; ++i)
+      for (int sign = 0; sign < 2; ++sign) {
+        float* p = plane[i * 2 + sign];
+        const float s = sign ? -1.0f : 1.0f;
+        for (int k = 0; k < 4; ++k) p[k] = m.At(3, k) + s * m.At(i, k);
+        float n = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (n > 0)
+          for (float& v : std::span(p, 4)) v /= n;
+      }
+  }
+  bool SphereOutside(Vec3 c, float r) const {
+    for (const auto& p : plane)
+      if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -r) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture) {
   Rect px = cam.PixelRect();
   int vx = static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
   int vy = h - static_cast<int>(px.y) - vh;  // OpenGL counts rows from the bottom
@@ -120,21 +189,22 @@ void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h, bool toTe
                                  cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
                   : Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
   Mat4 viewProj = proj * view;
-
-  std::vector<MeshShape*> shapes;
+  const Frustum frustum(viewProj);
+  // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+  const float pixelsPerUnit = cam.orthographic
+                                  ? static_cast<float>(vh) / (2 * std::max(cam.orthographicSize, 1e-4f))
+                                  : static_cast<float>(vh) / (2 * std::tan(cam.fieldOfView * kDeg2Rad / 2));
+  const Vec3 eye = ct.Position();
+  auto seen = [&](const Component* c) { return cam.SeesLayer(c->Owner().Layer()); };
   std::vector<Text3D*> texts;
   std::vector<SpriteRenderer*> sprites;
   std::vector<ParticleSystem*> particles;
-  scene.ForEachObject([&](SceneObject& o) {
-    if (!o.ActiveInHierarchy() || !cam.SeesLayer(o.Layer())) return;
-    for (auto& c : o.Components()) {
-      if (!c->Enabled()) continue;
-      if (auto* m = dynamic_cast<MeshShape*>(c.get())) shapes.push_back(m);
-      else if (auto* t = dynamic_cast<Text3D*>(c.get())) texts.push_back(t);
-      else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) sprites.push_back(s);
-      else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) particles.push_back(p);
-    }
-  });
+  for (Text3D* t : drawables_.texts)
+    if (seen(t)) texts.push_back(t);
+  for (SpriteRenderer* s : drawables_.sprites)
+    if (seen(s)) sprites.push_back(s);
+  for (ParticleSystem* p : drawables_.particles)
+    if (seen(p)) particles.push_back(p);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -147,14 +217,22 @@ void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h, bool toTe
   world_.SetVec3("uLightDir", Normalize(Vec3{0.4f, -1.0f, 0.6f}));
   world_.SetInt("uTex", 0);
   glActiveTexture(GL_TEXTURE0);
-  for (MeshShape* m : shapes) {
+  for (MeshShape* m : drawables_.shapes) {
+    if (!seen(m)) continue;
     const Transform& t = m->Owner().GetTransform();
-    world_.SetMat4("uModel", Trs(t.Position(), t.Rotation(), t.LossyScale()));
+    const ShapeMesh mesh = ToMesh(m->shape);
+    const Vec3 pos = t.Position(), scale = t.LossyScale();
+    const float radius = ShapeBoundingRadius(mesh) *
+                         std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    // Shapes wholly outside the view cost nothing.
+    if (frustum.SphereOutside(pos, radius)) continue;
+    float distance = cam.orthographic ? 1.0f : std::max(Length(pos - eye), 1e-3f);
+    world_.SetMat4("uModel", Trs(pos, t.Rotation(), scale));
     world_.SetVec4("uColor", m->color.r, m->color.g, m->color.b, m->color.a);
     const GlTexture* tex = m->texture.empty() ? nullptr : sprites_.Get(m->texture);
     world_.SetInt("uTextured", tex ? 1 : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-    meshes_.Draw(ToMesh(m->shape));
+    triangles_ += meshes_.Draw(mesh, MeshDetailFor(2 * radius * pixelsPerUnit / distance));
   }
   glDisable(GL_CULL_FACE);
 
@@ -171,10 +249,11 @@ void SceneRenderer::DrawWorld(Scene& scene, Camera& cam, int w, int h, bool toTe
     quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
     quad_.SetInt("uTextured", tex ? 1 : 0);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-    const float v[16] = {-0.5f, -0.5f, 0, 1, 0.5f, -0.5f, 1, 1, 0.5f, 0.5f, 1, 0, -0.5f, 0.5f, 0, 0};
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+    // A unit quad round the origin, the picture upright.
+    quad_.SetVec4("uRect", -0.5f, -0.5f, 1, 1);
+    quad_.SetVec4("uUvRect", 0, 1, 1, 0);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    triangles_ += 2;
   };
   std::stable_sort(sprites.begin(), sprites.end(),
                    [](auto* a, auto* b) { return a->sortingOrder < b->sortingOrder; });
@@ -213,11 +292,10 @@ void SceneRenderer::DrawQuad2D(const Rect& r, Color c, const GlTexture* tex, flo
   quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
   quad_.SetInt("uTextured", tex ? 1 : 0);
   if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-  const float v[16] = {r.x, r.y, u0, v0, r.x + r.width, r.y, u1, v0,
-                       r.x + r.width, r.y + r.height, u1, v1, r.x, r.y + r.height, u0, v1};
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof v, v);
+  quad_.SetVec4("uRect", r.x, r.y, r.width, r.height);
+  quad_.SetVec4("uUvRect", u0, v0, u1, v1);
   glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  triangles_ += 2;
 }
 
 void SceneRenderer::DrawRadial2D(const Rect& r, Color c, const GlTexture* tex, float amount, int origin,
@@ -229,21 +307,29 @@ void SceneRenderer::DrawRadial2D(const Rect& r, Color c, const GlTexture* tex, f
   const float startAngles[4] = {90, 0, -90, 180};  // bottom, right, top, left (y down)
   float start = startAngles[std::clamp(origin, 0, 3)] * kDeg2Rad;
   float sweep = 2 * 3.14159265f * amount * (clockwise ? -1.f : 1.f);
-  std::vector<float> v = {cx, cy, 0.5f, 0.5f};
+  // Fan points are places inside the rectangle (0 to 1 each way), which are also where
+  // the picture is sampled.
+  std::vector<float> v = {0.5f, 0.5f};
   for (int i = 0; i <= kSegments; ++i) {
     float a = start + sweep * static_cast<float>(i) / kSegments;
     // Project the direction onto the rectangle's border so the fill covers corners.
     float dx = std::cos(a), dy = std::sin(a);
     float s = 1.0f / std::max(std::fabs(dx), std::fabs(dy));
     float px = cx + dx * s * r.width / 2, py = cy + dy * s * r.height / 2;
-    v.insert(v.end(), {px, py, (px - r.x) / r.width, (py - r.y) / r.height});
+    v.insert(v.end(), {(px - r.x) / r.width, (py - r.y) / r.height});
   }
   quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
   quad_.SetInt("uTextured", tex ? 1 : 0);
+  quad_.SetVec4("uRect", r.x, r.y, r.width, r.height);
+  quad_.SetVec4("uUvRect", 0, 0, 1, 1);
   if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data());
-  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(v.size() / 4));
+  glBindVertexArray(fanVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, fanVbo_);
+  // Fresh storage each time, so the driver need not wait for the last fan to be drawn.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, static_cast<GLsizei>(v.size() / 2));
+  glBindVertexArray(quadVao_);
+  triangles_ += static_cast<int64_t>(v.size() / 2) - 2;
 }
 
 void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
@@ -257,6 +343,7 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
   quad_.SetInt("uTex", 0);
   quad_.SetMat4("uMvp", Orthographic(0, static_cast<float>(w), static_cast<float>(h), 0, -1, 1));
   glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, flatSampler_);
   glBindVertexArray(quadVao_);
   for (const UiDrawItem& item : list.items) {
     if (item.alpha <= 0.003f) continue;
@@ -315,6 +402,7 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
     }
   }
   glDisable(GL_SCISSOR_TEST);
+  glBindSampler(0, 0);
   glBindVertexArray(0);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/engine.h"
+#include "engine/particle_system.h"
+#include "engine/world_shapes.h"
 #include "sdl/gl_meshes.h"
 #include "sdl/gl_program.h"
 #include "sdl/gl_render_targets.h"
@@ -20,10 +24,20 @@ class SceneRenderer {
   void Destroy();
   void SetSpriteResolver(SpriteCache::Resolver r) { sprites_.SetResolver(std::move(r)); }
   void Render(engine::Engine& engine, int drawableWidth, int drawableHeight);
+  // Triangles the last Render submitted (world shapes, quads and interface).
+  int64_t TrianglesLastFrame() const { return triangles_; }
 
  private:
+  // What the world cameras may draw, gathered in one walk of the scene per frame.
+  struct Drawables {
+    std::vector<engine::MeshShape*> shapes;
+    std::vector<engine::Text3D*> texts;
+    std::vector<engine::SpriteRenderer*> sprites;
+    std::vector<engine::ParticleSystem*> particles;
+  };
+  void Gather(engine::Scene& scene);
   // Into the current framebuffer of height h; a texture keeps the clear colour's alpha.
-  void DrawWorld(engine::Scene& scene, engine::Camera& camera, int w, int h, bool toTexture = false);
+  void DrawWorld(engine::Camera& camera, int w, int h, bool toTexture = false);
   void DrawUi(engine::Scene& scene, int w, int h);
   // A screen-space rectangle (pixels, y down) with optional texture and UV window.
   void DrawQuad2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float u0 = 0, float v0 = 0,
@@ -36,8 +50,13 @@ class SceneRenderer {
   SpriteCache sprites_;
   TextCache texts_;
   GlRenderTargets targets_;
-  unsigned quadVao_ = 0, quadVbo_ = 0;
+  // The unit square, and a buffer for the fans of radial fills.
+  unsigned quadVao_ = 0, quadVbo_ = 0, fanVao_ = 0, fanVbo_ = 0;
+  // Linear sampling of the full-size level, for the interface.
+  unsigned flatSampler_ = 0;
   Mat4 ortho_;
+  Drawables drawables_;
+  int64_t triangles_ = 0;
 };
 
 }  // namespace vk::frontend

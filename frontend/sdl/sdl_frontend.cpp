@@ -1,8 +1,12 @@
 #include "sdl/sdl_frontend.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <malloc.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input_system.h"
 #include "engine/screen.h"
@@ -20,6 +24,17 @@ bool SdlFrontend::Open(engine::Engine& engine, const SdlFrontendOptions& options
     return false;
   }
   if (!window_.Open(options.window, error)) return false;
+  windowShown_ = SDL_GetPerformanceCounter();
+  {
+    int w = 0, h = 0;
+    window_.DrawableSize(w, h);
+    glViewport(0, 0, w, h);
+    glClearColor(options.launchColor.r, options.launchColor.g, options.launchColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window_.Swap();
+    firstPicture_ = static_cast<double>(SDL_GetPerformanceCounter() - windowShown_) /
+                    static_cast<double>(SDL_GetPerformanceFrequency());
+  }
   if (!renderer_.Create(*font, error)) {
     window_.Close();
     return false;
@@ -32,6 +47,7 @@ bool SdlFrontend::Open(engine::Engine& engine, const SdlFrontendOptions& options
   SDL_StartTextInput();
   lastCounter_ = SDL_GetPerformanceCounter();
   fixedStep_ = options.fixedStep;
+  restWhenStill_ = options.restWhenStill && options.fixedStep <= 0;
   return true;
 }
 
@@ -41,7 +57,35 @@ void SdlFrontend::Close() {
   window_.Close();
 }
 
-void SdlFrontend::PumpEvents() {
+namespace {
+// A hovering mouse, the pointer crossing the window's edge, a moved window or a device
+// plugged in change nothing on screen; everything else the loop hears about might.
+bool NeedsFrame(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEMOTION: return (e.motion.state & SDL_BUTTON_LMASK) != 0;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_ENTER:
+        case SDL_WINDOWEVENT_LEAVE:
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_TAKE_FOCUS:
+        case SDL_WINDOWEVENT_HIT_TEST:
+        case SDL_WINDOWEVENT_ICCPROF_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: return false;
+        default: return true;
+      }
+    case SDL_KEYMAPCHANGED:
+    case SDL_AUDIODEVICEADDED:
+    case SDL_AUDIODEVICEREMOVED:
+    case SDL_CLIPBOARDUPDATE:
+    case SDL_SYSWMEVENT: return false;
+    default: return true;
+  }
+}
+}  // namespace
+
+bool SdlFrontend::PumpEvents() {
+  bool wake = false;
   auto& input = engine_->Service<engine::InputSystem>();
   int winW = 1, winH = 1, drawW = 1, drawH = 1;
   SDL_GetWindowSize(window_.Raw(), &winW, &winH);
@@ -50,6 +94,7 @@ void SdlFrontend::PumpEvents() {
   float sy = static_cast<float>(drawH) / static_cast<float>(std::max(winH, 1));
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (NeedsFrame(e)) wake = true;
     switch (e.type) {
       case SDL_QUIT: closed_ = true; break;
       case SDL_MOUSEBUTTONDOWN:
@@ -107,28 +152,70 @@ void SdlFrontend::PumpEvents() {
       default: break;
     }
   }
+  return wake;
 }
 
 void SdlFrontend::Draw() {
   int w = 0, h = 0;
   window_.DrawableSize(w, h);
   renderer_.Render(*engine_, w, h);
+  ++framesDrawn_;
+}
+
+double SdlFrontend::RealNow() const {
+  double since = static_cast<double>(SDL_GetPerformanceCounter() - lastCounter_) /
+                 static_cast<double>(SDL_GetPerformanceFrequency());
+  return engine_->GetClock().realtimeSinceStartup + since;
+}
+
+bool SdlFrontend::Rest(double slice) {
+  const double until = RealNow() + slice;
+  for (;;) {
+    const double now = RealNow();
+    const double due = engine_->NextFrameDue();
+    if (due <= now) return true;
+    if (now >= until) return false;
+    // Whole milliseconds, rounded up, so the wait never ends just before the due moment.
+    const double wait = std::min(due, until) - now;
+    const int ms = std::max(1, static_cast<int>(std::ceil(wait * 1000.0)));
+    if (SDL_WaitEventTimeout(nullptr, ms) == 1 && PumpEvents()) return true;
+  }
 }
 
 bool SdlFrontend::Frame() {
   if (!window_.IsOpen() || closed_ || engine_->QuitRequested()) return false;
-  PumpEvents();
+  int rate = engine_->GetClock().targetFrameRate > 0 ? engine_->GetClock().targetFrameRate : 60;
+  double budget = 1.0 / rate;
+  bool woken = PumpEvents();
   if (closed_) return false;
+  if (restWhenStill_ && !woken && engine_->NextFrameDue() > RealNow() + budget) {
+    // What was freed while the screen moved (decoded pictures, finished loads) goes
+    // back to the system once it comes to rest.
+    if (!rested_) malloc_trim(0);
+    rested_ = true;
+    if (!Rest(0.25)) return !closed_;
+    if (closed_) return false;
+  }
   uint64_t now = SDL_GetPerformanceCounter();
   double dt = static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
   lastCounter_ = now;
-  engine_->Tick(fixedStep_ > 0 ? fixedStep_ : dt);
+  if (fixedStep_ > 0) {
+    engine_->Tick(fixedStep_);
+  } else {
+    // Time spent resting had nothing due in it: the clocks pass over it whole, so a
+    // timer set for ten seconds fires after ten seconds, not after a clamped frame.
+    double skip = rested_ ? std::max(0.0, dt - budget) : 0.0;
+    rested_ = false;
+    engine_->SkipIdle(skip);
+    engine_->Tick(dt - skip);
+  }
   Draw();
   window_.Swap();
+  if (firstFrame_ < 0)
+    firstFrame_ = static_cast<double>(SDL_GetPerformanceCounter() - windowShown_) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
   // Sleep what is left of the frame's budget, also with vsync (which a virtual display
-  // may not honour), so a still screen never spins a core.
-  int rate = engine_->GetClock().targetFrameRate > 0 ? engine_->GetClock().targetFrameRate : 60;
-  double budget = 1.0 / rate;
+  // may not honour), so a moving screen never spins a core.
   double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(SDL_GetPerformanceFrequency());
   if (spent < budget) SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
   return !engine_->QuitRequested();

@@ -19,10 +19,19 @@ struct SdlFrontendOptions {
   // Seconds each frame advances the clock; 0 uses the measured time. A scripted run sets
   // it so its frame numbers mean the same moments on a slow display as headless.
   double fixedStep = 0;
+  // On a still screen, sleep until input or the engine's next due moment instead of
+  // drawing the same picture again. Runs that count frames (a script, a frame limit)
+  // keep every frame.
+  bool restWhenStill = true;
+  // Shown the moment the window opens, before the first frame is ready (as a phone
+  // shows an app's launch colour); the loading screen's sky.
+  engine::Color launchColor{0, 0, 0, 1};
 };
 
 // The desktop front end: a window that shows the scene, turns mouse, touch and keys
-// into the engine's input, and paces frames at the engine's target rate.
+// into the engine's input, and paces frames at the engine's target rate. While nothing
+// moves it rests: no frame is run or drawn until input arrives or the engine has
+// something due (a timer, a routine's wait, a tween).
 class SdlFrontend {
  public:
   ~SdlFrontend();
@@ -31,9 +40,16 @@ class SdlFrontend {
   void Close();
   bool IsOpen() const { return window_.IsOpen(); }
 
-  // One frame: events, Tick with the measured time, drawing, pacing. False once the
-  // window was closed or the engine asked to quit.
+  // One turn of the loop: events, Tick with the measured time, drawing, pacing; on a
+  // still screen at most a quarter of a second of rest instead, with no frame. False
+  // once the window was closed or the engine asked to quit.
   bool Frame();
+  // Frames drawn since the window opened (screenshots included).
+  int64_t FramesDrawn() const { return framesDrawn_; }
+  int64_t TrianglesLastFrame() const { return renderer_.TrianglesLastFrame(); }
+  // Seconds from the window appearing to its first picture and to its first frame.
+  double SecondsToFirstPicture() const { return firstPicture_; }
+  double SecondsToFirstFrame() const { return firstFrame_; }
   // Draws the current state and writes it as PNG.
   bool Screenshot(const std::string& file, std::string& error);
   // Draws the current state and reads it back as RGBA rows, top first.
@@ -41,8 +57,13 @@ class SdlFrontend {
   EngineScriptSink& ScriptSink() { return *sink_; }
 
  private:
-  void PumpEvents();
+  // True when an event needs a frame (input, the window changed or was uncovered).
+  bool PumpEvents();
   void Draw();
+  // Seconds past the last frame's tick, on the engine's real time line.
+  double RealNow() const;
+  // Sleeps while nothing is due, for at most `slice` seconds; true when a frame is needed.
+  bool Rest(double slice);
 
   engine::Engine* engine_ = nullptr;
   SdlWindow window_;
@@ -50,6 +71,11 @@ class SdlFrontend {
   std::unique_ptr<EngineScriptSink> sink_;
   uint64_t lastCounter_ = 0;
   double fixedStep_ = 0;
+  bool restWhenStill_ = true;
+  bool rested_ = false;
+  int64_t framesDrawn_ = 0;
+  uint64_t windowShown_ = 0;
+  double firstPicture_ = -1, firstFrame_ = -1;
   bool paused_ = false;
   bool closed_ = false;
 };

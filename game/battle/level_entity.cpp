@@ -412,7 +412,13 @@ void LevelEntity::SpeakLevel(const std::string& text) {
 }
 
 void LevelEntity::OnUpdate(float, float) {
-  if (SpeechService::HasInstance()) SpeechService::Instance().Update();
+  if (SpeechService::HasInstance()) {
+    auto& speech = SpeechService::Instance();
+    speech.Update();
+    // A word made on the speech thread is heard the frame it is done, not at the next tap.
+    if (speech.Busy())
+      if (auto* engine = vk::engine::Engine::Current()) engine->RequestFrame();
+  }
   auto state = MapEntity::CurrentState();
   if (!state || !MapEntity::RaisesCubes(*state)) return;
   auto* engine = vk::engine::Engine::Current();

@@ -1,5 +1,7 @@
 #include "entity/asset_utility.h"
 
+#include <filesystem>
+
 namespace Vaskel::AssetUtility {
 
 namespace {
@@ -37,5 +39,14 @@ std::string GetFashionMaterialAsset(std::string_view name) {
 std::string GetUIMaterialAsset(std::string_view name) { return Join("UI/Materials/", name, MaterialExtension); }
 std::string GetTextureAsset(std::string_view name) { return Join("Textures/", name, ".png"); }
 std::string GetModelAsset(std::string_view name) { return Join("Actor/Model/", name, ".FBX"); }
+
+std::optional<std::string> FindSpriteFile(const std::string& packageDir, const std::string& spriteName) {
+  for (const std::string& rel : {GetUISpriteAsset(spriteName), GetUIAsset(spriteName), spriteName}) {
+    std::filesystem::path p = std::filesystem::path(packageDir) / rel;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+  }
+  return std::nullopt;
+}
 
 }  // namespace Vaskel::AssetUtility

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ std::string GetFashionMaterialAsset(std::string_view name);
 std::string GetUIMaterialAsset(std::string_view name);
 std::string GetTextureAsset(std::string_view name);
 std::string GetModelAsset(std::string_view name);
+// The PNG file a sprite name stands for in a package folder: tried as an interface
+// sprite, then as an interface picture, then as a path of its own; nullopt when none is.
+std::optional<std::string> FindSpriteFile(const std::string& packageDir, const std::string& spriteName);
 
 }  // namespace AssetUtility
 }  // namespace Vaskel

@@ -38,9 +38,16 @@ DesktopSdk::DesktopSdk(vk::engine::Engine& engine, MessageSink deliver, std::str
       channelName_(std::move(channelName)),
       analytics_(std::move(analytics)) {
   hookId_ = engine_.AddPhaseHook(vk::engine::Phase::Update, [this] { OnUpdate(); });
+  // The pause counts down its seconds, and queued messages go out in coming frames.
+  wakeId_ = engine_.AddWakeSource([this] {
+    return pause_ || !pending_.empty() ? engine_.GetClock().realtimeSinceStartup : vk::engine::Engine::kNever;
+  });
 }
 
-DesktopSdk::~DesktopSdk() { engine_.RemovePhaseHook(hookId_); }
+DesktopSdk::~DesktopSdk() {
+  engine_.RemovePhaseHook(hookId_);
+  engine_.RemoveWakeSource(wakeId_);
+}
 
 std::string DesktopSdk::DesktopLoginRecord() {
   nlohmann::ordered_json record{{"mError", 0}, {"openid", "desktop-local-player"}, {"name", ""}, {"iconurl", ""}};

@@ -59,6 +59,7 @@ class DesktopSdk : public JniBridge {
   std::string channelName_;
   std::shared_ptr<AnalyticsFile> analytics_;
   int hookId_ = 0;
+  int wakeId_ = 0;
   std::deque<Pending> pending_;
   std::string clipboard_;
 

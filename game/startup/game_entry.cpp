@@ -80,9 +80,9 @@ void GameEntry::InitCustomComponents() {
 void GameEntry::Start() {
   InitBuiltinComponents();
   InitCustomComponents();
+  // The once-a-second hook has nothing to do on the desktop, so no timer repeats it: it
+  // would wake a resting screen every second to draw the same picture.
   TimeRepeat();
-  repeatTimer_ = GetEngine().Service<vk::engine::TimerQueue>().AddTimer(
-      1.0, [this] { TimeRepeat(); }, {.repeat = true, .owner = &Owner()});
   if (auto* node = DataNode()) node->SetData(Constant::DataKey::NeedOffLine, true);
   auto& clock = GetEngine().GetClock();
   clock.targetFrameRate = 60;

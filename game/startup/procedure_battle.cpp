@@ -3,6 +3,7 @@
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
 #include "battle/hit_brick_game.h"
+#include "battle/map_entity.h"
 #include "battle/pass_level_game.h"
 #include "battle/stack_game.h"
 #include "battle/survival_game.h"
@@ -93,6 +94,10 @@ void ProcedureBattle::CloseGame(GameMode mode) {
 
 void ProcedureBattle::OnUpdate(ProcedureOwner& owner, double elapsedSeconds, double realElapsedSeconds) {
   ProcedureBase::OnUpdate(owner, elapsedSeconds, realElapsedSeconds);
+  // While a race runs (block modes too), runners and robots move and robots decide by
+  // frame count: every frame is needed, even one where no tween or animation plays.
+  if (MapEntity::AcceptsPlay(GameService::Instance().gameState))
+    if (auto* engine = vk::engine::Engine::Current()) engine->RequestFrame();
   if (m_CurrentGame)
     m_CurrentGame->Update(static_cast<float>(elapsedSeconds), static_cast<float>(realElapsedSeconds));
 }

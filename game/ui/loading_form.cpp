@@ -14,6 +14,7 @@
 #include "engine/ui_slider.h"
 #include "entity/asset_utility.h"
 #include "framework/data_node.h"
+#include "framework/framework_component.h"
 #include "framework/setting.h"
 #include "platform/platform_component.h"
 #include "platform/talking_data_manager.h"
@@ -37,8 +38,12 @@ const char* const LoadingForm::BuiltinAgeNotice =
 
 namespace {
 PlatformComponent* Platform() { return dynamic_cast<PlatformComponent*>(GameEntry::Platform()); }
+// The screen starts in the first frame, before the game entry has published its
+// components, so the configuration is asked of the framework's registry directly; without
+// it the configured time was never used.
 float LoadingTime() {
   auto* config = GameEntry::GmConfig();
+  if (!config) config = vk::fw::FrameworkRegistry::Get<GMConfigComponent>();
   return config ? config->LoadingTime : 4.0f;
 }
 }  // namespace
@@ -107,6 +112,8 @@ void LoadingForm::Start() {
 }
 
 void LoadingForm::Update() {
+  // The bar and the progress figure move on every frame the screen is up.
+  GetEngine().RequestFrame();
   if (auto* obj = Owner().FindDescendant("Text_Progress"))
     if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = ProgressText(Progress());
   // A close asked for while the bar still runs waits for the bar, so the screen never

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/scene.h"
 
 namespace vk::engine {
@@ -21,6 +22,9 @@ class LoadingForm : public vk::engine::Component {
  public:
   static constexpr const char* AssetName = "LoadingForm";
   static const char* const BuiltinAgeNotice;
+  // The top of the screen's background picture, which a window shows while its first
+  // frame is made.
+  static constexpr vk::engine::Color SkyColor{1, 201 / 255.0f, 139 / 255.0f, 1};
   const char* TypeName() const override { return "LoadingForm"; }
 
   static LoadingForm* That() { return that_.Get(); }

@@ -32,6 +32,8 @@ class SpeechService : public Singleton<SpeechService> {
   void Prepare(const std::string& text);
   // Main thread, each frame of a battle: plays what the speech thread has finished.
   void Update();
+  // Texts the speech thread is still making: the game keeps running frames to play them.
+  bool Busy() const { return !pending_.empty(); }
 
   // Every text the game asked to say, in order (what would be heard, for tests).
   const std::vector<std::string>& Asked() const { return asked_; }

@@ -11,6 +11,8 @@
 #include "engine/camera.h"
 #include "engine/input_system.h"
 #include "engine/layers.h"
+#include "engine/timer.h"
+#include "engine/tween.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_draw_list.h"
 #include "engine/ui_graphic.h"
@@ -213,6 +215,98 @@ TEST_F(SdlDemoScene, TapsReachTheTopmostButtonAndKeysReachTheGame) {
   SDL_PushEvent(&key);
   ASSERT_TRUE(frontend.Frame());
   EXPECT_EQ(keys, (std::vector<std::string>{"g", "Escape"}));
+}
+
+// Runs the loop until `seconds` of real time have passed; answers the frames drawn.
+int64_t DrawnDuring(SdlFrontend& frontend, double seconds) {
+  const int64_t before = frontend.FramesDrawn();
+  const Uint64 start = SDL_GetPerformanceCounter();
+  while (static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency()) <
+         seconds)
+    if (!frontend.Frame()) break;
+  return frontend.FramesDrawn() - before;
+}
+
+TEST_F(SdlDemoScene, RestsOnAStillScreenAndWakesForInputTimersAndTweens) {
+  auto& scene = engine.GetScene();
+  int clicks = 0;
+  image->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+  std::vector<std::string> keys;
+  engine.Service<InputSystem>().AddKeyListener([&](const KeyEvent& k) { keys.push_back(k.key); });
+  // The window's first events (shown, exposed, focus) each ask for a frame; then it settles.
+  for (int i = 0; i < 20 && DrawnDuring(frontend, 0.3) > 0; ++i) {
+  }
+  // Windows of other tests opening on the same display uncover this one, which rightly
+  // redraws it; that is not what this test counts.
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+  struct Restore {
+    ~Restore() { SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE); }
+  } restore;
+  EXPECT_EQ(DrawnDuring(frontend, 1.0), 0) << "a still screen is drawn again";
+
+  // Each wake-up is answered by the very next turn of the loop.
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_k;
+  SDL_PushEvent(&key);
+  int64_t drawn = frontend.FramesDrawn();
+  ASSERT_TRUE(frontend.Frame());
+  EXPECT_EQ(frontend.FramesDrawn(), drawn + 1);
+  EXPECT_EQ(keys, std::vector<std::string>{"k"});
+
+  auto r = ScreenRectOf(scene, "Canvas/Image");
+  ASSERT_TRUE(r);
+  int winW = 0, winH = 0, drawW = 0, drawH = 0;
+  SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &winW, &winH);
+  SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawW, &drawH);
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>((r->x + r->width / 2) * winW / drawW);
+    e.button.y = static_cast<int>((r->y + r->height / 2) * winH / drawH);
+    SDL_PushEvent(&e);
+  }
+  drawn = frontend.FramesDrawn();
+  ASSERT_TRUE(frontend.Frame());
+  EXPECT_EQ(frontend.FramesDrawn(), drawn + 1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(DrawnDuring(frontend, 0.5), 0) << "a tap that starts nothing leaves the screen still";
+
+  // A tween moves on every frame until it ends, then the screen rests again.
+  SceneObject* box = scene.Find("Box");
+  ASSERT_NE(box, nullptr);
+  auto tween = engine.Service<TweenManager>().Move(*box, {0, 0.5f, 0}, 0.3);
+  // Every turn of the loop draws while it plays, however slowly a busy machine draws.
+  int turns = 0;
+  for (; turns < 200 && tween.IsPlaying(); ++turns) {
+    drawn = frontend.FramesDrawn();
+    ASSERT_TRUE(frontend.Frame());
+    ASSERT_EQ(frontend.FramesDrawn(), drawn + 1) << "a turn of the loop rested while a tween played";
+  }
+  EXPECT_GT(turns, 1);
+  EXPECT_NEAR(box->GetTransform().Position().y, 0.5f, 1e-4f);
+  EXPECT_EQ(DrawnDuring(frontend, 0.5), 0);
+
+  // A timer on game time, set by a key, fires after its delay in real time however long
+  // the rest before it was.
+  bool fired = false;
+  Uint64 start = 0;
+  double firedAfter = 0;
+  engine.Service<InputSystem>().AddKeyListener([&](const KeyEvent& k) {
+    if (k.key != "t") return;
+    engine.Service<TimerQueue>().AddTimer(0.6, [&] {
+      fired = true;
+      firedAfter = static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    });
+  });
+  key.key.keysym.sym = SDLK_t;
+  start = SDL_GetPerformanceCounter();
+  SDL_PushEvent(&key);
+  EXPECT_LE(DrawnDuring(frontend, 1.5), 3);
+  EXPECT_TRUE(fired);
+  EXPECT_GT(firedAfter, 0.55);
+  EXPECT_LT(firedAfter, 1.3);
 }
 
 TEST(MixerAudioBackend, PlaysMutesAndStops) {

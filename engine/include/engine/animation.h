@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/engine.h"
 #include "engine/math.h"
+#include "engine/scene.h"
 
 namespace vk::engine {
 
@@ -94,6 +96,8 @@ class Animator : public Component {
   void Stop();
 
   bool IsPlaying() const { return current_ >= 0; }
+  // Playing and not yet holding a finished state's last pose: the next frame moves.
+  bool Moving() const;
   const std::string& CurrentStateName() const;
   bool IsInState(std::string_view name) const;
   float NormalizedTime() const;
@@ -146,6 +150,11 @@ class Animator : public Component {
   static bool ParseParameters(const nlohmann::json& properties, Animator& into, std::string& error);
   SceneObject* Resolve(const std::string& path) const;
 
+  struct Limb {
+    ObjectRef object;
+    int depth = 0;  // segments of the path
+  };
+  mutable std::unordered_map<std::string, Limb> limbs_;
   std::vector<AnimatorStateDef> states_;
   std::optional<std::string> defaultState_;
   bool defaultChosen_ = false;
@@ -171,6 +180,7 @@ class AnimatorSystem : public EngineService {
   void AdvanceAll();
   Engine& engine_;
   int hookId_ = 0;
+  int wakeId_ = 0;
   std::vector<Handle> animators_;
 };
 

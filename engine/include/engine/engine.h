@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -81,6 +82,26 @@ class Engine {
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // Idle pacing. A windowed front end asks after each frame when the next one has work
+  // to do and sleeps until then or until input arrives; a still screen costs nothing.
+  static constexpr double kNever = std::numeric_limits<double>::infinity();
+  // On the Clock::realtimeSinceStartup time line: at most the clock's now when the next
+  // frame is needed at once, kNever when only input can change what is shown.
+  double NextFrameDue() const;
+  // A source answers the same question for what it schedules; sources are asked in turn.
+  using WakeSource = std::function<double()>;
+  int AddWakeSource(WakeSource source);
+  void RemoveWakeSource(int id);
+  // Something changed or moves this frame: the next frame is needed too.
+  void RequestFrame() { frameRequested_ = true; }
+  // Real time that passed while the front end slept with nothing due: the clocks move
+  // on by it without a frame, so what waits in game or real seconds stays on time.
+  void SkipIdle(double realSeconds);
+  // Where on the real time line a game-time or unscaled-time moment falls, at the
+  // present time scale (kNever while time stands still).
+  double RealTimeOfGameTime(double gameTime) const;
+  double RealTimeOfUnscaledTime(double unscaledTime) const;
+
   using PhaseHook = std::function<void()>;
   // Hooks of a phase run in registration order. Returns an id for RemovePhaseHook.
   int AddPhaseHook(Phase phase, PhaseHook hook);
@@ -101,6 +122,9 @@ class Engine {
   std::vector<std::unique_ptr<EngineService>> serviceOrder_;
   std::vector<HookEntry> hooks_;
   int nextHookId_ = 1;
+  std::vector<std::pair<int, WakeSource>> wakeSources_;
+  int nextWakeId_ = 1;
+  bool frameRequested_ = true;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
 };

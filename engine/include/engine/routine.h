@@ -141,6 +141,8 @@ class RoutineScheduler : public EngineService {
   void StopAll(Component& owner);
   bool IsRunning(RoutineHandle handle) const;
   int RunningCount() const;
+  // When the earliest running routine's wait ends, on the real time line.
+  double NextDue() const;
 
   const Clock& GetClock() const { return engine_.GetClock(); }
   uint64_t CurrentPass() const { return pass_; }
@@ -168,6 +170,7 @@ class RoutineScheduler : public EngineService {
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<uint32_t> free_;
   std::vector<int> hookIds_;
+  int wakeId_ = 0;
   int stepListener_ = 0;
   uint64_t pass_ = 1;
   int64_t frame_ = 0;

@@ -67,6 +67,10 @@ class Scene {
   void MarkDestroyed(SceneObject* o);
   void FreeObject(SceneObject* o);
   void DetachRoot(SceneObject* o);
+  // The update walks visit the components enabled when the walk began, in creation order.
+  void RefreshRunning(size_t n);
+  template <class Visit>
+  void WalkRunning(Visit visit);
 
   Engine* engine_;
   std::vector<Slot<SceneObject>> objectSlots_;
@@ -75,6 +79,8 @@ class Scene {
   std::vector<uint32_t> freeComponentSlots_;
   std::vector<SceneObject*> roots_;
   std::vector<Handle> updateOrder_;  // components by creation order
+  std::vector<size_t> running_;      // positions in updateOrder_ of enabled components
+  bool runningStale_ = true;
   std::vector<SceneObject*> pendingDestroy_;
   std::vector<Component*> pendingRemove_;
   int liveObjects_ = 0;

@@ -32,7 +32,8 @@ class SceneObject {
   void SetLayerRecursively(int layer);
 
   bool ActiveSelf() const { return active_; }
-  bool ActiveInHierarchy() const;
+  // Kept up to date by SetActive and SetParent, so asking costs nothing.
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
 
   Transform& GetTransform() { return transform_; }
@@ -100,12 +101,14 @@ class SceneObject {
  private:
   friend class Scene;
   void PropagateActive(bool becameActive);
+  void RefreshActiveInHierarchy();
 
   Scene* scene_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   Handle handle_;
   SceneObject* parent_ = nullptr;

@@ -57,6 +57,8 @@ class TimerQueue : public EngineService {
   // Seconds until the timer next fires; negative when it is not active.
   double TimeLeft(TimerId id) const;
   int ActiveCount() const;
+  // When the earliest active timer fires, on the real time line (Engine::NextFrameDue).
+  double NextDue() const;
 
  private:
   struct Entry {
@@ -79,6 +81,7 @@ class TimerQueue : public EngineService {
 
   Engine& engine_;
   int hookId_ = 0;
+  int wakeId_ = 0;
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<uint32_t> free_;
   uint64_t nextOrder_ = 1;

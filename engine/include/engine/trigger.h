@@ -67,7 +67,8 @@ class TriggerCollider : public Component {
   void OnEnable() override;
 };
 
-// Tests every pair of enabled colliders on active objects in the Triggers phase. A pair
+// Tests the pairs of enabled colliders on active objects in the Triggers phase; a pair
+// where neither collider moved since the last check keeps its last answer. A pair
 // is reported once when it starts to overlap and not again until it separates. Exit
 // is reported when the pair separates or one side is disabled or deactivated; a pair whose
 // collider was destroyed is forgotten without an exit, since the other side could not be
@@ -85,10 +86,22 @@ class TriggerSystem : public EngineService {
   static uint64_t Key(Handle h) { return (uint64_t{h.index} << 32) | h.generation; }
   void Deliver(Handle self, Handle other, bool enter);
 
+  // What a collider's world box was derived from, so a still collider is not derived again.
+  struct Tracked {
+    Handle handle;
+    bool seen = false;  // live at the last check
+    uint64_t worldChanges = 0;
+    TriggerShape shape = TriggerShape::Box;
+    Vec3 center{}, size{};
+    float radius = 0;
+    Vec3 min{}, max{};
+  };
+
   Engine& engine_;
   int hookId_ = 0;
-  std::vector<Handle> colliders_;
-  std::set<std::pair<uint64_t, uint64_t>> touching_;  // ordered (smaller key, larger key)
+  std::vector<Tracked> colliders_;
+  // Sorted pairs of (smaller key, larger key).
+  std::vector<std::pair<uint64_t, uint64_t>> touching_;
 };
 
 void RegisterTriggerColliderComponent();

@@ -117,6 +117,7 @@ class TweenManager : public EngineService {
   };
   Engine& engine_;
   int hookId_ = 0;
+  int wakeId_ = 0;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   std::vector<std::unique_ptr<Tween>> playing_;

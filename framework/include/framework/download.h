@@ -92,6 +92,7 @@ class DownloadComponent : public FrameworkComponent {
  protected:
   void Update() override;
   void OnDestroy() override;
+  bool HasPendingWork() const override { return !records_.empty(); }
 
  private:
   struct Record {

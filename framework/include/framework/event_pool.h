@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/engine.h"
 #include "framework/framework_component.h"
 
 namespace vk::fw {
@@ -98,7 +99,12 @@ class EventComponent : public FrameworkComponent {
   void FireNow(const void* sender, const GameEventArgs& e) { pool_.FireNow(sender, e); }
 
  protected:
-  void Update() override { pool_.Dispatch(); }
+  void Update() override {
+    // Handlers change what others look at in the next frame.
+    if (pool_.QueuedCount() > 0) GetEngine().RequestFrame();
+    pool_.Dispatch();
+  }
+  bool HasPendingWork() const override { return pool_.QueuedCount() > 0; }
 
  private:
   EventPool pool_;

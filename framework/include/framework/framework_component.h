@@ -16,6 +16,12 @@ class FrameworkComponent : public engine::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // Work queued for a coming frame (an event to dispatch, a load or request in flight):
+  // while there is some, the front end does not rest.
+  virtual bool HasPendingWork() const { return false; }
+
+ private:
+  int wakeId_ = 0;
 };
 
 // The framework's component registry: every live framework component, by type.

@@ -176,6 +176,10 @@ class ResourceComponent : public FrameworkComponent {
  protected:
   void Update() override;
   void OnDestroy() override;
+  bool HasPendingWork() const override {
+    return initState_ == InitState::Running || !initCallbacks_.empty() || !pendingUpdates_.empty() || !pending_.empty() ||
+           currentUpdate_ != nullptr || !queuedUpdates_.empty();
+  }
 
  private:
   struct Request;

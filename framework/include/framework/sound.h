@@ -172,6 +172,8 @@ class SoundComponent : public FrameworkComponent {
  protected:
   void Update() override;
   void OnDestroy() override;
+  // Loads to start and fades to carry on.
+  bool HasPendingWork() const override;
 
  private:
   friend class SoundGroup;

@@ -78,6 +78,7 @@ class WebRequestComponent : public FrameworkComponent {
  protected:
   void Update() override;
   void OnDestroy() override;
+  bool HasPendingWork() const override { return !records_.empty(); }
 
  private:
   struct Record {

@@ -1,5 +1,7 @@
 #include "ui/parents/play_time_counter.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "framework/procedure.h"
 #include "profile/parent_service.h"
@@ -35,6 +37,20 @@ bool PlayTimeCounter::Counting() const {
   if (paused_ || !InProcedure(false)) return false;
   return !FormOpen(UIFormId::RestForm) && !FormOpen(UIFormId::ParentGateForm) &&
          !FormOpen(UIFormId::ParentCornerForm);
+}
+
+void PlayTimeCounter::OnEnable() {
+  // A still screen lets the front end sleep; the count still needs a frame before a gap
+  // grows too long to count, and the limit must be seen without waiting for a tap.
+  wakeId_ = GetEngine().AddWakeSource([this] {
+    if (!Counting() || last_ < 0) return vk::engine::Engine::kNever;
+    return std::max(nextCheck_, last_ + ParentService::MaxCountedGap * 0.8);
+  });
+}
+
+void PlayTimeCounter::OnDisable() {
+  GetEngine().RemoveWakeSource(wakeId_);
+  wakeId_ = 0;
 }
 
 void PlayTimeCounter::Update() {

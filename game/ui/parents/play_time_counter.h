@@ -14,6 +14,8 @@ class PlayTimeCounter : public vk::engine::Component {
   const char* TypeName() const override { return "PlayTimeCounter"; }
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -26,6 +28,7 @@ class PlayTimeCounter : public vk::engine::Component {
   double nextCheck_ = 0;
   double pending_ = 0;
   bool paused_ = false;
+  int wakeId_ = 0;
 };
 
 // True while the day's limit says the child should rest: the settlement leads home
