@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the block battles' screenshots in docs/: a seeded hit-brick battle shot
-# while the runner smashes through a syllable, and a seeded stack battle shot once the
-# water has risen round the towers. Both run in a window under a virtual display,
+# while the runner smashes through a syllable, a seeded stack battle shot once the
+# water has risen round the towers, and the guide in a first hit-brick race. Both run in a window under a virtual display,
 # typed by input scripts.
 #   scripts/block_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
@@ -77,4 +77,16 @@ SCRIPT="$WORK/stack.txt"
 sort -n -o "$SCRIPT" "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 4 --data-dir "$(data_dir 4 "$STACK_LEVEL")" --package "$BUILD/package" \
   --input "$SCRIPT" --trace
+# The guide in a child's first hit-brick race (the first race's steps done): it points
+# at the first letter of the first syllable on the HUD's keyboard.
+GUIDE_DATA="$WORK/guide"
+mkdir -p "$GUIDE_DATA"
+printf '{\n\t"GameModeLevel3": {\n\t\t"int": 1\n\t},\n\t"GuideKey_0": {\n\t\t"bool": true\n\t},\n\t"GuideKey_1": {\n\t\t"bool": true\n\t}\n}\n' \
+  > "$GUIDE_DATA/settings.json"
+SCRIPT="$WORK/guide.txt"
+{
+  echo "330 screenshot $PWD/docs/guide-hit-brick-540x960.png"
+  echo "340 quit"
+} > "$SCRIPT"
+"$EXE" --window 540x960 --seed 7 --battle 3 --data-dir "$GUIDE_DATA" --package "$BUILD/package" --input "$SCRIPT"
 echo "block battle screenshots written to docs/"

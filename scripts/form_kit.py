@@ -64,6 +64,21 @@ def sprite_button(name, sprite, caption, rt, size=58, color=INK, active=True):
     return node(name, rt, [image(sprite, ray=True), button()], kids, active)
 
 
+def close_button(pos=(-20, -20), amin=(1, 1)):
+    return sprite_button("BtnClose", "Common/btn_close", "", rect(amin, pos=pos, size=(140, 140), pivot=(1, 1)))
+
+
+def panel(title, body, size=(900, 1100)):
+    """A dimmed screen with a rounded panel, its ribbon title and a close button."""
+    return node("Content", stretch(), [image("Common/mask_dark", color="#000000A0", ray=True)], [
+        node("Panel", rect(size=size), [image("Common/panel_bg", ray=True)], [
+            node("Title", rect((0.5, 1), pos=(0, 10), size=(620, 150)), [image("Common/panel_title")],
+                 [label("Text", title, 64, INK, w=600, h=150)]),
+        ] + body),
+        close_button(pos=(-(1080 - size[0]) / 2 + 10, -(1920 - size[1]) / 2 + 10)),
+    ])
+
+
 def form_root(name, logic, children, logic_props=None):
     c = {"type": logic}
     c.update(logic_props or {})

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the screenshots of the loading and home screens, the settings form, the
-# countdown hint, the ü tiles of a race, the back key's leave-race question and a
-# landscape window in docs/, in a window under a virtual display, and prints the lowest
-# text contrast of each screen (scripts/text_contrast.py).
+# hero shop, the countdown hint, the ü tiles of a race, the back key's leave-race
+# question and a landscape window in docs/, in a window under a virtual display, and
+# prints the lowest text contrast of each screen (scripts/text_contrast.py).
 #   scripts/home_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,10 +29,17 @@ for size in 540x960 1080x1920; do
   {
     shot 60 "loading-$size"
     echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
-    shot 360 "home-$size"
-    echo "370 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/TopBar/BtnSetting"
-    shot 420 "settings-$size"
-    echo "430 quit"
+    # A new player's home opens the day's check-in over it: collected first.
+    echo "340 tap $FORMS/UI Group - Second/CheckinForm(Clone)/Content/Panel/getButton"
+    echo "370 tap $FORMS/UI Group - Third/GainForm(Clone)/Panel/BtnConfirm"
+    shot 410 "home-$size"
+    echo "420 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/TopBar/BtnSetting"
+    shot 470 "settings-$size"
+    echo "480 tap $FORMS/UI Group - Second/SettingForm(Clone)/Content/BtnClose"
+    echo "500 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/BtnShop"
+    # The hero preview turns up once its model has loaded.
+    shot 570 "shop-$size"
+    echo "580 quit"
   } > "$SCRIPT"
   "$EXE" --window "$size" --seed 7 --data-dir "$WORK/data-$size" --package "$BUILD/package" --input "$SCRIPT"
 done
@@ -61,8 +68,10 @@ SCRIPT="$WORK/input-u.txt"
 SCRIPT="$WORK/input-landscape.txt"
 {
   echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
-  shot 360 home-960x540
-  echo "370 quit"
+  echo "340 tap $FORMS/UI Group - Second/CheckinForm(Clone)/Content/Panel/getButton"
+  echo "370 tap $FORMS/UI Group - Third/GainForm(Clone)/Panel/BtnConfirm"
+  shot 410 home-960x540
+  echo "420 quit"
 } > "$SCRIPT"
 "$EXE" --window 960x540 --seed 7 --data-dir "$WORK/data-landscape" --package "$BUILD/package" --input "$SCRIPT"
 

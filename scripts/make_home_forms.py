@@ -11,8 +11,8 @@ code expects; everything else is look. Run again after changing a layout:
 
 import os
 
-from form_kit import (GOLD, INK, OUT, PRESSED, WHITE, button, form_root, image, label, node, player_head, rect,
-                      sprite_button, stretch, text, write)
+from form_kit import (GOLD, INK, OUT, PRESSED, WHITE, button, form_root, image, label, node, panel, player_head,
+                      rect, sprite_button, stretch, text, write)
 
 
 def icon_button(name, sprite, caption, rt):
@@ -21,21 +21,6 @@ def icon_button(name, sprite, caption, rt):
     return node(name, rt, [image(sprite, ray=True), {"type": "Button", "pressedColor": PRESSED}],
                 [label("Text", caption, 44, INK, w=w + 60, h=64, pos=(0, -h / 2 - 36))])
 
-
-
-def close_button(pos=(-20, -20), amin=(1, 1)):
-    return sprite_button("BtnClose", "Common/btn_close", "", rect(amin, pos=pos, size=(140, 140), pivot=(1, 1)))
-
-
-def panel(title, body, size=(900, 1100)):
-    """A dimmed screen with a rounded panel, its ribbon title and a close button."""
-    return node("Content", stretch(), [image("Common/mask_dark", color="#000000A0", ray=True)], [
-        node("Panel", rect(size=size), [image("Common/panel_bg", ray=True)], [
-            node("Title", rect((0.5, 1), pos=(0, 10), size=(620, 150)), [image("Common/panel_title")],
-                 [label("Text", title, 64, INK, w=600, h=150)]),
-        ] + body),
-        close_button(pos=(-(1080 - size[0]) / 2 + 10, -(1920 - size[1]) / 2 + 10)),
-    ])
 
 
 # ---------------------------------------------------------------- home screen
@@ -186,7 +171,6 @@ def plain_form(name, title, reopen_home=False):
     return form_root(name, "PlainForm", [panel(title, body, size=(900, 900))], props)
 
 
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("HomeForm", home_form())
@@ -196,10 +180,6 @@ def main():
     write("PauseForm", pause_form())
     write("SettingForm", setting_form())
     write("LoadingForm", loading_form())
-    write("ShopForm", plain_form("ShopForm", "商店", reopen_home=True))
-    write("GiftForm", plain_form("GiftForm", "礼物"))
-    write("CheckinForm", plain_form("CheckinForm", "签到"))
-    write("GuideForm", plain_form("GuideForm", "引导"))
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ the name the code expects. Run again after changing a layout:
 
 from form_kit import CREAM, INK, PRESSED, WHITE, button, form_root, image, label, node, rect, sprite_button, \
     stretch, text, write
-from make_home_forms import close_button, panel
+from form_kit import close_button, panel
 
 RED = "#C62828"
 GREEN = "#2E7D32"

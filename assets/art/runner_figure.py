@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the runner figure template (PlayerEntity.json): nine heroes in hero id order,
+"""Writes the runner figure templates (PlayerEntity.json, and UIHeroEntity.json for screens): nine heroes in hero id order,
 the thief and the police, each a small jointed figure of simple solids, and the six
 clips that swing their limbs. Run it again after changing a look; its output is
 committed so the build needs no Python."""
@@ -229,10 +229,18 @@ def template():
         }],
     }
 
+def ui_template():
+    """The same figure shown inside a screen (the shop's preview): no collider, idling."""
+    t = template()
+    t["name"] = "UIHeroEntity"
+    t.pop("tag", None)
+    t.pop("components", None)
+    return t
+
 if __name__ == "__main__":
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(__file__), "..", "package", "Assets", "GameMain", "GMResources", "Entities",
-        "PlayerEntity.json")
-    with open(out, "w", encoding="utf-8") as f:
-        json.dump(template(), f, ensure_ascii=False, indent=1)
-        f.write("\n")
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+        os.path.dirname(__file__), "..", "package", "Assets", "GameMain", "GMResources", "Entities")
+    for name, tree in (("PlayerEntity", template()), ("UIHeroEntity", ui_template())):
+        with open(os.path.join(folder, name + ".json"), "w", encoding="utf-8") as f:
+            json.dump(tree, f, ensure_ascii=False, indent=1)
+            f.write("\n")

@@ -10,7 +10,8 @@
 namespace vk::engine {
 
 Rect Camera::PixelRect() const {
-  Vec2 screen = GetEngine().Service<Screen>().Size();
+  Vec2 screen = targetTexture ? Vec2{static_cast<float>(targetTexture->Width()), static_cast<float>(targetTexture->Height())}
+                              : GetEngine().Service<Screen>().Size();
   // A viewport reaching past the screen (as a shake offsets it) is cut to the screen.
   float x0 = std::clamp(rect.x, 0.0f, 1.0f), x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f);
   float y0 = std::clamp(rect.y, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
@@ -99,6 +100,18 @@ std::vector<Camera*> Camera::AllCameras(Scene& scene) {
   });
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   return out;
+}
+
+std::vector<Camera*> Camera::ScreenCameras(Scene& scene) {
+  auto all = AllCameras(scene);
+  std::erase_if(all, [](const Camera* c) { return c->targetTexture != nullptr; });
+  return all;
+}
+
+std::vector<Camera*> Camera::TextureCameras(Scene& scene) {
+  auto all = AllCameras(scene);
+  std::erase_if(all, [](const Camera* c) { return c->targetTexture == nullptr; });
+  return all;
 }
 
 }  // namespace vk::engine

@@ -13,7 +13,7 @@ std::array<std::string, LayerTable::kCount> Defaults() {
   t[4] = "Water";
   t[5] = "UI";
   const char* game[] = {"2D",     "Obstacle", "LevelLayer", "Player", "AI",     "RoleRenderer",
-                        "HP",     "Top",      "EndLine",    "Dead",   "Diamond"};
+                        "HP",     "Top",      "EndLine",    "Dead",   "Diamond",  "3DUI"};
   int index = 8;
   for (const char* name : game) t[index++] = name;
   return t;

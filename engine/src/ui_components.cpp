@@ -257,6 +257,7 @@ void RegisterUiComponents() {
     p.Bool("fillClockwise", i.fillClockwise);
     p.Bool("preserveAspect", i.preserveAspect);
   });
+  Define<RawImage>("RawImage", true, [](Props& p, RawImage& i) { ReadGraphic(p, i); });
   Define<Text>("Text", true, [](Props& p, Text& t) {
     ReadGraphic(p, t);
     p.String("text", t.text);

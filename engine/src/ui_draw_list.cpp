@@ -95,7 +95,9 @@ class Builder {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g || !g->Enabled()) continue;
         UiDrawItem item;
-        item.kind = dynamic_cast<Text*>(g) ? UiItemKind::Text : UiItemKind::Image;
+        item.kind = dynamic_cast<Text*>(g)       ? UiItemKind::Text
+                    : dynamic_cast<RawImage*>(g) ? UiItemKind::RawImage
+                                                 : UiItemKind::Image;
         item.object = o.GetHandle();
         item.graphic = g->GetHandle();
         item.screenRect = screenRect;

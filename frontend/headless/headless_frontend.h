@@ -4,7 +4,8 @@
 namespace vk::frontend {
 
 // The null front end: no window, no audio, a fixed time step, so every run with the
-// same seed and input is the same run.
+// same seed and input is the same run. Cameras that draw into textures are painted
+// after every frame (see texture_painter.h).
 class HeadlessFrontend {
  public:
   explicit HeadlessFrontend(engine::Engine& engine, double step = 1.0 / 60.0)

@@ -77,6 +77,7 @@ bool SceneRenderer::Create(const std::string& fontFile, std::string& error) {
 }
 
 void SceneRenderer::Destroy() {
+  targets_.Destroy();
   texts_.Close();
   sprites_.Clear();
   meshes_.Destroy();
@@ -94,21 +95,29 @@ void SceneRenderer::Destroy() {
 void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int windowWidth) {
   Scene& scene = engine.GetScene();
   originX_ = originX;
+  triangles_ = 0;
+  // Pictures are authored for the 1080 x 1920 canvas; a smaller window never draws them
+  // at full size.
+  sprites_.SetDrawScale(std::max(static_cast<float>(w) / 1080.0f, static_cast<float>(h) / 1920.0f));
+  Gather(scene);
+  // Cameras drawing into a texture go first: the interface below shows what they drew.
+  for (Camera* cam : Camera::TextureCameras(scene)) {
+    const RenderTexture& target = *cam->targetTexture;
+    if (!targets_.Begin(target)) continue;
+    DrawWorld(*cam, target.Width(), target.Height(), true);
+  }
+  targets_.End();
   glDisable(GL_SCISSOR_TEST);
   // The whole window is cleared: what lies beside the game's area stays as bars.
   glViewport(0, 0, std::max(w, windowWidth), h);
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  triangles_ = 0;
-  // Pictures are authored for the 1080 x 1920 canvas; a smaller window never draws them
-  // at full size.
-  sprites_.SetDrawScale(std::max(static_cast<float>(w) / 1080.0f, static_cast<float>(h) / 1920.0f));
-  Gather(scene);
-  for (Camera* cam : Camera::AllCameras(scene)) DrawWorld(*cam, w, h);
+  for (Camera* cam : Camera::ScreenCameras(scene)) DrawWorld(*cam, w, h);
   DrawUi(scene, w, h);
   texts_.EndFrame();
   sprites_.EndFrame();
+  targets_.EndFrame();
 }
 
 void SceneRenderer::Gather(Scene& scene) {
@@ -154,9 +163,9 @@ struct Frustum {
 
 }  // namespace
 
-void SceneRenderer::DrawWorld(Camera& cam, int w, int h) {
+void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture) {
   Rect px = cam.PixelRect();
-  int vx = originX_ + static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
+  int vx = (toTexture ? 0 : originX_) + static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
   int vy = h - static_cast<int>(px.y) - vh;  // OpenGL counts rows from the bottom
   if (vw <= 0 || vh <= 0) return;
   glViewport(vx, vy, vw, vh);
@@ -166,7 +175,7 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: {
       Color c = cam.backgroundColor;
-      glClearColor(c.r, c.g, c.b, 1);
+      glClearColor(c.r, c.g, c.b, toTexture && cam.clearFlags == CameraClearFlags::SolidColor ? c.a : 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
@@ -350,6 +359,13 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
     Color c = item.color;
     c.a = item.alpha;
     Component* g = scene.GetComponent(item.graphic);
+    if (item.kind == UiItemKind::RawImage) {
+      auto* raw = dynamic_cast<RawImage*>(g);
+      // The framebuffer's rows run from the bottom.
+      if (const GlTexture* tex = raw ? targets_.Get(raw->texture.get()) : nullptr)
+        DrawQuad2D(item.screenRect, c, tex, 0, 1, 1, 0);
+      continue;
+    }
     if (item.kind == UiItemKind::Image) {
       auto* img = dynamic_cast<Image*>(g);
       if (!img) continue;

@@ -9,12 +9,14 @@
 #include "engine/world_shapes.h"
 #include "sdl/gl_meshes.h"
 #include "sdl/gl_program.h"
+#include "sdl/gl_render_targets.h"
 #include "sdl/gl_textures.h"
 
 namespace vk::frontend {
 
-// Draws one frame of the engine's scene: every camera's view of the world shapes, 3D
-// texts, sprites and particles in camera-depth order, then the interface from the same
+// Draws one frame of the engine's scene: first the cameras that draw into textures,
+// then every screen camera's view of the world shapes, 3D texts, sprites and particles
+// in camera-depth order, then the interface (which shows those textures) from the same
 // draw list the input system hit-tests.
 class SceneRenderer {
  public:
@@ -37,7 +39,8 @@ class SceneRenderer {
     std::vector<engine::ParticleSystem*> particles;
   };
   void Gather(engine::Scene& scene);
-  void DrawWorld(engine::Camera& camera, int w, int h);
+  // Into the current framebuffer of height h; a texture keeps the clear colour's alpha.
+  void DrawWorld(engine::Camera& camera, int w, int h, bool toTexture = false);
   void DrawUi(engine::Scene& scene, int w, int h);
   // A screen-space rectangle (pixels, y down) with optional texture and UV window.
   void DrawQuad2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float u0 = 0, float v0 = 0,
@@ -49,6 +52,7 @@ class SceneRenderer {
   GlMeshes meshes_;
   SpriteCache sprites_;
   TextCache texts_;
+  GlRenderTargets targets_;
   // The unit square, and a buffer for the fans of radial fills.
   unsigned quadVao_ = 0, quadVbo_ = 0, fanVao_ = 0, fanVbo_ = 0;
   // Linear sampling of the full-size level, for the interface.

@@ -14,6 +14,7 @@
 #include "entity/entity_extension.h"
 #include "profile/mistake_book.h"
 #include "startup/game_entry.h"
+#include "ui/guide_service.h"
 #include "ui/hint_data.h"
 #include "ui/sound_extension.h"
 #include "ui/speech_service.h"
@@ -129,8 +130,10 @@ void GameBase::OnCountDown() {
   if (countDownIdx < CountDownSteps) {
     if (auto* ui = GameEntry::UI())
       UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Combo, countDownStr[countDownIdx], {}, false));
-    if (countDownIdx == CountDownSteps - 1)
+    if (countDownIdx == CountDownSteps - 1) {
       Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::ShowKeyBoard));
+      GuideService::Instance().TestingGuide();
+    }
     ShowCountDown(1);
   } else {
     Fire(std::make_shared<GameStateChangeEventArgs>(GameState::Resume));

@@ -58,6 +58,12 @@ GameService::~GameService() {
   }
 }
 
+std::shared_ptr<vk::engine::RenderTexture> GameService::Hero3DTexture() {
+  if (!hero3DTexture_)
+    hero3DTexture_ = std::make_shared<vk::engine::RenderTexture>(Hero3DTextureWidth, Hero3DTextureHeight, "Hero3DTexture");
+  return hero3DTexture_;
+}
+
 void GameService::InitData() {
   if (auto* camera = GameEntry::MainCamera()) {
     cameraPos = camera->Owner().GetTransform().Position();

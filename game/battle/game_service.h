@@ -8,6 +8,7 @@
 #include "battle/battle_event_data.h"
 #include "battle/game_rank_data.h"
 #include "engine/math.h"
+#include "engine/render_texture.h"
 #include "engine/timer.h"
 #include "framework/event_pool.h"
 #include "util/singleton.h"
@@ -33,6 +34,9 @@ struct GameResult {
 // The one shared object of a battle: the chosen mode, the ranking of the player and the
 // robots, the level reached in each mode, the robots' accuracy and the result.
 class GameService : public VKInstance<GameService> {
+ private:
+  std::shared_ptr<vk::engine::RenderTexture> hero3DTexture_;
+
  public:
   static constexpr const char* WinTimesKey = "GameWinTimes";
   // The mode of the last battle started, for the home screen's start button.
@@ -40,6 +44,10 @@ class GameService : public VKInstance<GameService> {
   static std::string GameLevelKey(GameMode mode);  // "GameModeLevel" + mode number
 
   void InitData() override;
+
+  // The picture screens draw a turning hero into (the shop's preview), made on first use.
+  static constexpr int Hero3DTextureWidth = 560, Hero3DTextureHeight = 640;
+  std::shared_ptr<vk::engine::RenderTexture> Hero3DTexture();
 
   // Levels per mode, stored under GameLevelKey. A first run stores 1 for every mode.
   void InitLevelData();

@@ -88,13 +88,21 @@ void HitBrickGame::CreateCube(int cubeAssetId, bool isHero, int cubeIndex, int r
 
 PlayerBaseEntity* HitBrickGame::Hero() const { return dynamic_cast<PlayerBaseEntity*>(ModeEntityOf(heroEntity)); }
 
+int HitBrickGame::HeroDueIndex() const {
+  auto* hero = Hero();
+  return hero ? std::max(hero->wordIndex, heroWordsSent) : -1;
+}
+
+std::string HitBrickGame::HeroDueWord() const {
+  const int due = HeroDueIndex();
+  return due >= 0 && due < static_cast<int>(wordList.size()) ? wordList[due] : std::string();
+}
+
 void HitBrickGame::InputWord(const std::string& word) {
   if (!PlayStarted() || mGameOver) return;
   GMDebug::Log("输入文字：" + word);
-  auto* hero = Hero();
-  if (!hero) return;
-  const int due = std::max(hero->wordIndex, heroWordsSent);
-  if (due < 0 || due >= static_cast<int>(wordList.size())) return;  // every word is done
+  const int due = HeroDueIndex();
+  if (due < 0 || due >= static_cast<int>(wordList.size())) return;  // no runner, or every word is done
   const bool right = Lower(wordList[due]) == Lower(word);
   tally_.OnSyllable(due, word, right);
   if (right) {

@@ -33,6 +33,10 @@ class HitBrickGame : public GameBase {
   // only once the event reaches it, and the next word is due from the submit on.
   int heroWordsSent = 0;
 
+  // The word the player's runner takes next: the one a submit is compared with. Empty
+  // once every word is sent (or before the runner is shown).
+  std::string HeroDueWord() const;
+
   // Where the finish line of a road of `maxMoveIndex` + 1 letters in `words` words stands.
   static float FinishLineX(int maxMoveIndex, int words) {
     return (static_cast<float>(maxMoveIndex + words + 1) - 0.7f) * BrickSpacing - 0.5f;
@@ -43,6 +47,8 @@ class HitBrickGame : public GameBase {
 
  private:
   PlayerBaseEntity* Hero() const;
+  // Index into wordList of the word due; -1 without a runner.
+  int HeroDueIndex() const;
 };
 
 }  // namespace Vaskel

@@ -18,6 +18,10 @@ struct GainData {
   int ItemNum = 0;
   std::optional<GMHeroInfo> heroInfo;
   CallBack back;
+  // The caller paid the coins already when it used up what was spent (a day, a key),
+  // so nothing is lost when the game dies with this screen open: the form then only
+  // shows the reward.
+  bool paid = false;
 
   static std::shared_ptr<GainData> CreateByType(GainType type, int number, std::string name, CallBack back = {}) {
     auto d = std::make_shared<GainData>();
@@ -25,6 +29,12 @@ struct GainData {
     d->ItemNum = number;
     d->ItemName = std::move(name);
     d->back = std::move(back);
+    return d;
+  }
+  // A coin reward the caller has already paid.
+  static std::shared_ptr<GainData> CreatePaid(int number, std::string name) {
+    auto d = CreateByType(GainType::Coin, number, std::move(name));
+    d->paid = true;
     return d;
   }
   static std::shared_ptr<GainData> CreateByHero(const GMHeroInfo& info) {

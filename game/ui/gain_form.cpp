@@ -74,7 +74,7 @@ void GainForm::OnOpen(const vk::engine::UserData& userData) {
     gainData.ItemNum = 0;
   }
   if (Text_GainName) Text_GainName->text = gainData.ItemName;
-  if (auto* user = PlayerService::Instance().UserData()) ShowCurrency(user->Diamond());
+  ShowCurrency(DiamondsBeforeReward());
   counter_ = 1;
   if (gainData.ItemType == GainType::Character) {
     if (Image_GainIcon && gainData.heroInfo) Image_GainIcon->sprite = "Hero/" + gainData.heroInfo->Icon;
@@ -184,8 +184,7 @@ void GainForm::FlyAll() {
       *arrived += 1;
       if (*arrived == 1) {
         // The counter counts up by the reward while the rest arrive.
-        int64_t from = 0;
-        if (auto* user = PlayerService::Instance().UserData()) from = user->Diamond();
+        const int64_t from = DiamondsBeforeReward();
         auto value = std::make_shared<float>(static_cast<float>(from));
         countUp_ = Eng()->Service<vk::engine::TweenManager>().To(
             [value] { return *value; },
@@ -206,8 +205,20 @@ void GainForm::FlyAll() {
   }
 }
 
+int64_t GainForm::DiamondsBeforeReward() const {
+  auto* user = PlayerService::Instance().UserData();
+  if (!user) return 0;
+  // A reward paid before the form opened counts up to the balance that holds it.
+  const bool prepaid = gainData.ItemType == GainType::Coin && gainData.paid && !paid_;
+  return user->Diamond() - (prepaid ? gainData.ItemNum : 0);
+}
+
 void GainForm::PayOnce() {
   if (paid_ || gainData.ItemType != GainType::Coin) return;
+  if (gainData.paid) {
+    paid_ = true;
+    return;
+  }
   paid_ = true;
   if (gainData.ItemNum != 0) PlayerService::Instance().AddGold(gainData.ItemNum, true);
 }

@@ -49,6 +49,7 @@ class GainForm : public UGuiForm {
   void SpawnPiece();
   void FlyAll();
   void PayOnce();
+  int64_t DiamondsBeforeReward() const;
   void ShowCurrency(int64_t amount);
 
   GainData gainData;

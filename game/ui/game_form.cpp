@@ -20,8 +20,12 @@
 #include "engine/ui_rect_transform.h"
 #include "engine/ui_selectable.h"
 #include "startup/game_entry.h"
+#include "platform/talking_data_manager.h"
 #include "startup/gm_config_component.h"
 #include "ui/game_rank_node.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
+#include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 #include "util/pinyin_display.h"
 #include "util/string_utils.h"
@@ -92,8 +96,9 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
     for (auto* key : mkeysNode->Children()) {
       const std::string& name = key->Name();
       auto* button = key->GetComponent<vk::engine::Button>();
-      if (!button || name.rfind("Key_", 0) != 0) continue;
-      std::string str = name.substr(4);
+      const std::string_view prefix = KeyPrefix;
+      if (!button || name.rfind(prefix, 0) != 0) continue;
+      std::string str = name.substr(prefix.size());
       button->onClick.AddListener([this, str] { KeysClick(str); });
     }
   }
@@ -152,6 +157,7 @@ void GameForm::FocusInputField() {
 void GameForm::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
   auto& service = GameService::Instance();
+  GuideService::Instance().ResetInit();
   ResetRankNodes();
   for (auto* node : RankList) node->Owner().SetActive(false);
   ClearInputField();
@@ -173,8 +179,8 @@ void GameForm::OnOpen(const vk::engine::UserData& userData) {
   if (mkeysNode) {
     mkeysNode->SetActive(false);
     // Submit and delete belong to the typed-word mode only.
-    for (const char* name : {"Key_Enter", "Key_Delete"})
-      if (auto* key = mkeysNode->FindChild(name)) key->SetActive(hitBrick);
+    for (const char* typed : {EnterKey, DeleteKey})
+      if (auto* key = KeyFor(typed)) key->SetActive(hitBrick);
   }
   auto* config = GameEntry::GmConfig();
   if (BtnExit) BtnExit->SetActive(config && config->IsDebugCheat);
@@ -186,9 +192,9 @@ void GameForm::OnOpen(const vk::engine::UserData& userData) {
 void GameForm::OnRealKey(const std::string& key) {
   if (!_opened || GameService::Instance().GameMode != GameMode::HitBrickMode) return;
   if (key == "Return")
-    KeysClick("Enter");
+    KeysClick(EnterKey);
   else if (key == "Backspace")
-    KeysClick("Delete");
+    KeysClick(DeleteKey);
 }
 
 void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
@@ -204,7 +210,8 @@ void GameForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
   _opened = false;
   _setValue = false;
   if (wordsMove_) wordsMove_.Kill();
-
+  if (auto* ui = GameEntry::UI(); ui && UIExtension::HasUIForm(*ui, UIFormId::GuideForm))
+    UIExtension::CloseUIForm(*ui, UIFormId::GuideForm);
   UGuiForm::OnClose(isShutdown, userData);
 }
 
@@ -215,6 +222,8 @@ void GameForm::OnGameUIChange(const void*, const vk::fw::GameEventArgs& e) {
     case GameUIChangeType::ShowKeyBoard:
       if (mkeysNode) mkeysNode->SetActive(true);
       if (mShowKeyBoard) mShowKeyBoard->Play(ShowKeyboardState);
+      if (auto* engine = vk::engine::Engine::Current())
+        engine->Service<vk::engine::TimerQueue>().AddTimer(GuideDelaySeconds, [] { GuideService::Instance().OpenGuide(); });
       break;
     case GameUIChangeType::HideKeyBoard:
       if (mShowKeyBoard) mShowKeyBoard->Play(HideKeyboardState);
@@ -238,6 +247,15 @@ void GameForm::OnGameUIChange(const void*, const vk::fw::GameEventArgs& e) {
   }
 }
 
+std::string GameForm::KeyName(const std::string& typed) {
+  if (typed == EnterKey || typed == DeleteKey) return KeyPrefix + typed;
+  return KeyPrefix + Lower(typed);
+}
+
+vk::engine::SceneObject* GameForm::KeyFor(const std::string& typed) const {
+  return mkeysNode && !typed.empty() ? mkeysNode->FindChild(KeyName(typed)) : nullptr;
+}
+
 void GameForm::KeysClick(const std::string& str) {
   auto* events = GameEntry::Event();
   switch (GameService::Instance().GameMode) {
@@ -246,6 +264,10 @@ void GameForm::KeysClick(const std::string& str) {
       InputStr2 += str;
       if (events)
         events->Fire(this, GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, str));
+      if (GuideService::Instance().GetCurGuideKey() == GuideEunm::GuideKey_1) {
+        if (InputStr2.size() == 2) TalkingDataManager::Instance().OnEvent("first_input_2");
+        if (InputStr2.size() == 5) TalkingDataManager::Instance().OnEvent("first_input_5");
+      }
       break;
     case GameMode::HitBrickMode: {
       std::string word = HitBrickModeInput(str);
@@ -266,14 +288,15 @@ std::string GameForm::HitBrickModeInput(const std::string& str) {
   auto show = [this] {
     if (mInputText) mInputText->text = Lower(InputStr);
   };
-  if (str == "Enter" || str == " ") {
+  if (str == EnterKey || str == " ") {
     std::string result = InputStr;
     InputStr.clear();
     if (mInputText) mInputText->text.clear();
     if (Placeholder) Placeholder->text = PlaceholderText;
+    GuideService::Instance().TestIngError("");
     return result;
   }
-  if (str == "Delete" || str == "-") {
+  if (str == DeleteKey || str == "-") {
     if (!InputStr.empty()) {
       auto chars = SplitUtf8(InputStr);
       InputStr.erase(InputStr.size() - chars.back().bytes.size());
@@ -286,6 +309,7 @@ std::string GameForm::HitBrickModeInput(const std::string& str) {
   InputStr += str;
   show();
   if (Placeholder) Placeholder->text.clear();
+  GuideService::Instance().TestIngError(InputStr);
   return "";
 }
 

@@ -28,11 +28,23 @@ class GameRankNode;
 class GameForm : public UGuiForm {
  public:
   static constexpr const char* PlaceholderText = "请输入...";
+  // The guide opens this long after the keyboard shows.
+  static constexpr double GuideDelaySeconds = 0.6;
   static constexpr const char* ShowKeyboardState = "UI_ShowKeyboard";
   static constexpr const char* HideKeyboardState = "UI_HideKeyboard";
   static constexpr int LetterFontSize = 55;
   static constexpr int ChineseFontSize = 45;
   static constexpr float CellWidth = 50;
+
+  // The keyboard holds each key as KeyPrefix + what it types: "Key_a" … "Key_z",
+  // "Key_Enter" and "Key_Delete". The guide finds the keys it points at by these names.
+  static constexpr const char* KeyPrefix = "Key_";
+  static constexpr const char* EnterKey = "Enter";
+  static constexpr const char* DeleteKey = "Delete";
+  // The name of the key typing `typed` (a letter in either case, EnterKey or DeleteKey).
+  static std::string KeyName(const std::string& typed);
+  // That key on this form's keyboard; nullptr when there is none.
+  vk::engine::SceneObject* KeyFor(const std::string& typed) const;
 
   const char* TypeName() const override { return "GameForm"; }
 

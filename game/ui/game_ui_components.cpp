@@ -1,7 +1,13 @@
 #include "engine/component_factory.h"
 #include "engine/scene_object.h"
+#include "ui/checkin_from.h"
 #include "ui/currency_ui_node.h"
+#include "ui/gift_form.h"
+#include "ui/growth/drag_hero_3d.h"
 #include "ui/growth/register_growth_components.h"
+#include "ui/guide_form.h"
+#include "ui/shop_form.h"
+#include "ui/shop_item.h"
 #include "ui/hint_form.h"
 #include "ui/home_form.h"
 #include "ui/level_item.h"
@@ -39,6 +45,13 @@ void RegisterGameUIComponents() {
   RegisterPlain<PauseForm>("PauseForm");
   RegisterPlain<SettingForm>("SettingForm");
   RegisterPlain<LoadingForm>("LoadingForm");
+  RegisterPlain<CheckinFrom>("CheckinFrom");
+  RegisterPlain<GiftForm>("GiftForm");
+  RegisterPlain<GiftItem>("GiftItem");
+  RegisterPlain<ShopForm>("ShopForm");
+  RegisterPlain<ShopItem>("ShopItem");
+  RegisterPlain<DragHero3D>("DragHero3D");
+  RegisterPlain<GuideForm>("GuideForm");
   RegisterPlain<ParentGateForm>("ParentGateForm");
   RegisterPlain<ParentCornerForm>("ParentCornerForm");
   RegisterPlain<RestForm>("RestForm");

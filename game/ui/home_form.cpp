@@ -101,6 +101,10 @@ void HomeForm::OnOpen(const vk::engine::UserData& userData) {
 }
 
 void HomeForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
+  // The day's calendar goes with the screen it lies over, uncollected: a race started
+  // under it must not play beneath it, and the next home screen opens it again.
+  if (auto* ui = GameEntry::UI(); ui && !isShutdown && UIExtension::HasUIForm(*ui, UIFormId::CheckinForm))
+    UIExtension::CloseUIForm(*ui, UIFormId::CheckinForm);
   // A warm-up open never subscribed.
   if (!mData && subscribed_) {
     if (auto* events = GameEntry::Event()) events->Unsubscribe(subscription_);

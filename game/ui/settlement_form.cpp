@@ -21,6 +21,8 @@
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/gain_data.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
 #include "ui/parents/play_time_counter.h"
 #include "ui/player_head.h"
 #include "ui/small_forms.h"
@@ -126,6 +128,9 @@ void SettlementForm::OnOpen(const vk::engine::UserData& userData) {
   auto& service = GameService::Instance();
   if (auto* camera = CameraScript::Main()) camera->ShowBattleBg(false, service.GameMode == GameMode::StackMode);
   UGuiForm::OnOpen(userData);
+  if (GuideService::Instance().GetCurGuideKey() == GuideEunm::GuideKey_2 && service.GameMode == GameMode::MatchMode &&
+      service.GetGameLevel(GameMode::MatchMode) == 1)
+    Analytics("first_finish");
   service.OpenSettlementCount += 1;
   if (service.OpenSettlementCount % 3 == 0)
     if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::GiftForm);

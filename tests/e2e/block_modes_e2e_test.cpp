@@ -58,6 +58,8 @@ class BlockModesE2E : public ::testing::Test {
     ASSERT_TRUE(TapWhenShown(kLoadingPlay, 30 * kSecond));
     ASSERT_TRUE(WaitFor([] { return UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::HomeForm); }, 15 * kSecond));
     game.Step(30);
+    // The day's calendar comes up over the home screen first.
+    ASSERT_GE(game.CollectDailyCheckin(), 0);
   }
   void TearDown() override {
     GameService::ResultListener = nullptr;

@@ -65,6 +65,8 @@ class ParentsCornerE2E : public ::testing::Test {
     EXPECT_TRUE(game->Ok());
     game->Step();  // the loading screen is there from the first frame on
     EXPECT_TRUE(game->PassLoadingScreen(60 * 30));
+    // Today's check-in, which the home screen opens over itself.
+    EXPECT_GE(game->CollectDailyCheckin(), 0);
     return game;
   }
 

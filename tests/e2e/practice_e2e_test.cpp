@@ -16,6 +16,8 @@
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "harness/game_harness.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
 #include "profile/mistake_book.h"
 #include "startup/game_entry.h"
 #include "ui/loading_form.h"
@@ -123,7 +125,8 @@ class Day {
     }
     if (!WaitFor(homeShown, 900)) return false;
     Step(20);
-    return true;
+    // Today's check-in, which the home screen opens over itself.
+    return game_->CollectDailyCheckin() >= 0;
   }
 
   // Marks the states seen so far; WaitForPlay waits for a Resume after the mark.
@@ -197,6 +200,10 @@ TEST(PracticeE2E, ThreeLevelsWithAMistakeEachComeBackTheNextDayAsAPracticeRaceTh
     Day day(dir.Str(), monday);
     ASSERT_TRUE(day.Game().Ok());
     ASSERT_TRUE(day.Home());
+    // This player is past the first race's guide, whose mask would keep the wrong keys
+    // this play is about from being typed.
+    GuideService::Instance().StorageGuide(GuideEunm::GuideKey_0, true);
+    GuideService::Instance().StorageGuide(GuideEunm::GuideKey_1, true);
     firstDay = MistakeBook::Today();
     EXPECT_EQ(day.PracticeCaption(), std::make_pair(std::string("打错的拼音来这里复习"), false));
 

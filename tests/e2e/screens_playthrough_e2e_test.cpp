@@ -113,7 +113,12 @@ class Child {
     for (unsigned char ch : row->Spell) {
       if (!std::isalpha(ch)) continue;
       if (typed++ == 1 && level == 1) Shot("hud-race");
-      const std::string key = PathIn(UIFormId::GameForm, "Key_" + std::string(1, static_cast<char>(std::tolower(ch))));
+      // The first race's guide points at the letter over a dark mask: the child taps there.
+      const std::string guide = PathIn(UIFormId::GuideForm, "mClickBtn");
+      if (typed == 1 && level == 1 && !guide.empty() && Shown(guide)) Shot("guide");
+      const std::string key = !guide.empty() && Shown(guide)
+                                  ? guide
+                                  : PathIn(UIFormId::GameForm, "Key_" + std::string(1, static_cast<char>(std::tolower(ch))));
       if (key.empty() || !Tap(key)) return false;
       Step(kFourLettersASecond - 1);
     }
@@ -211,6 +216,8 @@ class ScreensPlayThrough : public ::testing::Test {
     ASSERT_TRUE(child.WaitForForm(UIFormId::SettlementForm, 60 * 60));
     if (giftFirst) {
       ASSERT_TRUE(child.WaitForForm(UIFormId::GiftForm, 60)) << "the third settlement opens the gift screen";
+      child.Step(20);
+      child.Shot("gifts");
       ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::GiftForm, "BtnClose")));
     }
     const std::string path = child.PathIn(UIFormId::SettlementForm, button);
@@ -277,6 +284,14 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
     Child child(game, 1);
     ASSERT_TRUE(child.TapWhenShown(kLoadingPlay, 60 * 30));
     ASSERT_TRUE(child.WaitForForm(UIFormId::HomeForm));
+    // A new player's home screen opens the day's check-in: collected, and its reward
+    // confirmed, before anything else.
+    ASSERT_TRUE(child.WaitForForm(UIFormId::CheckinForm));
+    child.Step(20);
+    child.Shot("checkin");
+    ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::CheckinForm, "getButton")));
+    ASSERT_TRUE(child.WaitForForm(UIFormId::GainForm));
+    ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::GainForm, "BtnConfirm")));
     child.Step(30);
     child.Shot("home");
     const auto rows = ProfileTables::PlayerExpRows();

@@ -56,6 +56,8 @@ class ParentsScreens : public ::testing::Test {
     ASSERT_TRUE(opened);
     game->Step();
     ASSERT_TRUE(game->PassLoadingScreen(60 * 30));
+    // Today's check-in, which the home screen opens over itself.
+    ASSERT_GE(game->CollectDailyCheckin(), 0);
   }
   void TearDown() override {
     game.reset();

@@ -77,9 +77,7 @@ class BattleScreens : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.Ok());
-    ASSERT_TRUE(game.StepUntilProcedure("ProcedureMain", 1200));
-    ASSERT_TRUE(game.PassLoadingScreen());
-    game.Step(30);
+    ASSERT_TRUE(game.PassToHome());
     auto* events = GameEntry::Event();
     subs.push_back(events->Subscribe<GameKeyboardChangeEventArgs>(
         [this](const void*, const GameKeyboardChangeEventArgs& e) { keys.push_back(e.KeyboardOutValue); }));

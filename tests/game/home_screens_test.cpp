@@ -85,6 +85,8 @@ struct HomeGame : ::testing::Test {
     game.Step(300);
     ASSERT_TRUE(game.Tap(std::string(kLoading) + "/Content/PlayBtn"));
     game.Step(10);
+    // Today's check-in, which the home screen opened over it.
+    ASSERT_GE(game.CollectDailyCheckin(), 0);
     home = dynamic_cast<HomeForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::HomeForm));
     ASSERT_NE(home, nullptr);
   }

@@ -60,6 +60,13 @@ bool FormDriver::Shown(UIFormId id, const std::string& name) const {
 
 bool FormDriver::Tap(UIFormId id, const std::string& name, int maxFrames) {
   if (!WaitFor([&] { return Shown(id, name); }, maxFrames)) return false;
+  // The first race's guide lays its copy of the key due over a dark mask: the child
+  // taps there, and the copy types the letter.
+  if (id == UIFormId::GameForm && name.rfind("Key_", 0) == 0 && Shown(UIFormId::GuideForm, "mClickBtn")) {
+    if (!game_.Tap(PathIn(UIFormId::GuideForm, "mClickBtn"))) return false;
+    game_.Step();
+    return true;
+  }
   if (!game_.Tap(PathIn(id, name))) return false;
   game_.Step();
   return true;

@@ -6,9 +6,13 @@
 #include "engine/input_system.h"
 #include "engine/ui_rect_transform.h"
 #include "framework/procedure.h"
+#include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/loading_form.h"
+#include "ui/u_gui_form.h"
+#include "ui/ui_extension.h"
 #include "harness/utf8_split.h"
+#include "headless/texture_painter.h"
 
 namespace Vaskel::test {
 
@@ -47,7 +51,11 @@ GameHarness::GameHarness(HarnessOptions options) {
 GameHarness::~GameHarness() { Shutdown(); }
 
 void GameHarness::Step(int frames) {
-  for (int i = 0; i < frames; ++i) GetEngine().Tick(1.0 / 60.0);
+  for (int i = 0; i < frames; ++i) {
+    GetEngine().Tick(1.0 / 60.0);
+    // As the headless front end does after every frame.
+    vk::frontend::PaintTextureCameras(GetEngine().GetScene());
+  }
 }
 
 bool GameHarness::StepUntilProcedure(const std::string& name, int maxFrames) {
@@ -75,6 +83,42 @@ bool GameHarness::PassLoadingScreen(int maxFrames) {
     Step(1);
   }
   return false;
+}
+
+std::string GameHarness::PathIn(UIFormId form, const std::string& name) const {
+  auto* ui = GameEntry::UI();
+  auto* logic = ui ? UIExtension::GetUIForm(*ui, form) : nullptr;
+  auto* o = logic ? logic->Owner().FindDescendant(name) : nullptr;
+  return o ? o->Path() : std::string();
+}
+
+bool GameHarness::PassToHome() {
+  if (!StepUntilProcedure("ProcedureMain", 1200) || !PassLoadingScreen()) return false;
+  Step(30);
+  return CollectDailyCheckin() >= 0;
+}
+
+int GameHarness::CollectDailyCheckin(int maxFrames) {
+  auto* ui = GameEntry::UI();
+  if (!ui) return 0;
+  // The calendar opens a few frames after the home screen does.
+  for (int i = 0; i < 10 && !UIExtension::HasUIForm(*ui, UIFormId::CheckinForm); ++i) Step();
+  if (!UIExtension::HasUIForm(*ui, UIFormId::CheckinForm)) return 0;
+  auto* user = PlayerService::Instance().UserData();
+  const int before = user ? user->Diamond() : 0;
+  for (int i = 0; i < maxFrames && UIExtension::HasUIForm(*ui, UIFormId::CheckinForm); ++i) {
+    Tap(PathIn(UIFormId::CheckinForm, "getButton"));
+    Step();
+  }
+  if (UIExtension::HasUIForm(*ui, UIFormId::CheckinForm)) return -1;
+  // The reward screen opens on a later frame.
+  for (int i = 0; i < 10 && !UIExtension::HasUIForm(*ui, UIFormId::GainForm); ++i) Step();
+  for (int i = 0; i < maxFrames && UIExtension::HasUIForm(*ui, UIFormId::GainForm); ++i) {
+    Tap(PathIn(UIFormId::GainForm, "BtnConfirm"));
+    Step();
+  }
+  if (UIExtension::HasUIForm(*ui, UIFormId::GainForm)) return -1;
+  return (user ? user->Diamond() : 0) - before;
 }
 
 bool GameHarness::Tap(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "startup/game_bootstrap.h"
+#include "ui/ui_form_id.h"
 
 namespace Vaskel::test {
 
@@ -51,6 +52,16 @@ class GameHarness {
   // Waits for the loading screen's bar to fill and taps its start button, as a child
   // does after the first start-up; false when the screen never offered the button.
   bool PassLoadingScreen(int maxFrames = 600);
+  // The home screen opens the check-in calendar by itself while today is open: taps
+  // its collect button and confirms the reward as a child does. Answers the diamonds
+  // paid (0 when no calendar was open); -1 when the calendar or the reward screen did
+  // not let itself be passed within `maxFrames`.
+  int CollectDailyCheckin(int maxFrames = 120);
+  // From start-up to a home screen a child can use: the loading screen passed and the
+  // day's check-in collected. False when a step does not come.
+  bool PassToHome();
+  // The path of the named control below the open form; empty when there is none.
+  std::string PathIn(UIFormId form, const std::string& name) const;
   std::string CurrentProcedureName() const;
   // Every procedure that became current, in order.
   const std::vector<std::string>& ProcedureHistory() const { return history_; }

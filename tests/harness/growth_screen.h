@@ -23,10 +23,12 @@ class GrowthScreen {
 
   explicit GrowthScreen(GameHarness& game) : game_(game) {}
 
-  // Boots to the home screen; false when it never shows.
+  // Boots to the home screen and collects the day's check-in the home screen opens
+  // over it; false when either never shows.
   bool ReachHome() {
     if (!game_.StepUntilProcedure("ProcedureOnceAgain", 1200)) return false;
-    return game_.PassLoadingScreen() && WaitFor([&] { return Shown(std::string(kHome) + "/Content/BtnGrow"); }, 120);
+    return game_.PassLoadingScreen() && WaitFor([&] { return Shown(std::string(kHome) + "/Content/BtnGrow"); }, 120) &&
+           game_.CollectDailyCheckin() >= 0;
   }
   // Taps the home screen's growth button and waits for the form and its scene.
   bool Open() {

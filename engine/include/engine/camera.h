@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/render_texture.h"
 
 namespace vk::engine {
 
@@ -39,6 +41,9 @@ class Camera : public Component {
   Rect rect{0, 0, 1, 1};
   float depth = 0;
   uint32_t cullingMask = 0xFFFFFFFFu;
+  // When set, the camera draws into this texture instead of the screen, and its
+  // viewport and screen points are the texture's pixels.
+  std::shared_ptr<RenderTexture> targetTexture;
 
   // The viewport in screen pixels (y down), from the Screen service.
   Rect PixelRect() const;
@@ -55,6 +60,9 @@ class Camera : public Component {
   // Every enabled camera on an active object, lowest depth first (the drawing order);
   // equal depths keep hierarchy order.
   static std::vector<Camera*> AllCameras(Scene& scene);
+  // The cameras of AllCameras that draw on the screen, and those that draw into a texture.
+  static std::vector<Camera*> ScreenCameras(Scene& scene);
+  static std::vector<Camera*> TextureCameras(Scene& scene);
 
  private:
   Vec3 ToView(Vec3 world) const;

@@ -13,7 +13,7 @@ class Graphic;
 class RectTransform;
 class SceneObject;
 
-enum class UiItemKind { Image, Text };
+enum class UiItemKind { Image, Text, RawImage };
 
 // One graphic to draw, in drawing order. Rectangles are screen pixels, y down.
 struct UiDrawItem {

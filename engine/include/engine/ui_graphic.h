@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/render_texture.h"
 
 namespace vk::engine {
 
@@ -50,6 +52,15 @@ enum class TextAnchor {
 };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
+
+// Shows a texture a camera draws into (the texture is set by code, not by the
+// template), stretched over its rectangle and tinted by its colour; nothing is drawn
+// without one. Template properties: color, raycastTarget.
+class RawImage : public Graphic {
+ public:
+  const char* TypeName() const override { return "RawImage"; }
+  std::shared_ptr<RenderTexture> texture;
+};
 
 // Template properties: text (UTF-8), font (font name), fontSize (int, canvas units),
 // color, alignment ("UpperLeft" ... "LowerRight"), horizontalOverflow ("Wrap" |
