@@ -92,7 +92,8 @@ TEST(StoreDurability, StartsLeaveNoTemporaryFilesAndTheLogStaysBounded) {
   for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"pinyinrun.log", "pinyinrun.log.1", "settings.json"}))
+  // The day's check-in a new player's home opens is counted in the analytics file.
+  EXPECT_EQ(names, (std::vector<std::string>{"analytics.jsonl", "pinyinrun.log", "pinyinrun.log.1", "settings.json"}))
       << "no temporary file and one old log";
   EXPECT_LT(std::filesystem::file_size(log), 8 * oneStart);
   EXPECT_LT(std::filesystem::file_size(dir.Path() / "pinyinrun.log.1"), 1024 * 1024 + 2 * oneStart);

@@ -28,9 +28,7 @@ class BackKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(game.Ok());
-    ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain"));
-    ASSERT_TRUE(game.PassLoadingScreen());
-    game.Step(10);
+    ASSERT_TRUE(game.PassToHome());
     ASSERT_TRUE(Open(UIFormId::HomeForm));
     GameEntry::Event()->Subscribe<GameStateChangeEventArgs>(
         [this](const void*, const GameStateChangeEventArgs& e) { states.push_back(e.gameState); });
