@@ -49,7 +49,7 @@ def currency_node(name, pos=(-40, -60)):
     return node(name, rect((1, 1), pos=pos, size=(300, 100), pivot=(1, 1)),
                 [image("Common/toast_bg"), {"type": "CurrencyUINode"}], [
         node("mImage_CurrencyIcon", rect((0, 0.5), pos=(50, 0), size=(96, 96)), [image("Common/TY_tb_zuanshi")]),
-        label("mText_CurrencyNum", "0", 52, INK, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
+        label("mText_CurrencyNum", "0", 52, WHITE, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
     ])
 
 
@@ -88,7 +88,7 @@ def gift_form():
     content = node("Content", stretch(), [image("Common/bg_002", ray=True)], [
         top,
         node("Title", rect((0.5, 1), pos=(0, -250), size=(620, 150)), [image("Common/panel_title")],
-             [label("Text", "幸运宝箱", 64, WHITE, w=600, h=150)]),
+             [label("Text", "幸运宝箱", 64, INK, w=600, h=150)]),
         keys,
         scroll_list("mList", gift_item(), (0, -20), (1000, 960), 3),
         sprite_button("VideoButton", "Common/btn_orange", "看视频得钥匙", rect((0.5, 0), pos=(0, 230), size=(560, 160)),
@@ -108,19 +108,24 @@ def shop_item():
     ])
 
 
+# Deep enough to read on the tab art: brown on the yellow tab, blue on the white one
+# (the shop form colours its tabs' captions with the same two).
+TAB_PRESSED, TAB_IDLE = "#8A3B00", "#1C6A9E"
+
+
 def tab(name, text_name, caption, x, pressed):
     sprite = "ShopFrom/SDJM_anniu_01" if pressed else "ShopFrom/SDJM_anniu_02"
-    color = "#E07F29" if pressed else "#4FC5F1"
+    color = TAB_PRESSED if pressed else TAB_IDLE
     return node(name, rect(pos=(x, 0), size=(300, 120)), [image(sprite, ray=True), {"type": "Button"}],
                 [label(text_name, caption, 56, color, w=300, h=120)])
 
 
 def price_button(name, sprite, caption, cost_name, x):
     return node(name, rect(pos=(x, 0), size=(440, 180)), [image(sprite, ray=True), {"type": "Button"}], [
-        label("Caption", caption, 54, WHITE, w=440, h=80, pos=(0, 34)),
+        label("Caption", caption, 54, INK, w=440, h=80, pos=(0, 34)),
         node("Price", rect(pos=(0, -40), size=(300, 70)), [], [
             node("Icon", rect(pos=(-60, 0), size=(64, 64)), [image("Common/TY_tb_zuanshi")]),
-            label(cost_name, "0", 50, WHITE, w=200, h=70, pos=(50, 0)),
+            label(cost_name, "0", 50, INK, w=200, h=70, pos=(50, 0)),
         ]),
     ])
 

@@ -51,8 +51,11 @@ def svg(path, w, h, body, defs=""):
 
 def label(x, y, text, size, fill=WHITE, stroke=INK, sw=None, anchor="middle"):
     sw = sw if sw is not None else max(3, size // 9)
-    return (f'<text x="{x}" y="{y}" font-family="{FONT}" font-weight="900" font-size="{size}" '
-            f'text-anchor="{anchor}" dominant-baseline="central" fill="{fill}" stroke="{stroke}" '
+    # rsvg-convert places CJK text as if "central" were the top of the em box, so the
+    # baseline is set by hand: a glyph's middle sits about 0.35 em above it.
+    base = round(y + 0.35 * size, 1)
+    return (f'<text x="{x}" y="{base}" font-family="{FONT}" font-weight="900" font-size="{size}" '
+            f'text-anchor="{anchor}" fill="{fill}" stroke="{stroke}" '
             f'stroke-width="{sw}" stroke-linejoin="round" paint-order="stroke">{text}</text>')
 
 
@@ -342,8 +345,8 @@ def common():
     svg("Common/logo", 820, 360,
         f'<rect x="30" y="40" width="760" height="280" rx="110" fill="#FFD54F" stroke="{INK}" stroke-width="10"/>'
         f'<rect x="70" y="62" width="680" height="60" rx="30" fill="#FFF0B3"/>'
-        + label(410, 185, "拼音快跑", 150, fill="#FF7043", sw=16)
-        + label(410, 290, "Pinyin Run", 52, fill=WHITE, sw=8))
+        + label(410, 160, "拼音快跑", 150, fill="#FF7043", sw=16)
+        + label(410, 268, "Pinyin Run", 52, fill=WHITE, sw=8))
 
 
 # --------------------------------------------------------------------------- home

@@ -54,8 +54,8 @@ void SetTabLook(vk::engine::SceneObject* button, const char* textName, bool pres
     image->sprite = pressed ? "ShopFrom/SDJM_anniu_01" : "ShopFrom/SDJM_anniu_02";
   if (auto* label = button->FindDescendant(textName))
     if (auto* t = label->GetComponent<vk::engine::Text>())
-      t->color = pressed ? vk::engine::Color{224 / 255.f, 127 / 255.f, 41 / 255.f, 1}
-                         : vk::engine::Color{79 / 255.f, 197 / 255.f, 241 / 255.f, 1};
+      t->color = pressed ? vk::engine::Color{138 / 255.f, 59 / 255.f, 0, 1}
+                         : vk::engine::Color{28 / 255.f, 106 / 255.f, 158 / 255.f, 1};
 }
 }  // namespace
 
