@@ -79,6 +79,15 @@ def panel(title, body, size=(900, 1100)):
     ])
 
 
+def currency_node(name, pos=(-40, -60)):
+    """The diamond counter of a top bar (a CurrencyUINode): white figures on the dark plate."""
+    return node(name, rect((1, 1), pos=pos, size=(300, 100), pivot=(1, 1)),
+                [image("Common/toast_bg"), {"type": "CurrencyUINode"}], [
+        node("mImage_CurrencyIcon", rect((0, 0.5), pos=(50, 0), size=(96, 96)), [image("Common/TY_tb_zuanshi")]),
+        label("mText_CurrencyNum", "0", 52, WHITE, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
+    ])
+
+
 def form_root(name, logic, children, logic_props=None):
     c = {"type": logic}
     c.update(logic_props or {})

@@ -23,8 +23,11 @@ mkdir -p docs
 SCRIPT="$WORK/input.txt"
 {
   echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
-  echo "370 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/BtnGrow"
-  for i in 0 1 2 3 4 5; do echo "$((400 + i * 8)) tap $GROW/OperationLayer/Button1"; done
+  # A new player's home opens the day's check-in over it: collected first.
+  echo "340 tap $FORMS/UI Group - Second/CheckinForm(Clone)/Content/Panel/getButton"
+  echo "370 tap $FORMS/UI Group - Third/GainForm(Clone)/Panel/BtnConfirm"
+  echo "410 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/BtnGrow"
+  for i in 0 1 2 3 4 5; do echo "$((440 + i * 8)) tap $GROW/OperationLayer/Button1"; done
   echo "900 screenshot $PWD/docs/growth-kindergarten-540x960.png"
   for i in 0 1 2 3; do echo "$((910 + i * 8)) tap $GROW/OperationLayer/Button2"; done
   echo "1400 screenshot $PWD/docs/growth-primary-school-540x960.png"

@@ -9,7 +9,7 @@ up keeps the name the code expects. Run again after changing the layout:
     python3 scripts/make_growth_forms.py
 """
 
-from form_kit import INK, PRESSED, WHITE, form_root, image, label, node, rect, sprite_button, stretch, write
+from form_kit import INK, PRESSED, WHITE, currency_node, form_root, image, label, node, rect, sprite_button, stretch, write
 
 # Trainings: button, picture, caption, level text (paid ones only), x on the panel.
 TRAININGS = [
@@ -34,20 +34,16 @@ def training(name, picture, caption, level, x):
 def grow_form():
     top = [
         sprite_button("BtnClose", "Common/btn_home", "", rect((0, 1), pos=(110, -100), size=(140, 140))),
-        node("Currency", rect((1, 1), pos=(-60, -50), size=(300, 100), pivot=(1, 1)),
-             [image("Common/toast_bg"), {"type": "CurrencyUINode"}], [
-            node("mImage_CurrencyIcon", rect((0, 0.5), pos=(50, 0), size=(96, 96)), [image("Common/TY_tb_zuanshi")]),
-            label("mText_CurrencyNum", "0", 52, INK, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
-        ]),
+        currency_node("Currency", pos=(-60, -50)),
         node("StagePlate", rect((0.5, 1), pos=(0, -260), size=(620, 150)), [image("Common/panel_title")],
-             [label("StageName_Text", "幼儿园", 72, WHITE, w=600, h=150)]),
+             [label("StageName_Text", "幼儿园", 72, INK, w=600, h=150)]),
         node("StageExp_Slider", rect((0.5, 1), pos=(0, -390), size=(760, 64)),
              [image("Common/progress_bg"),
               {"type": "Slider", "interactable": False, "fillRect": "Fill Area/Fill", "minValue": 0, "maxValue": 1,
                "value": 0}], [
             node("Fill Area", stretch(), [], [node("Fill", rect((0, 0), (0, 1), size=(0, 0), pivot=(0, 0.5)),
                                                    [image("Common/progress_fill")])]),
-            label("StageExp_Text", "0%", 44, WHITE, w=300, h=64),
+            label("StageExp_Text", "0%", 44, INK, w=300, h=64),
         ]),
     ]
     operation = node("OperationLayer", rect((0.5, 0), pos=(0, 20), size=(1040, 640), pivot=(0.5, 0)),

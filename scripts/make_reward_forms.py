@@ -9,7 +9,7 @@ code expects; everything else is look. Run again after changing a layout:
     python3 scripts/make_reward_forms.py
 """
 
-from form_kit import (GOLD, INK, WHITE, form_root, image, label, node, panel, rect, sprite_button, stretch, text,
+from form_kit import (INK, WHITE, currency_node, form_root, image, label, node, panel, rect, sprite_button, stretch, text,
                       write)
 
 # ---------------------------------------------------------------- check-in
@@ -25,7 +25,7 @@ def day_cell(i):
     x = (col - (per_line - 1) / 2) * 250
     y = 200 - line * 310
     return node("Day%d" % (i + 1), rect(pos=(x, y), size=(CELL_W, CELL_H)), [image("CheckinForm/day_bg")], [
-        label("TitleText", "第%d天" % (i + 1), 40, WHITE, w=200, h=60, pos=(0, 94)),
+        label("TitleText", "第%d天" % (i + 1), 40, INK, w=200, h=60, pos=(0, 94)),
         label("CountText", "+0", 48, INK, w=200, h=70, pos=(0, -88)),
         node("GetFrame", stretch(), [image("CheckinForm/day_got")]),
         node("effect_check", rect(size=(CELL_W + 10, CELL_H + 10)), [image("CheckinForm/day_today")], active=False),
@@ -43,15 +43,6 @@ def checkin_form():
 
 
 # ---------------------------------------------------------------- shared parts
-
-def currency_node(name, pos=(-40, -60)):
-    """The diamond counter of the top bar (a CurrencyUINode)."""
-    return node(name, rect((1, 1), pos=pos, size=(300, 100), pivot=(1, 1)),
-                [image("Common/toast_bg"), {"type": "CurrencyUINode"}], [
-        node("mImage_CurrencyIcon", rect((0, 0.5), pos=(50, 0), size=(96, 96)), [image("Common/TY_tb_zuanshi")]),
-        label("mText_CurrencyNum", "0", 52, WHITE, w=180, h=100, pos=(190, 0), amin=(0, 0.5)),
-    ])
-
 
 def back_button():
     return sprite_button("BtnClose", "Common/btn_home", "", rect((0, 1), pos=(40, -50), size=(140, 140), pivot=(0, 1)))
@@ -83,7 +74,7 @@ def gift_form():
     ])
     keys = node("KeyBox", rect(pos=(0, 560), size=(520, 120)), [image("Common/toast_bg")], [
         label("Caption", "钥匙", 56, WHITE, w=200, h=120, pos=(-120, 0)),
-        label("mKyes", "X0", 64, GOLD, w=240, h=120, pos=(110, 0)),
+        label("mKyes", "X0", 64, "#FFD54F", w=240, h=120, pos=(110, 0)),
     ])
     content = node("Content", stretch(), [image("Common/bg_002", ray=True)], [
         top,
