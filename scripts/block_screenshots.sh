@@ -6,19 +6,8 @@
 #   scripts/block_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${1:-build/dev}
-EXE="$BUILD/app/pinyinrun"
-[ -x "$EXE" ] || { echo "block screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:95}
-  Xvfb "$DISPLAY_NUM" -screen 0 1280x2000x24 >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=$DISPLAY_NUM
-  sleep 1
-fi
+source scripts/screenshot_env.sh "block screenshots" "${1:-build/dev}"
+virtual_display 1280x2000x24
 mkdir -p docs
 TABLES=assets/package/Assets/GameMain/GMResources/DataTables/Txt
 # The submit key ("好") at the end of the keyboard's last row, on the 1080 x 1920 canvas.

@@ -5,27 +5,14 @@
 #   scripts/growth_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${1:-build/dev}
-EXE="$BUILD/app/pinyinrun"
-[ -x "$EXE" ] || { echo "growth screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:95}
-  Xvfb "$DISPLAY_NUM" -screen 0 1200x2000x24 >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=$DISPLAY_NUM
-  sleep 1
-fi
-FORMS="Builtin/UI/UI Form Instances"
+source scripts/screenshot_env.sh "growth screenshots" "${1:-build/dev}"
+virtual_display 1200x2000x24
 GROW="$FORMS/UI Group - First/GrowForm(Clone)"
 mkdir -p docs
 SCRIPT="$WORK/input.txt"
 {
   echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
-  # A new player's home opens the day's check-in over it: collected first.
-  echo "340 tap $FORMS/UI Group - Second/CheckinForm(Clone)/Content/Panel/getButton"
-  echo "370 tap $FORMS/UI Group - Third/GainForm(Clone)/Panel/BtnConfirm"
+  collect_checkin 340
   echo "410 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/BtnGrow"
   for i in 0 1 2 3 4 5; do echo "$((440 + i * 8)) tap $GROW/OperationLayer/Button1"; done
   echo "900 screenshot $PWD/docs/growth-kindergarten-540x960.png"

@@ -6,21 +6,10 @@
 #   scripts/home_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${1:-build/dev}
-EXE="$BUILD/app/pinyinrun"
-[ -x "$EXE" ] || { echo "home screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
 # The system's interpreter, which has the Debian imaging package.
 PY=$(command -v /usr/bin/python3 || command -v python3)
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:94}
-  Xvfb "$DISPLAY_NUM" -screen 0 1200x2000x24 >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=$DISPLAY_NUM
-  sleep 1
-fi
-FORMS="Builtin/UI/UI Form Instances"
+source scripts/screenshot_env.sh "home screenshots" "${1:-build/dev}"
+virtual_display 1200x2000x24
 mkdir -p docs
 # Each picture with the texts it shows, for the contrast check.
 shot() { echo "$1 screenshot $PWD/docs/$2.png"; echo "$1 texts $WORK/$2.json"; }
@@ -29,9 +18,7 @@ for size in 540x960 1080x1920; do
   {
     shot 60 "loading-$size"
     echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
-    # A new player's home opens the day's check-in over it: collected first.
-    echo "340 tap $FORMS/UI Group - Second/CheckinForm(Clone)/Content/Panel/getButton"
-    echo "370 tap $FORMS/UI Group - Third/GainForm(Clone)/Panel/BtnConfirm"
+    collect_checkin 340
     shot 410 "home-$size"
     echo "420 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/TopBar/BtnSetting"
     shot 470 "settings-$size"
@@ -68,8 +55,7 @@ SCRIPT="$WORK/input-u.txt"
 SCRIPT="$WORK/input-landscape.txt"
 {
   echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
-  echo "340 tap $FORMS/UI Group - Second/CheckinForm(Clone)/Content/Panel/getButton"
-  echo "370 tap $FORMS/UI Group - Third/GainForm(Clone)/Panel/BtnConfirm"
+  collect_checkin 340
   shot 410 home-960x540
   echo "420 quit"
 } > "$SCRIPT"

@@ -6,25 +6,13 @@
 #   scripts/playthrough_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${1:-build/dev}
-EXE="$BUILD/app/pinyinrun"
+source scripts/screenshot_env.sh "playthrough screenshots" "${1:-build/dev}" "${1:-build/dev}/tests/e2e_tests"
 TESTS="$BUILD/tests/e2e_tests"
-for f in "$EXE" "$TESTS"; do
-  [ -x "$f" ] || { echo "playthrough screenshots: build the game and its tests first ($f is missing)" >&2; exit 1; }
-done
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
 
 PINYINRUN_PLAYTHROUGH_SCRIPT="$WORK/play.txt" "$TESTS" --gtest_filter='ScreensPlayThrough.*' >/dev/null 2>&1 ||
   { echo "playthrough screenshots: the play-through test failed" >&2; exit 1; }
 
-if [ -z "${DISPLAY:-}" ]; then
-  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:94}
-  Xvfb "$DISPLAY_NUM" -screen 0 1280x2000x24 >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=$DISPLAY_NUM
-  sleep 1
-fi
+virtual_display 1280x2000x24
 
 mkdir -p docs
 PY=$(command -v /usr/bin/python3 || command -v python3)

@@ -6,11 +6,7 @@
 #   scripts/practice_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD=${1:-build/dev}
-EXE="$BUILD/app/pinyinrun"
-[ -x "$EXE" ] || { echo "practice screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
+source scripts/screenshot_env.sh "practice screenshots" "${1:-build/dev}"
 
 # Three syllables got wrong long ago, all due: 绿 lv, 女 nv, 十 shi.
 mkdir -p "$WORK/data"
@@ -23,26 +19,21 @@ json.dump({"MistakeBook": {"string": json.dumps(book, ensure_ascii=False, separa
           open(sys.argv[1], "w"), ensure_ascii=False, indent=1)
 PY
 
-HOME_FORM="Builtin/UI/UI Form Instances/UI Group - First/HomeForm(Clone)"
-cat > "$WORK/play.txt" <<SCRIPT
-420 tap Builtin/UI/UI Form Instances/UI Group - Third/LoadingScreen/Content/PlayBtn
-500 screenshot $PWD/docs/practice-card-540x960.png
-510 tap $HOME_FORM/Content/mList/Content/4
-800 key s
-815 key h
-830 key i
-845 key l
-880 screenshot $PWD/docs/practice-race-540x960.png
-890 quit
-SCRIPT
+HOME_FORM="$FORMS/UI Group - First/HomeForm(Clone)"
+{
+  echo "420 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
+  collect_checkin 440
+  echo "520 screenshot $PWD/docs/practice-card-540x960.png"
+  echo "530 tap $HOME_FORM/Content/mList/Content/4"
+  echo "820 key s"
+  echo "835 key h"
+  echo "850 key i"
+  echo "865 key l"
+  echo "900 screenshot $PWD/docs/practice-race-540x960.png"
+  echo "910 quit"
+} > "$WORK/play.txt"
 
-if [ -z "${DISPLAY:-}" ]; then
-  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:95}
-  Xvfb "$DISPLAY_NUM" -screen 0 1280x2000x24 >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=$DISPLAY_NUM
-  sleep 1
-fi
+virtual_display 1280x2000x24
 mkdir -p docs
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$EXE" --window 540x960 --seed 0 --data-dir "$WORK/data" \
   --package "$BUILD/package" --input "$WORK/play.txt"

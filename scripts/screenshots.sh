@@ -6,19 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p docs
-BUILD=${1:-build/dev}
-EXE="$BUILD/app/pinyinrun"
-[ -x "$EXE" ] || { echo "screenshots: build the game first ($EXE is missing)" >&2; exit 1; }
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"; [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true' EXIT
-
-if [ -z "${DISPLAY:-}" ]; then
-  DISPLAY_NUM=${SCREENSHOT_DISPLAY:-:93}
-  Xvfb "$DISPLAY_NUM" -screen 0 1280x2000x24 >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=$DISPLAY_NUM
-  sleep 1
-fi
+source scripts/screenshot_env.sh "screenshots" "${1:-build/dev}"
+virtual_display 1280x2000x24
 
 # A six-character level of the match mode, so the roads carry a row of characters; it is
 # stored as the level reached before the run starts.
