@@ -4,9 +4,29 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <thread>
 
 namespace vk::frontend {
+
+namespace {
+
+// Mesa's software rasterizer starts a thread per core. Measured in a match race at
+// 540 x 960, two threads hold 60 frames a second for three quarters of the processor
+// time fifteen spend waking each other; a bigger window gets one per half a megapixel.
+// A player's own setting is kept, and a hardware driver never reads it.
+void LimitSoftwareRasterizerThreads(int width, int height) {
+  if (std::getenv("LP_NUM_THREADS")) return;
+  const long pixels = static_cast<long>(std::max(width, 1)) * std::max(height, 1);
+  const int cores = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+  const int threads = std::clamp(static_cast<int>((pixels + 499'999) / 500'000), 2, cores);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
+}  // namespace
 
 SdlWindow::~SdlWindow() { Close(); }
 
@@ -25,6 +45,12 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  int drawnWidth = options.width, drawnHeight = options.height;
+  if (SDL_DisplayMode mode; options.fullscreen && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+    drawnWidth = std::max(drawnWidth, mode.w);
+    drawnHeight = std::max(drawnHeight, mode.h);
+  }
+  LimitSoftwareRasterizerThreads(drawnWidth, drawnHeight);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
