@@ -36,9 +36,9 @@ def level_item():
             node("mLogoTF", rect((0.5, 0.5), pos=(0, 110), size=(360, 360)), [image("HomeForm/mode_model_1")]),
             node("mTitleTF", rect((0.5, 1), pos=(0, -90), size=(480, 140)), [image("HomeForm/mode_title_1")]),
             node("mLevelBox", rect((0.5, 0), pos=(0, 110), size=(280, 96)), [image("HomeForm/level_box")],
-                 [label("mPoint", "0关", 56, WHITE, w=280, h=96)]),
+                 [label("mPoint", "0关", 56, INK, w=280, h=96)]),
             node("mLockBox", rect((0.5, 0), pos=(0, 110), size=(440, 110)), [image("HomeForm/lock_box")],
-                 [label("mValText", "", 34, INK, w=360, h=110, pos=(30, 0))], active=False),
+                 [label("mValText", "", 34, WHITE, w=360, h=110, pos=(30, 0))], active=False),
         ])])
 
 
