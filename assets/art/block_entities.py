@@ -42,8 +42,9 @@ def stack_ground():
         obj("Body", (0, -10, 0), (40, 20, 16), components=[mesh("Box", "#039BE5")]),
         obj("Surface", (0, 0.005, 0), (4, 1, 1.6), components=[mesh("Plane", "#4FC3F7")]),
         obj("Waves", children=waves)])
-    # A hillside behind the towers, tall enough to stay behind the climbing camera.
-    cliff = obj("Cliff", (0, 20, 9), (60, 80, 1), components=[mesh("Box", "#B2DFDB")])
+    # A green hillside behind the water, low enough that the sky shows above it while
+    # the camera climbs with the towers.
+    cliff = obj("Cliff", (0, -12, 9), (60, 30, 1), components=[mesh("Box", "#8BC34A")])
     return obj("StackGroundEntity", children=[
         obj("Roads", components=[roads(VERTICAL, [(1, "Road1"), (2, "Road2")])], children=bases),
         water, cliff])
