@@ -29,7 +29,10 @@
 #include "battle/map_entity.h"
 #include "entity/asset_utility.h"
 #include "entity/entity_extension.h"
+#include "framework/framework_component.h"
 #include "framework/procedure.h"
+#include "framework/sound.h"
+#include "sdl/mixer_audio_backend.h"
 #include "sdl/sdl_frontend.h"
 #include "startup/game_bootstrap.h"
 #include "startup/game_entry.h"
@@ -153,6 +156,17 @@ int RunGame(bool race) {
   if (!window.Open(game.GetEngine(), wo, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
+  }
+  // Sound as the game plays it, through the mixer; a machine without a sound card mixes
+  // into SDL's silent device, which decodes and mixes all the same.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (auto* sound = vk::fw::FrameworkRegistry::Get<vk::fw::SoundComponent>()) {
+    auto audio = std::make_unique<vk::frontend::MixerAudioBackend>();
+    if (!audio->Open(error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    sound->SetBackend(std::move(audio));
   }
   while (window.FramesDrawn() == 0)
     if (!window.Frame()) return 1;

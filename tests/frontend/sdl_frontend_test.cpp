@@ -6,6 +6,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "harness/test_wave.h"
@@ -332,6 +335,61 @@ TEST(MixerAudioBackend, PlaysMutesAndStops) {
   EXPECT_FALSE(audio.IsPlaying(v));
   EXPECT_EQ(audio.LoadClip("junk", {1, 2, 3, 4}, error), 0);
   EXPECT_NE(error.find("junk"), std::string::npos);
+}
+
+std::vector<uint8_t> PackageSound(const std::string& relative) {
+  std::ifstream in(std::string(PINYINRUN_PACKAGE_DIR) + "/Assets/GameMain/GMResources/Sounds/" + relative,
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game's tunes stream: played, muted, paused and stopped like any voice; a second
+// tune asked for while one streams still plays, beside it; a clip going away stops it.
+TEST(MixerAudioBackend, TunesStreamAndASecondTunePlaysBesideTheFirst) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  MixerAudioBackend audio;
+  std::string error;
+  ASSERT_TRUE(audio.Open(error)) << error;
+  const auto homeBytes = PackageSound("bgm_home.ogg"), battleBytes = PackageSound("bgm_battle.ogg");
+  ASSERT_GT(homeBytes.size(), 4u);
+  ASSERT_GT(battleBytes.size(), 4u);
+  ClipId home = audio.LoadClip("bgm_home", homeBytes, error);
+  ClipId battle = audio.LoadClip("bgm_battle", battleBytes, error);
+  ASSERT_NE(home, 0) << error;
+  ASSERT_NE(battle, 0) << error;
+  VoiceSettings s;
+  s.loop = true;
+  s.volume = 0.5f;
+  VoiceId first = audio.Play(home, s, error);
+  ASSERT_NE(first, 0) << error;
+  EXPECT_TRUE(audio.IsPlaying(first));
+  EXPECT_EQ(audio.ChannelVolume(first), 64);
+  audio.SetVolume(first, 0);
+  EXPECT_EQ(audio.ChannelVolume(first), 0);
+  audio.Pause(first);
+  EXPECT_TRUE(audio.IsPlaying(first)) << "a paused tune is still the one that plays";
+  audio.Resume(first);
+
+  VoiceId second = audio.Play(battle, s, error);
+  ASSERT_NE(second, 0) << error;
+  EXPECT_TRUE(audio.IsPlaying(first));
+  EXPECT_TRUE(audio.IsPlaying(second));
+  EXPECT_EQ(audio.ChannelVolume(second), 64);
+
+  audio.Stop(first);
+  EXPECT_FALSE(audio.IsPlaying(first));
+  EXPECT_TRUE(audio.IsPlaying(second));
+  VoiceId again = audio.Play(home, s, error);  // the stream is free again
+  ASSERT_NE(again, 0) << error;
+  EXPECT_TRUE(audio.IsPlaying(again));
+  audio.UnloadClip(home);
+  EXPECT_FALSE(audio.IsPlaying(again));
+  audio.UnloadClip(battle);
+  EXPECT_FALSE(audio.IsPlaying(second));
+
+  std::vector<uint8_t> broken(homeBytes.begin(), homeBytes.begin() + 64);  // an Ogg page cut short
+  EXPECT_EQ(audio.LoadClip("cut", broken, error), 0);
+  EXPECT_NE(error.find("cut"), std::string::npos);
 }
 
 // The sound manager drives the mixer: a muted group silences its playing sound at
