@@ -104,8 +104,9 @@ def write(name, tree):
         f.write("\n")
 
 
-def player_head(rt, scale=None):
-    """The player head: level in the frame, experience bar and figures; filled by PlayerHead."""
+def player_head(rt, scale=None, figures=INK):
+    """The player head: level in the frame, experience bar and figures; filled by PlayerHead.
+    The figures are dark on light screens; over a dimmed one they are to be light."""
     return node("mHead", rt, [{"type": "PlayerHead"}], [
         node("Frame", rect((0, 0.5), pos=(85, 0), size=(170, 170)), [image("HomeForm/head_frame")],
              [label("mLevelTF", "Lv:0", 40, INK, w=170, h=80, pos=(0, 0))]),
@@ -113,5 +114,5 @@ def player_head(rt, scale=None):
             node("Mask", rect((0, 0.5), pos=(22, 0), size=(256, 32), pivot=(0, 0.5)), [{"type": "RectMask"}], [
                 node("mProBg", rect((0, 0.5), pos=(0, 0.5), size=(256, 32), pivot=(0, 0.5)),
                      [image("HomeForm/exp_bar_fill")])])]),
-        label("mProTF", "0/0", 40, INK, w=300, h=60, pos=(340, -45), amin=(0, 0.5)),
+        label("mProTF", "0/0", 40, figures, w=300, h=60, pos=(340, -45), amin=(0, 0.5)),
     ], scale=scale)

@@ -155,7 +155,8 @@ def settlement_form():
     ])
     top = node("topBox", rect((0, 1), (1, 1), pos=(0, 0), size=(0, 160), pivot=(0.5, 1)), [],
                [currency_node("mCurrencyUINode", (-190, -80)),
-                player_head(rect((0, 1), pos=(30, -10), size=(520, 170), pivot=(0, 1)), scale=(0.8, 0.8, 1))])
+                player_head(rect((0, 1), pos=(30, -10), size=(520, 170), pivot=(0, 1)), scale=(0.8, 0.8, 1),
+                            figures=WHITE)])
     shade = node("Shade", rect((0, 0), (1, 1), size=(0, 0)), [image(color="#1B2A4ECC", ray=True)])
     return form_root("SettlementForm", "SettlementForm", [shade, top, panel, buttons])
 
