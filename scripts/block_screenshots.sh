@@ -40,7 +40,7 @@ SCRIPT="$WORK/hit.txt"
       frame=$((frame + 15))
     done
     echo "$frame tap $ENTER_TAP"
-    if [ "$w" -eq 1 ]; then echo "$((frame + 40)) screenshot $PWD/docs/hit-brick-smash.png"; fi
+    if [ "$w" -eq 1 ]; then shot "$((frame + 40))" hit-brick-smash; fi
     frame=$((frame + 15))
   done
   echo "$((frame + 400)) quit"
@@ -60,7 +60,7 @@ SCRIPT="$WORK/stack.txt"
     echo "$frame key ${LETTERS:i:1}"
     frame=$((frame + 180))
   done
-  echo "$((275 + ${SCREENSHOT_STACK_AT:-700})) screenshot $PWD/docs/stack-water.png"
+  shot "$((275 + ${SCREENSHOT_STACK_AT:-700}))" stack-water
   echo "$((frame + 300)) quit"
 } > "$SCRIPT"
 sort -n -o "$SCRIPT" "$SCRIPT"
@@ -74,8 +74,9 @@ printf '{\n\t"GameModeLevel3": {\n\t\t"int": 1\n\t},\n\t"GuideKey_0": {\n\t\t"bo
   > "$GUIDE_DATA/settings.json"
 SCRIPT="$WORK/guide.txt"
 {
-  echo "330 screenshot $PWD/docs/guide-hit-brick-540x960.png"
+  shot 330 guide-hit-brick-540x960
   echo "340 quit"
 } > "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 3 --data-dir "$GUIDE_DATA" --package "$BUILD/package" --input "$SCRIPT"
+report_contrast
 echo "block battle screenshots written to docs/"

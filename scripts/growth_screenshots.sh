@@ -15,10 +15,11 @@ SCRIPT="$WORK/input.txt"
   collect_checkin 340
   echo "410 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/BtnGrow"
   for i in 0 1 2 3 4 5; do echo "$((440 + i * 8)) tap $GROW/OperationLayer/Button1"; done
-  echo "900 screenshot $PWD/docs/growth-kindergarten-540x960.png"
+  shot 900 growth-kindergarten-540x960
   for i in 0 1 2 3; do echo "$((910 + i * 8)) tap $GROW/OperationLayer/Button2"; done
-  echo "1400 screenshot $PWD/docs/growth-primary-school-540x960.png"
+  shot 1400 growth-primary-school-540x960
   echo "1410 quit"
 } > "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --data-dir "$WORK/data" --package "$BUILD/package" --input "$SCRIPT"
+report_contrast
 echo "growth screenshots written to docs/"

@@ -6,13 +6,9 @@
 #   scripts/home_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The system's interpreter, which has the Debian imaging package.
-PY=$(command -v /usr/bin/python3 || command -v python3)
 source scripts/screenshot_env.sh "home screenshots" "${1:-build/dev}"
 virtual_display 1200x2000x24
 mkdir -p docs
-# Each picture with the texts it shows, for the contrast check.
-shot() { echo "$1 screenshot $PWD/docs/$2.png"; echo "$1 texts $WORK/$2.json"; }
 for size in 540x960 1080x1920; do
   SCRIPT="$WORK/input-$size.txt"
   {
@@ -61,10 +57,5 @@ SCRIPT="$WORK/input-landscape.txt"
 } > "$SCRIPT"
 "$EXE" --window 960x540 --seed 7 --data-dir "$WORK/data-landscape" --package "$BUILD/package" --input "$SCRIPT"
 
-low=0
-for json in "$WORK"/*.json; do
-  name=$(basename "$json" .json)
-  "$PY" scripts/text_contrast.py "docs/$name.png" "$json" || low=1
-done
+report_contrast
 echo "home screenshots written to docs/"
-[ "$low" = 0 ] || echo "home screenshots: some texts read below 4.5:1 (listed above)" >&2

@@ -41,10 +41,10 @@ def keyboard():
     x5 = -(7 * KEY_W + 6 * GAP) / 2 + 5 * (KEY_W + GAP)
     keys.append(node("Key_Delete", rect((0.5, 1), pos=(x5 + KEY_W / 2, y), size=(KEY_W, KEY_H)),
                      [image("GameForm/key", ray=True), button()],
-                     [node("Text", rect(pos=(0, 6), size=(KEY_W, KEY_H)), [text("删", 60, "#D84315")])]))
+                     [node("Text", rect(pos=(0, 6), size=(KEY_W, KEY_H)), [text("删", 60, "#BF360C")])]))
     keys.append(node("Key_Enter", rect((0.5, 1), pos=(x5 + KEY_W + GAP + KEY_W / 2, y), size=(KEY_W, KEY_H)),
                      [image("GameForm/key", color="#C8F2C9", ray=True), button()],
-                     [node("Text", rect(pos=(0, 6), size=(KEY_W, KEY_H)), [text("好", 60, "#2E7D32")])]))
+                     [node("Text", rect(pos=(0, 6), size=(KEY_W, KEY_H)), [text("好", 60, "#1B5E20")])]))
     height = 40 + 4 * KEY_H + 3 * GAP + 50
     animator = {"type": "Animator", "defaultState": "",
                 "states": [

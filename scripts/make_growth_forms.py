@@ -43,7 +43,7 @@ def grow_form():
                "value": 0}], [
             node("Fill Area", stretch(), [], [node("Fill", rect((0, 0), (0, 1), size=(0, 0), pivot=(0, 0.5)),
                                                    [image("Common/progress_fill")])]),
-            label("StageExp_Text", "0%", 44, INK, w=300, h=64),
+            label("StageExp_Text", "0%", 44, "#16203D", w=300, h=64),
         ]),
     ]
     operation = node("OperationLayer", rect((0.5, 0), pos=(0, 20), size=(1040, 640), pivot=(0.5, 0)),

@@ -11,7 +11,7 @@ code expects; everything else is look. Run again after changing a layout:
 
 import os
 
-from form_kit import (GOLD, INK, OUT, PRESSED, WHITE, button, form_root, image, label, node, panel, player_head,
+from form_kit import (INK, OUT, PRESSED, WHITE, button, form_root, image, label, node, panel, player_head,
                       rect, sprite_button, stretch, text, write)
 
 
@@ -84,8 +84,10 @@ def hint_form():
         node("InfoGroup", rect(pos=(0, 0), size=(760, 150)), [{"type": "CanvasGroup", "alpha": 1},
                                                              image("Common/toast_bg")], [
             node("Text_Info", rect(size=(720, 150)), [text("", 52, WHITE)])], active=False),
-        node("GoldGroup", rect(pos=(0, 0), size=(400, 120)), [{"type": "CanvasGroup", "alpha": 1}], [
-            node("Text_AddGold", rect(size=(400, 120)), [text("", 64, GOLD)])], active=False),
+        # On its own dark plate: the coins float over bright rooms and races alike.
+        node("GoldGroup", rect(pos=(0, 0), size=(400, 120)), [{"type": "CanvasGroup", "alpha": 1},
+                                                             image("Common/toast_bg")], [
+            node("Text_AddGold", rect(size=(400, 120)), [text("", 64, "#FFD54F")])], active=False),
     ])])
 
 

@@ -15,7 +15,6 @@ PINYINRUN_PLAYTHROUGH_SCRIPT="$WORK/play.txt" "$TESTS" --gtest_filter='ScreensPl
 virtual_display 1280x2000x24
 
 mkdir -p docs
-PY=$(command -v /usr/bin/python3 || command -v python3)
 for SIZE in 540x960 1080x1920; do
   # Each picture with the texts it shows, for the contrast check.
   sed -E -e "s#^([0-9]+) screenshot @([a-z-]+)@\$#&\n\\1 texts $WORK/\\2-$SIZE.json#" \
@@ -25,10 +24,5 @@ for SIZE in 540x960 1080x1920; do
   "$EXE" --window "$SIZE" --seed 0 --data-dir "$WORK/data-$SIZE" --package "$BUILD/package" \
     --input "$WORK/play-$SIZE.txt"
 done
-low=0
-for json in "$WORK"/*.json; do
-  name=$(basename "$json" .json)
-  "$PY" scripts/text_contrast.py "docs/$name.png" "$json" || low=1
-done
+report_contrast
 echo "play-through screenshots written to docs/"
-[ "$low" = 0 ] || echo "play-through screenshots: some texts read below 4.5:1 (listed above)" >&2

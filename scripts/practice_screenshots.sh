@@ -23,13 +23,13 @@ HOME_FORM="$FORMS/UI Group - First/HomeForm(Clone)"
 {
   echo "420 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
   collect_checkin 440
-  echo "520 screenshot $PWD/docs/practice-card-540x960.png"
+  shot 520 practice-card-540x960
   echo "530 tap $HOME_FORM/Content/mList/Content/4"
   echo "820 key s"
   echo "835 key h"
   echo "850 key i"
   echo "865 key l"
-  echo "900 screenshot $PWD/docs/practice-race-540x960.png"
+  shot 900 practice-race-540x960
   echo "910 quit"
 } > "$WORK/play.txt"
 
@@ -50,8 +50,10 @@ cat > "$WORK/race.txt" <<SCRIPT
 325 key i
 340 key a
 400 screenshot $PWD/docs/toned-tiles-540x960.png
+400 texts $WORK/toned-tiles-540x960.json
 410 quit
 SCRIPT
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/race" \
   --package "$BUILD/package" --input "$WORK/race.txt"
+report_contrast
 echo "practice screenshots written to docs/"

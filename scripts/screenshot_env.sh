@@ -2,7 +2,8 @@
 # Sourced by the screenshot scripts from the project's root:
 #   source scripts/screenshot_env.sh NAME BUILD [FILE...]
 # checks that BUILD holds the game (and each FILE), sets EXE, FORMS and a scratch folder
-# WORK removed on exit; `virtual_display` and `collect_checkin` serve the scripts' inputs.
+# WORK removed on exit; `virtual_display`, `collect_checkin`, `shot` and
+# `report_contrast` serve the scripts' inputs and what they check.
 SHOT_NAME=$1
 BUILD=$2
 shift 2
@@ -32,4 +33,24 @@ virtual_display() {
 collect_checkin() {
   echo "$1 tap $FORMS/UI Group - Second/CheckinForm(Clone)/Content/Panel/getButton"
   echo "$(($1 + 30)) tap $FORMS/UI Group - Third/GainForm(Clone)/Panel/BtnConfirm"
+}
+
+# The input lines of a screenshot at frame $1 named $2 under docs/, with the texts it
+# shows for the contrast check.
+shot() {
+  echo "$1 screenshot $PWD/docs/$2.png"
+  echo "$1 texts $WORK/$2.json"
+}
+
+# The lowest text contrast of every picture taken by `shot` (scripts/text_contrast.py),
+# and a warning when some text reads below 4.5:1.
+report_contrast() {
+  local py low=0 json
+  # The system's interpreter, which has the Debian imaging package.
+  py=$(command -v /usr/bin/python3 || command -v python3)
+  for json in "$WORK"/*.json; do
+    [ -e "$json" ] || continue
+    "$py" scripts/text_contrast.py "docs/$(basename "$json" .json).png" "$json" || low=1
+  done
+  [ "$low" = 0 ] || echo "$SHOT_NAME: some texts read below 4.5:1 (listed above)" >&2
 }

@@ -23,21 +23,22 @@ LETTERS=$(awk -F'\t' -v id="$LEVEL" '!/^#/ && $2 == id { print $5; exit }' "$TAB
 # letters a second from then on.
 SCRIPT="$WORK/input.txt"
 {
-  echo "200 screenshot $PWD/docs/battle-start.png"
+  shot 200 battle-start
   frame=275
   total=${#LETTERS}
   for ((i = 0; i < total; i++)); do
     echo "$frame key ${LETTERS:i:1}"
-    if [ "$i" -eq $((total / 2)) ]; then echo "$((frame + 8)) screenshot $PWD/docs/battle-mid-race.png"; fi
+    if [ "$i" -eq $((total / 2)) ]; then shot "$((frame + 8))" battle-mid-race; fi
     frame=$((frame + 15))
   done
   # The runner walks on after the last letter; the camera then flies in for a few seconds.
-  echo "$((frame + ${SCREENSHOT_VICTORY_DELAY:-370})) screenshot $PWD/docs/battle-victory-camera.png"
+  shot "$((frame + ${SCREENSHOT_VICTORY_DELAY:-370}))" battle-victory-camera
   echo "$((frame + 700)) quit"
 } > "$SCRIPT"
 
 "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/data" --package "$BUILD/package" --input "$SCRIPT" \
   --trace
+report_contrast
 echo "screenshots written to docs/"
 
 # The HUD and the settlement at both phone sizes come from scripts/playthrough_screenshots.sh.
