@@ -68,10 +68,4 @@ Rect ToScreenRect(const UiFrame& f, float screenHeight) {
   return {left, screenHeight - top, right - left, top - bottom};
 }
 
-Rect Intersect(const Rect& a, const Rect& b) {
-  float l = std::max(a.x, b.x), t = std::max(a.y, b.y);
-  float r = std::min(a.x + a.width, b.x + b.width), btm = std::min(a.y + a.height, b.y + b.height);
-  return {l, t, std::max(0.0f, r - l), std::max(0.0f, btm - t)};
-}
-
 }  // namespace vk::engine

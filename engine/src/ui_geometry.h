@@ -24,6 +24,5 @@ const RectTransform* ParentRectOf(const SceneObject& object);
 
 // Pixels, y up -> pixels, y down, with a non-negative size.
 Rect ToScreenRect(const UiFrame& frame, float screenHeight);
-Rect Intersect(const Rect& a, const Rect& b);
 
 }  // namespace vk::engine

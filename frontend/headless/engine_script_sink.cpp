@@ -1,6 +1,5 @@
 #include "headless/engine_script_sink.h"
 
-#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -49,16 +48,6 @@ void EngineScriptSink::KeyPress(char letter) {
 
 void EngineScriptSink::Back() { engine_.Service<engine::InputSystem>().Back(); }
 
-namespace {
-
-engine::Rect Intersection(const engine::Rect& a, const engine::Rect& b) {
-  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
-}  // namespace
-
 bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
   auto& screen = engine_.Service<engine::Screen>();
   auto list = engine::BuildUiDrawList(engine_.GetScene(), screen.Size());
@@ -72,8 +61,8 @@ bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
     if (item.kind != engine::UiItemKind::Text || item.alpha <= 0.003f) continue;
     // What shows of a text is its rectangle inside its mask and the screen; a text
     // scrolled out of sight is not one a child reads.
-    engine::Rect mine = item.clipped ? Intersection(item.screenRect, item.clipRect) : item.screenRect;
-    mine = Intersection(mine, {0, 0, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
+    engine::Rect mine = item.clipped ? engine::Intersect(item.screenRect, item.clipRect) : item.screenRect;
+    mine = engine::Intersect(mine, {0, 0, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
     if (mine.width <= 0 || mine.height <= 0) continue;
     // Nor is a text under a screen or a dimming layer drawn later.
     bool covered = false;

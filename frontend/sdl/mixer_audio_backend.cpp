@@ -15,6 +15,12 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(v
 
 bool IsOgg(const std::vector<uint8_t>& bytes) { return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0; }
 
+// The whole sound decoded into the mixer's format; null when the bytes are not one.
+Mix_Chunk* DecodeWhole(const std::vector<uint8_t>& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+}
+
 }  // namespace
 
 void MixerAudioBackend::FreeClip(Clip& clip) {
@@ -69,8 +75,7 @@ engine::ClipId MixerAudioBackend::LoadClip(const std::string& name, const std::v
     SDL_RWops* rw = SDL_RWFromConstMem(clip.compressed.data(), static_cast<int>(clip.compressed.size()));
     clip.music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
   } else {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    clip.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    clip.chunk = DecodeWhole(bytes);
   }
   if (!clip.chunk && !clip.music) {
     error = "sound \"" + name + "\" cannot be decoded: " + Mix_GetError();
@@ -115,8 +120,7 @@ engine::VoiceId MixerAudioBackend::Play(engine::ClipId clip, const engine::Voice
     return 0;
   }
   Clip& c = it->second;
-  const bool streamFree = !(musicVoice_ && IsPlaying(musicVoice_));
-  if (c.music && streamFree) {
+  if (c.music && !Streaming(musicVoice_)) {
     if (Mix_PlayMusic(c.music, s.loop ? -1 : 1) != 0) {
       error = "sound \"" + c.name + "\" cannot be played: " + Mix_GetError();
       return 0;
@@ -128,9 +132,8 @@ engine::VoiceId MixerAudioBackend::Play(engine::ClipId clip, const engine::Voice
     voices_[musicVoice_] = {-1, nullptr, c.music};
     return musicVoice_;
   }
-  if (!c.chunk && !c.compressed.empty()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(c.compressed.data(), static_cast<int>(c.compressed.size()));
-    c.chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+  if (!c.chunk) {
+    c.chunk = DecodeWhole(c.compressed);
     if (!c.chunk) {
       error = "sound \"" + c.name + "\" cannot be decoded: " + Mix_GetError();
       return 0;

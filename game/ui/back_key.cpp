@@ -9,6 +9,7 @@
 #include "engine/input_system.h"
 #include "engine/scene_object.h"
 #include "engine/ui_selectable.h"
+#include "entity/asset_utility.h"
 #include "framework/procedure.h"
 #include "framework/ui.h"
 #include "startup/game_entry.h"
@@ -28,12 +29,9 @@ void FireState(GameState state, vk::engine::UserData data = {}) {
 // Forms of the pop-up groups that are not pop-ups a child closes: the loading screen,
 // the countdown and hints, the ranking rows, toasts, the guide's pointer over the
 // screen it explains and the debug form.
-bool IsPopUp(std::string_view asset) {
-  // Asset names are full paths; the form's own name is the file's stem.
-  if (const auto slash = asset.rfind('/'); slash != std::string_view::npos) asset.remove_prefix(slash + 1);
-  if (asset.ends_with(".json")) asset.remove_suffix(5);
+bool IsPopUp(const std::string& asset) {
   for (std::string_view other : {"LoadingForm", "HintForm", "GameRankNode", "MsgDialog", "GuideForm", "GMForm"})
-    if (asset == other) return false;
+    if (asset == AssetUtility::GetUIFormAsset(other)) return false;
   return true;
 }
 
