@@ -62,7 +62,8 @@ struct Ring {
 int MeshDetailFor(float diameterPixels) {
   if (diameterPixels >= 100) return 0;
   if (diameterPixels >= 36) return 1;
-  return 2;
+  if (diameterPixels >= 14) return 2;
+  return 3;
 }
 
 float ShapeBoundingRadius(ShapeMesh shape) {
@@ -83,9 +84,9 @@ MeshData BuildShapeMesh(ShapeMesh shape, int detail) {
   detail = detail < 0 ? 0 : (detail >= kMeshDetailLevels ? kMeshDetailLevels - 1 : detail);
   // Segments round the axis, and rings from pole to pole; capsule rings stay multiples
   // of eight so its hemispheres end exactly where the straight side begins.
-  const int segments[kMeshDetailLevels] = {24, 16, 10};
-  const int sphereRings[kMeshDetailLevels] = {16, 10, 6};
-  const int capsuleRings[kMeshDetailLevels] = {24, 16, 8};
+  const int segments[kMeshDetailLevels] = {24, 16, 10, 6};
+  const int sphereRings[kMeshDetailLevels] = {16, 10, 6, 4};
+  const int capsuleRings[kMeshDetailLevels] = {24, 16, 8, 8};
   const int seg = segments[detail];
   switch (shape) {
     case ShapeMesh::Box: Box(m); break;
@@ -161,6 +162,10 @@ bool GlMeshes::Create() {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    for (unsigned a = 3; a <= 7; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     g.count = static_cast<int>(d.indices.size());
   }
   glBindVertexArray(0);
@@ -177,12 +182,17 @@ void GlMeshes::Destroy() {
     }
 }
 
-int GlMeshes::Draw(ShapeMesh shape, int detail) const {
+int GlMeshes::DrawInstanced(ShapeMesh shape, int detail, unsigned instances, int first, int count) const {
   detail = detail < 0 ? 0 : (detail >= kMeshDetailLevels ? kMeshDetailLevels - 1 : detail);
   const Gpu& g = gpu_[static_cast<int>(shape)][detail];
   glBindVertexArray(g.vao);
-  glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-  return g.count / 3;
+  glBindBuffer(GL_ARRAY_BUFFER, instances);
+  constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+  const size_t base = static_cast<size_t>(first) * stride;
+  for (unsigned a = 0; a < 5; ++a)
+    glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + a * 4 * sizeof(float)));
+  glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, count);
+  return g.count / 3 * count;
 }
 
 }  // namespace vk::frontend

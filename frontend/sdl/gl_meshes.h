@@ -16,7 +16,7 @@ struct MeshData {
 
 // Round shapes come in levels of detail: 0 is the finest, for a shape filling much of
 // the view; a shape a few dozen pixels across looks the same with far fewer triangles.
-constexpr int kMeshDetailLevels = 3;
+constexpr int kMeshDetailLevels = 4;
 MeshData BuildShapeMesh(ShapeMesh shape, int detail = 0);
 // The level that suits a shape of this diameter on screen, in pixels.
 int MeshDetailFor(float diameterPixels);
@@ -28,8 +28,11 @@ class GlMeshes {
  public:
   bool Create();
   void Destroy();
-  // Answers the triangles drawn.
-  int Draw(ShapeMesh shape, int detail = 0) const;
+  // Floats per instance: the model matrix by columns, then the colour.
+  static constexpr int kInstanceFloats = 20;
+  // Draws `count` instances read from `instances` (a buffer of kInstanceFloats floats
+  // each) from instance `first` on; answers the triangles drawn.
+  int DrawInstanced(ShapeMesh shape, int detail, unsigned instances, int first, int count) const;
 
  private:
   struct Gpu {

@@ -4,35 +4,46 @@
 
 namespace vk::frontend {
 
+// Every shape of one mesh is drawn in one call: its place and colour come with each
+// instance, since a software driver pays for every draw and every change of uniforms.
+// Light is worked out at the corners and blended across: the shapes are small and matt,
+// and a software driver shades every pixel itself.
 const char* const kWorldVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
-out float vLight;
+out vec4 vShade;
 out vec2 vUv;
-// Light is worked out at the corners and blended across: the shapes are small and matt,
-// and a software driver shades every pixel itself.
 void main() {
-  vec3 n = normalize(mat3(uModel) * aNormal);
-  vLight = 0.45 + 0.6 * max(dot(n, -normalize(uLightDir)), 0.0);
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec3 n = normalize(mat3(model) * aNormal);
+  float light = 0.45 + 0.6 * max(dot(n, -normalize(uLightDir)), 0.0);
+  vShade = vec4(aColor.rgb * light, aColor.a);
   vUv = aUv;
-  gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * model * vec4(aPos, 1.0);
 })";
 
 const char* const kWorldFragmentShader = R"(#version 330 core
-in float vLight;
+in vec4 vShade;
+out vec4 fragColor;
+void main() {
+  fragColor = vShade;
+})";
+
+const char* const kTexturedWorldFragmentShader = R"(#version 330 core
+in vec4 vShade;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform int uTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor;
-  if (uTextured != 0) base *= texture(uTex, vUv);
-  fragColor = vec4(base.rgb * vLight, base.a);
+  fragColor = vShade * texture(uTex, vUv);
 })";
 
 // aPos runs over the unit square (or a fan inside it); the rectangle and the picture's
@@ -49,17 +60,31 @@ void main() {
   gl_Position = uMvp * vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0);
 })";
 
-const char* const kQuadFragmentShader = R"(#version 330 core
+// The flat programs are straight-line, without branches or discards: a software
+// driver draws such programs without depth on a fast fixed-point path.
+const char* const kTexturedQuadFragmentShader = R"(#version 330 core
 in vec2 vUv;
 uniform vec4 uColor;
-uniform int uTextured;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-  vec4 c = uColor;
-  if (uTextured != 0) c *= texture(uTex, vUv);
-  if (c.a <= 0.003) discard;
-  fragColor = c;
+  fragColor = texture(uTex, vUv) * uColor;
+})";
+
+const char* const kFillQuadFragmentShader = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = uColor;
+})";
+
+// A picture copied as it is, which a software driver does as a copy of its rows.
+const char* const kCopyQuadFragmentShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTex, vUv);
 })";
 
 namespace {

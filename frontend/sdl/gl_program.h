@@ -28,11 +28,16 @@ class GlProgram {
   mutable std::vector<const char*> seenNames_;
 };
 
-// Lit, optionally textured world shapes: one directional light plus ambient.
+// Lit world shapes, drawn instanced: one directional light plus ambient, plain or
+// textured.
 extern const char* const kWorldVertexShader;
 extern const char* const kWorldFragmentShader;
-// Flat textured quads for the interface and 3D text.
+extern const char* const kTexturedWorldFragmentShader;
+// Flat quads for the interface, sprites and 3D text: a tinted picture, a colour, or a
+// picture copied unchanged.
 extern const char* const kQuadVertexShader;
-extern const char* const kQuadFragmentShader;
+extern const char* const kTexturedQuadFragmentShader;
+extern const char* const kFillQuadFragmentShader;
+extern const char* const kCopyQuadFragmentShader;
 
 }  // namespace vk::frontend

@@ -12,6 +12,28 @@
 
 namespace vk::frontend {
 
+namespace {
+
+// A software driver pays for every texel sampled and every pixel blended, so what a
+// picture is made of decides how it is drawn.
+void ReadCoverage(const SDL_Surface& rgba, GlTexture& t) {
+  const auto* first = static_cast<const uint8_t*>(rgba.pixels);
+  bool opaque = true, uniform = true;
+  for (int y = 0; y < rgba.h && (opaque || uniform); ++y) {
+    const auto* row = first + static_cast<ptrdiff_t>(y) * rgba.pitch;
+    for (int x = 0; x < rgba.w; ++x) {
+      const uint8_t* p = row + x * 4;
+      opaque = opaque && p[3] == 255;
+      uniform = uniform && p[0] == first[0] && p[1] == first[1] && p[2] == first[2] && p[3] == first[3];
+    }
+  }
+  t.opaque = opaque;
+  t.uniform = uniform && rgba.w > 0 && rgba.h > 0;
+  if (t.uniform) t.uniformColor = {first[0] / 255.0f, first[1] / 255.0f, first[2] / 255.0f, first[3] / 255.0f};
+}
+
+}  // namespace
+
 GlTexture UploadSurface(SDL_Surface* surface, float scale, bool mipmaps) {
   GlTexture t;
   if (!surface) return t;
@@ -32,6 +54,7 @@ GlTexture UploadSurface(SDL_Surface* surface, float scale, bool mipmaps) {
       }
     }
   }
+  ReadCoverage(*rgba, t);
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);

@@ -17,6 +17,11 @@ struct GlTexture {
   unsigned id = 0;
   int width = 0, height = 0;  // the picture's own size, which sizes what is drawn
   size_t bytes = 0;           // what the texture holds, its smaller levels included
+  // Every texel fully opaque: drawn at full alpha it needs no blending.
+  bool opaque = false;
+  // Every texel the same colour: drawn as that colour, nothing sampled.
+  bool uniform = false;
+  engine::Color uniformColor;
 };
 
 // Uploads an SDL surface (any format) as an RGBA texture, shrunk by `scale` (at most 1)

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/particle_system.h"
 #include "engine/ui_draw_list.h"
 #include "engine/ui_graphic.h"
@@ -41,14 +43,64 @@ Rect Place(const Rect& r, float tw, float th, TextAnchor a) {
 
 }  // namespace
 
+const GlTexture* SceneRenderer::PrepareFill(const GlTexture* tex, Color& c) {
+  if (tex && tex->uniform) {
+    c = {c.r * tex->uniformColor.r, c.g * tex->uniformColor.g, c.b * tex->uniformColor.b, c.a * tex->uniformColor.a};
+    tex = nullptr;
+  }
+  const bool blend = c.a < 0.999f || (tex && !tex->opaque);
+  if (blend != blending_) {
+    if (blend) glEnable(GL_BLEND);
+    else glDisable(GL_BLEND);
+    blending_ = blend;
+  }
+  GlProgram& program = tex ? quadTex_ : quadFill_;
+  if (&program != activeQuad_) {
+    program.Use();
+    activeQuad_ = &program;
+  }
+  int& seen = tex ? texMvpSeen_ : fillMvpSeen_;
+  if (seen != mvpVersion_) {
+    program.SetMat4("uMvp", quadMvp_);
+    seen = mvpVersion_;
+  }
+  program.SetVec4("uColor", c.r, c.g, c.b, c.a);
+  if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+  return tex;
+}
+
+void SceneRenderer::SetQuadMvp(const Mat4& mvp) {
+  quadMvp_ = mvp;
+  ++mvpVersion_;
+}
+
+void SceneRenderer::BeginQuads() {
+  activeQuad_ = nullptr;
+  blending_ = true;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(quadVao_);
+}
+
 bool SceneRenderer::Create(const std::string& fontFile, std::string& error) {
   if (!world_.Create(kWorldVertexShader, kWorldFragmentShader, error)) return false;
-  if (!quad_.Create(kQuadVertexShader, kQuadFragmentShader, error)) return false;
+  if (!worldTex_.Create(kWorldVertexShader, kTexturedWorldFragmentShader, error)) return false;
+  if (!quadTex_.Create(kQuadVertexShader, kTexturedQuadFragmentShader, error)) return false;
+  if (!quadFill_.Create(kQuadVertexShader, kFillQuadFragmentShader, error)) return false;
+  if (!copy_.Create(kQuadVertexShader, kCopyQuadFragmentShader, error)) return false;
   if (!meshes_.Create()) {
     error = "the shape meshes cannot be uploaded";
     return false;
   }
   if (!texts_.Open(fontFile, error)) return false;
+  for (GlProgram* p : {&quadTex_, &copy_}) {
+    p->Use();
+    p->SetInt("uTex", 0);
+  }
+  worldTex_.Use();
+  worldTex_.SetInt("uTex", 0);
+  glGenBuffers(1, &instanceVbo_);
   const float unit[8] = {0, 0, 1, 0, 1, 1, 0, 1};
   glGenVertexArrays(1, &quadVao_);
   glBindVertexArray(quadVao_);
@@ -81,8 +133,14 @@ void SceneRenderer::Destroy() {
   texts_.Close();
   sprites_.Clear();
   meshes_.Destroy();
+  frame_.Destroy();
   world_.Destroy();
-  quad_.Destroy();
+  worldTex_.Destroy();
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
+  instanceVbo_ = 0;
+  quadTex_.Destroy();
+  quadFill_.Destroy();
+  copy_.Destroy();
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
   if (fanVbo_) glDeleteBuffers(1, &fanVbo_);
@@ -94,7 +152,6 @@ void SceneRenderer::Destroy() {
 
 void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int windowWidth) {
   Scene& scene = engine.GetScene();
-  originX_ = originX;
   triangles_ = 0;
   // Pictures are authored for the 1080 x 1920 canvas; a smaller window never draws them
   // at full size.
@@ -108,16 +165,51 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
   }
   targets_.End();
   glDisable(GL_SCISSOR_TEST);
-  // The whole window is cleared: what lies beside the game's area stays as bars.
-  glViewport(0, 0, std::max(w, windowWidth), h);
+  bool fresh = false;
+  framed_ = frame_.Begin(w, h, fresh);
+  if (!framed_ && !frameRefused_) {
+    frameRefused_ = true;
+    engine::Log::Error("the driver refuses an offscreen frame: the window is drawn without depth");
+  }
+  originX_ = framed_ ? 0 : originX;
+  glViewport(0, 0, framed_ ? w : std::max(w, windowWidth), h);
+  if (framed_) frame_.UseDepth(true);
   glClearColor(0, 0, 0, 1);
   glClearDepth(1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* cam : Camera::ScreenCameras(scene)) DrawWorld(*cam, w, h);
+  if (framed_) frame_.UseDepth(false);
   DrawUi(scene, w, h);
+  if (framed_) Present(w, h, originX, windowWidth);
   texts_.EndFrame();
   sprites_.EndFrame();
   targets_.EndFrame();
+}
+
+void SceneRenderer::Present(int w, int h, int originX, int windowWidth) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const int full = std::max(w + originX, windowWidth);
+  glViewport(0, 0, full, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  if (full > w) {
+    // What lies beside the game's area stays as bars.
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  copy_.Use();
+  activeQuad_ = nullptr;
+  copy_.SetMat4("uMvp", Orthographic(0, static_cast<float>(full), static_cast<float>(h), 0, -1, 1));
+  copy_.SetVec4("uRect", static_cast<float>(originX), 0, static_cast<float>(w), static_cast<float>(h));
+  // The frame's rows run from the bottom.
+  copy_.SetVec4("uUvRect", 0, 1, 1, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, frame_.ColorTexture());
+  glBindVertexArray(quadVao_);
+  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  glBindVertexArray(0);
+  glEnable(GL_BLEND);
 }
 
 void SceneRenderer::Gather(Scene& scene) {
@@ -168,6 +260,12 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture) {
   int vx = (toTexture ? 0 : originX_) + static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
   int vy = h - static_cast<int>(px.y) - vh;  // OpenGL counts rows from the bottom
   if (vw <= 0 || vh <= 0) return;
+  auto seen = [&](const Component* c) { return cam.SeesLayer(c->Owner().Layer()); };
+  // A camera with no shapes draws flat pictures over a cleared depth, which no depth
+  // test can change: it draws without depth, on the software driver's fast path.
+  const bool depth = toTexture || cam.clearFlags == CameraClearFlags::Nothing ||
+                     std::any_of(drawables_.shapes.begin(), drawables_.shapes.end(), seen);
+  if (!toTexture && framed_) frame_.UseDepth(depth);
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx, vy, vw, vh);
@@ -191,13 +289,10 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture) {
                                  cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
                   : Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
   Mat4 viewProj = proj * view;
-  const Frustum frustum(viewProj);
   // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
   const float pixelsPerUnit = cam.orthographic
                                   ? static_cast<float>(vh) / (2 * std::max(cam.orthographicSize, 1e-4f))
                                   : static_cast<float>(vh) / (2 * std::tan(cam.fieldOfView * kDeg2Rad / 2));
-  const Vec3 eye = ct.Position();
-  auto seen = [&](const Component* c) { return cam.SeesLayer(c->Owner().Layer()); };
   std::vector<Text3D*> texts;
   std::vector<SpriteRenderer*> sprites;
   std::vector<ParticleSystem*> particles;
@@ -214,46 +309,22 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
-  world_.Use();
-  world_.SetMat4("uViewProj", viewProj);
-  world_.SetVec3("uLightDir", Normalize(Vec3{0.4f, -1.0f, 0.6f}));
-  world_.SetInt("uTex", 0);
+  activeQuad_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
-  for (MeshShape* m : drawables_.shapes) {
-    if (!seen(m)) continue;
-    const Transform& t = m->Owner().GetTransform();
-    const ShapeMesh mesh = ToMesh(m->shape);
-    const Vec3 pos = t.Position(), scale = t.LossyScale();
-    const float radius = ShapeBoundingRadius(mesh) *
-                         std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
-    // Shapes wholly outside the view cost nothing.
-    if (frustum.SphereOutside(pos, radius)) continue;
-    float distance = cam.orthographic ? 1.0f : std::max(Length(pos - eye), 1e-3f);
-    world_.SetMat4("uModel", Trs(pos, t.Rotation(), scale));
-    world_.SetVec4("uColor", m->color.r, m->color.g, m->color.b, m->color.a);
-    const GlTexture* tex = m->texture.empty() ? nullptr : sprites_.Get(m->texture, true);
-    world_.SetInt("uTextured", tex ? 1 : 0);
-    if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-    triangles_ += meshes_.Draw(mesh, MeshDetailFor(2 * radius * pixelsPerUnit / distance));
-  }
+  DrawShapes(cam, viewProj, pixelsPerUnit);
   glDisable(GL_CULL_FACE);
 
   // Letters, sprites and particles are flat and blended; they test depth but do not
   // write it, so letters lying on a tile are not hidden by each other.
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (!depth) glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  quad_.Use();
-  quad_.SetInt("uTex", 0);
-  glBindVertexArray(quadVao_);
+  BeginQuads();
   auto drawWorldQuad = [&](const Mat4& model, Color c, const GlTexture* tex) {
-    quad_.SetMat4("uMvp", viewProj * model);
-    quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
-    quad_.SetInt("uTextured", tex ? 1 : 0);
-    if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+    SetQuadMvp(viewProj * model);
+    GlProgram& program = PrepareFill(tex, c) ? quadTex_ : quadFill_;
     // A unit quad round the origin, the picture upright.
-    quad_.SetVec4("uRect", -0.5f, -0.5f, 1, 1);
-    quad_.SetVec4("uUvRect", 0, 1, 1, 0);
+    program.SetVec4("uRect", -0.5f, -0.5f, 1, 1);
+    program.SetVec4("uUvRect", 0, 1, 1, 0);
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     triangles_ += 2;
   };
@@ -287,15 +358,77 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture) {
     }
   }
   glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
   glBindVertexArray(0);
 }
 
+void SceneRenderer::DrawShapes(const Camera& cam, const Mat4& viewProj, float pixelsPerUnit) {
+  const Frustum frustum(viewProj);
+  const Vec3 eye = cam.Owner().GetTransform().Position();
+  shapeRuns_.clear();
+  for (MeshShape* m : drawables_.shapes) {
+    if (!cam.SeesLayer(m->Owner().Layer())) continue;
+    const Transform& t = m->Owner().GetTransform();
+    const ShapeMesh mesh = ToMesh(m->shape);
+    const Vec3 pos = t.Position(), scale = t.LossyScale();
+    const float radius = ShapeBoundingRadius(mesh) *
+                         std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    // Shapes wholly outside the view cost nothing.
+    if (frustum.SphereOutside(pos, radius)) continue;
+    const float distance = cam.orthographic ? 1.0f : std::max(Length(pos - eye), 1e-3f);
+    ShapeInstance s;
+    s.mesh = static_cast<int>(mesh);
+    s.detail = MeshDetailFor(2 * radius * pixelsPerUnit / distance);
+    s.texture = m->texture.empty() ? nullptr : sprites_.Get(m->texture, true);
+    const Mat4 model = Trs(pos, t.Rotation(), scale);
+    std::copy(std::begin(model.m), std::end(model.m), s.data);
+    const float color[4] = {m->color.r, m->color.g, m->color.b, m->color.a};
+    std::copy(std::begin(color), std::end(color), s.data + 16);
+    shapeRuns_.push_back(s);
+  }
+  if (shapeRuns_.empty()) return;
+  // Opaque shapes behind a depth test look the same in any order: one run per mesh,
+  // level and picture.
+  std::stable_sort(shapeRuns_.begin(), shapeRuns_.end(), [](const ShapeInstance& a, const ShapeInstance& b) {
+    const unsigned ta = a.texture ? a.texture->id : 0, tb = b.texture ? b.texture->id : 0;
+    return std::tie(ta, a.mesh, a.detail) < std::tie(tb, b.mesh, b.detail);
+  });
+  instanceData_.clear();
+  for (const ShapeInstance& s : shapeRuns_) instanceData_.insert(instanceData_.end(), std::begin(s.data), std::end(s.data));
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  // Fresh storage each time, so the driver need not wait for the last frame's draws.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+  const Vec3 light = Normalize(Vec3{0.4f, -1.0f, 0.6f});
+  for (GlProgram* p : {&world_, &worldTex_}) {
+    p->Use();
+    p->SetMat4("uViewProj", viewProj);
+    p->SetVec3("uLightDir", light);
+  }
+  const GlProgram* current = &worldTex_;
+  for (size_t first = 0; first < shapeRuns_.size();) {
+    const ShapeInstance& s = shapeRuns_[first];
+    size_t end = first + 1;
+    while (end < shapeRuns_.size() && shapeRuns_[end].texture == s.texture && shapeRuns_[end].mesh == s.mesh &&
+           shapeRuns_[end].detail == s.detail)
+      ++end;
+    const GlProgram* wanted = s.texture ? &worldTex_ : &world_;
+    if (wanted != current) {
+      wanted->Use();
+      current = wanted;
+    }
+    if (s.texture) glBindTexture(GL_TEXTURE_2D, s.texture->id);
+    triangles_ += meshes_.DrawInstanced(static_cast<ShapeMesh>(s.mesh), s.detail, instanceVbo_, static_cast<int>(first),
+                                        static_cast<int>(end - first));
+    first = end;
+  }
+}
+
 void SceneRenderer::DrawQuad2D(const Rect& r, Color c, const GlTexture* tex, float u0, float v0, float u1, float v1) {
-  quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
-  quad_.SetInt("uTextured", tex ? 1 : 0);
-  if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
-  quad_.SetVec4("uRect", r.x, r.y, r.width, r.height);
-  quad_.SetVec4("uUvRect", u0, v0, u1, v1);
+  GlProgram& program = PrepareFill(tex, c) ? quadTex_ : quadFill_;
+  program.SetVec4("uRect", r.x, r.y, r.width, r.height);
+  program.SetVec4("uUvRect", u0, v0, u1, v1);
   glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
   triangles_ += 2;
 }
@@ -320,11 +453,9 @@ void SceneRenderer::DrawRadial2D(const Rect& r, Color c, const GlTexture* tex, f
     float px = cx + dx * s * r.width / 2, py = cy + dy * s * r.height / 2;
     v.insert(v.end(), {(px - r.x) / r.width, (py - r.y) / r.height});
   }
-  quad_.SetVec4("uColor", c.r, c.g, c.b, c.a);
-  quad_.SetInt("uTextured", tex ? 1 : 0);
-  quad_.SetVec4("uRect", r.x, r.y, r.width, r.height);
-  quad_.SetVec4("uUvRect", 0, 0, 1, 1);
-  if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+  GlProgram& program = PrepareFill(tex, c) ? quadTex_ : quadFill_;
+  program.SetVec4("uRect", r.x, r.y, r.width, r.height);
+  program.SetVec4("uUvRect", 0, 0, 1, 1);
   glBindVertexArray(fanVao_);
   glBindBuffer(GL_ARRAY_BUFFER, fanVbo_);
   // Fresh storage each time, so the driver need not wait for the last fan to be drawn.
@@ -339,14 +470,9 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
   glViewport(originX_, 0, w, h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  quad_.Use();
-  quad_.SetInt("uTex", 0);
-  quad_.SetMat4("uMvp", Orthographic(0, static_cast<float>(w), static_cast<float>(h), 0, -1, 1));
-  glActiveTexture(GL_TEXTURE0);
+  BeginQuads();
+  SetQuadMvp(Orthographic(0, static_cast<float>(w), static_cast<float>(h), 0, -1, 1));
   glBindSampler(0, flatSampler_);
-  glBindVertexArray(quadVao_);
   for (const UiDrawItem& item : list.items) {
     if (item.alpha <= 0.003f) continue;
     if (item.clipped) {
@@ -404,6 +530,7 @@ void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
     }
   }
   glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
   glBindSampler(0, 0);
   glBindVertexArray(0);
 }

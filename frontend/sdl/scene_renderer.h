@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/particle_system.h"
 #include "engine/world_shapes.h"
+#include "sdl/gl_frame.h"
 #include "sdl/gl_meshes.h"
 #include "sdl/gl_program.h"
 #include "sdl/gl_render_targets.h"
@@ -42,13 +43,39 @@ class SceneRenderer {
   // Into the current framebuffer of height h; a texture keeps the clear colour's alpha.
   void DrawWorld(engine::Camera& camera, int w, int h, bool toTexture = false);
   void DrawUi(engine::Scene& scene, int w, int h);
+  // The camera's shapes, culled, at their level of detail, in one draw per mesh and picture.
+  void DrawShapes(const engine::Camera& cam, const Mat4& viewProj, float pixelsPerUnit);
   // A screen-space rectangle (pixels, y down) with optional texture and UV window.
   void DrawQuad2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float u0 = 0, float v0 = 0,
                   float u1 = 1, float v1 = 1);
+  // Picks the flat program for the fill and sets its colour and picture: a uniform
+  // picture becomes its colour, and blending goes off for what covers wholly. Answers
+  // the picture still to sample, or nullptr for a plain colour.
+  const GlTexture* PrepareFill(const GlTexture* tex, engine::Color& c);
+  void SetQuadMvp(const Mat4& mvp);
+  void BeginQuads();
+  // Hands the frame to the window at originX, bars beside it.
+  void Present(int w, int h, int originX, int windowWidth);
   void DrawRadial2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float amount, int origin,
                     bool clockwise);
 
-  GlProgram world_, quad_;
+  GlProgram world_, worldTex_, quadTex_, quadFill_, copy_;
+  // One shape as the instanced draw reads it, with what groups it into a run.
+  struct ShapeInstance {
+    int mesh = 0, detail = 0;
+    const GlTexture* texture = nullptr;
+    float data[GlMeshes::kInstanceFloats];
+  };
+  std::vector<ShapeInstance> shapeRuns_;
+  std::vector<float> instanceData_;
+  unsigned instanceVbo_ = 0;
+  GlFrame frame_;
+  bool framed_ = false, frameRefused_ = false;
+  // The flat programs' shared matrix, set on a program when it is next used.
+  Mat4 quadMvp_;
+  int mvpVersion_ = 0, texMvpSeen_ = -1, fillMvpSeen_ = -1;
+  GlProgram* activeQuad_ = nullptr;
+  bool blending_ = true;
   GlMeshes meshes_;
   SpriteCache sprites_;
   TextCache texts_;
