@@ -81,7 +81,7 @@ struct Sample {
   }
   std::string Line() const {
     std::ostringstream o;
-    o << "cpu_share=" << cpu / wall << " fps=" << frames / wall
+    o << "cpu_share=" << cpu / wall << " fps=" << frames / wall << " cpu_ms_per_frame=" << (frames > 0 ? cpu / frames * 1000 : 0)
       << " triangles=" << (frames > 0 ? triangles / frames : 0) << " rss_kib=" << ResidentKiB();
     return o.str();
   }
@@ -128,10 +128,16 @@ int RunEmptyWindow() {
 
 // The whole game in a window, as the executable runs it for a player (resting on a
 // still screen), on a scratch data directory.
-int RunGame(bool race) {
+// A returning player has finished the first race's guide; a new player races under it,
+// the whole screen dimmed around the key it points at.
+enum class Player { New, Returning };
+
+int RunGame(bool race, Player player = Player::Returning, double fixedStep = 0) {
   const auto processStart = Clock::now();
   const fs::path dir = fs::temp_directory_path() / ("pinyinrun_desktop_" + std::to_string(getpid()));
   fs::create_directories(dir);
+  if (player == Player::Returning)
+    std::ofstream(dir / "settings.json") << R"({"GuideKey_0": {"bool": true}, "GuideKey_1": {"bool": true}})";
   struct Cleanup {
     fs::path dir;
     ~Cleanup() {
@@ -150,6 +156,7 @@ int RunGame(bool race) {
   wo.window.width = kWidth;
   wo.window.height = kHeight;
   wo.launchColor = Vaskel::LoadingForm::SkyColor;
+  wo.fixedStep = fixedStep;
   wo.sprites = [](const std::string& name) { return Vaskel::AssetUtility::FindSpriteFile(PINYINRUN_PACKAGE_DIR, name); };
   std::string error;
   const auto opening = Clock::now();
@@ -189,8 +196,15 @@ int RunGame(bool race) {
     }
   }
   const double homeAfter = Since(processStart);
+  // Stepped runs count frames rather than seconds, so every run shows the same frames.
+  auto runFor = [&](double seconds) {
+    if (fixedStep > 0)
+      for (int i = 0; i < static_cast<int>(seconds / fixedStep); ++i) window.Frame();
+    else
+      for (auto t = Clock::now(); Since(t) < seconds;) window.Frame();
+  };
   // The home screen's own opening moves settle.
-  for (auto t = Clock::now(); Since(t) < 2.0;) window.Frame();
+  runFor(2.0);
 
   if (race) {
     auto& service = Vaskel::GameService::Instance();
@@ -204,12 +218,13 @@ int RunGame(bool race) {
     for (auto t = Clock::now(); Vaskel::MapEntity::CurrentState() != Vaskel::GameState::Resume; window.Frame())
       if (Since(t) > 30) return 1;
     // Into the race, robots running ahead.
-    for (auto t = Clock::now(); Since(t) < 1.0;) window.Frame();
+    runFor(1.0);
   }
   Sample s;
   s.Start();
   const int64_t drawnBefore = window.FramesDrawn();
-  for (auto t = Clock::now(); Since(t) < kMeasureSeconds;) {
+  const int64_t measuredFrames = static_cast<int64_t>(kMeasureSeconds * 60);
+  for (auto t = Clock::now(); fixedStep > 0 ? window.FramesDrawn() - drawnBefore < measuredFrames : Since(t) < kMeasureSeconds;) {
     const int64_t before = window.FramesDrawn();
     if (!window.Frame()) break;
     if (window.FramesDrawn() > before) s.triangles += static_cast<double>(window.TrianglesLastFrame());
@@ -298,6 +313,7 @@ void BM_Desktop(benchmark::State& state, const char* scenario) {
 }
 BENCHMARK_CAPTURE(BM_Desktop, still_home, "home")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_Desktop, match_race, "race")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Desktop, first_match_race, "first-race")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -308,6 +324,10 @@ int RunDesktopScenario(int argc, char** argv) {
     if (a == "--desktop-scenario=empty") return RunEmptyWindow();
     if (a == "--desktop-scenario=home") return RunGame(false);
     if (a == "--desktop-scenario=race") return RunGame(true);
+    if (a == "--desktop-scenario=first-race") return RunGame(true, Player::New);
+    // Steps the game's clock by a sixtieth a frame: every run shows the same frames, for
+    // comparing the cost of drawing them.
+    if (a == "--desktop-scenario=race-stepped") return RunGame(true, Player::Returning, 1.0 / 60);
   }
   return -1;
 }

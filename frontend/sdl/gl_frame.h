@@ -15,6 +15,7 @@ class GlFrame {
   bool Begin(int w, int h, bool& fresh);
   // Attaches or detaches the depth buffer.
   void UseDepth(bool on);
+  bool DepthAttached() const { return depthAttached_; }
   // Back to the current frame after drawing elsewhere.
   void Rebind() const;
   unsigned ColorTexture() const { return color_; }

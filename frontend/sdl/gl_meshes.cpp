@@ -82,11 +82,11 @@ float ShapeBoundingRadius(ShapeMesh shape) {
 MeshData BuildShapeMesh(ShapeMesh shape, int detail) {
   MeshData m;
   detail = detail < 0 ? 0 : (detail >= kMeshDetailLevels ? kMeshDetailLevels - 1 : detail);
-  // Segments round the axis, and rings from pole to pole; capsule rings stay multiples
-  // of eight so its hemispheres end exactly where the straight side begins.
+  // Segments round the axis, rings from pole to pole, and the rings of each of a
+  // capsule's hemispheres (its straight side is one band).
   const int segments[kMeshDetailLevels] = {24, 16, 10, 6};
   const int sphereRings[kMeshDetailLevels] = {16, 10, 6, 4};
-  const int capsuleRings[kMeshDetailLevels] = {24, 16, 8, 8};
+  const int capsuleCaps[kMeshDetailLevels] = {9, 6, 3, 2};
   const int seg = segments[detail];
   switch (shape) {
     case ShapeMesh::Box: Box(m); break;
@@ -96,20 +96,20 @@ MeshData BuildShapeMesh(ShapeMesh shape, int detail) {
         return Ring{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
       });
       break;
-    case ShapeMesh::Capsule:
-      Revolve(m, capsuleRings[detail], seg, [](float t) {
-        // Lower hemisphere, straight side, upper hemisphere.
-        if (t < 0.375f) {
-          float phi = kPi * (t / 0.375f * 0.5f - 0.5f);
+    case ShapeMesh::Capsule: {
+      const int cap = capsuleCaps[detail], rings = 2 * cap + 1;
+      Revolve(m, rings, seg, [cap, rings](float t) {
+        // Lower hemisphere from its pole, then the upper one from its rim.
+        const int i = static_cast<int>(std::lround(t * static_cast<float>(rings)));
+        if (i <= cap) {
+          const float phi = kPi * 0.5f * (static_cast<float>(i) / static_cast<float>(cap) - 1.0f);
           return Ring{0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
         }
-        if (t > 0.625f) {
-          float phi = kPi * ((t - 0.625f) / 0.375f * 0.5f);
-          return Ring{0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
-        }
-        return Ring{0.5f, -0.5f + (t - 0.375f) * 4.0f, 1.0f, 0.0f};
+        const float phi = kPi * 0.5f * static_cast<float>(i - cap - 1) / static_cast<float>(cap);
+        return Ring{0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
       });
       break;
+    }
     case ShapeMesh::Cylinder: {
       Revolve(m, 1, seg, [](float t) { return Ring{0.5f, -1.0f + 2.0f * t, 1.0f, 0.0f}; });
       for (float y : {-1.0f, 1.0f}) {

@@ -55,6 +55,7 @@ GlTexture UploadSurface(SDL_Surface* surface, float scale, bool mipmaps) {
     }
   }
   ReadCoverage(*rgba, t);
+  t.texelsWide = rgba->w;
   glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba->pitch / 4);

@@ -16,6 +16,7 @@ namespace vk::frontend {
 struct GlTexture {
   unsigned id = 0;
   int width = 0, height = 0;  // the picture's own size, which sizes what is drawn
+  int texelsWide = 0;         // what is kept of it, after shrinking
   size_t bytes = 0;           // what the texture holds, its smaller levels included
   // Every texel fully opaque: drawn at full alpha it needs no blending.
   bool opaque = false;

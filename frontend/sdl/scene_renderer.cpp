@@ -1,5 +1,7 @@
 #include "sdl/scene_renderer.h"
 
+#include "sdl/frame_damage.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -171,15 +173,47 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
     frameRefused_ = true;
     engine::Log::Error("the driver refuses an offscreen frame: the window is drawn without depth");
   }
+  if (fresh || !framed_) damage_.Invalidate();
   originX_ = framed_ ? 0 : originX;
-  glViewport(0, 0, framed_ ? w : std::max(w, windowWidth), h);
-  if (framed_) frame_.UseDepth(true);
-  glClearColor(0, 0, 0, 1);
-  glClearDepth(1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  for (Camera* cam : Camera::ScreenCameras(scene)) DrawWorld(*cam, w, h);
-  if (framed_) frame_.UseDepth(false);
-  DrawUi(scene, w, h);
+  ResolveUi(scene, w, h);
+  const std::vector<Camera*> cameras = Camera::ScreenCameras(scene);
+  std::vector<DamageView> views;
+  for (Camera* cam : cameras) {
+    DamageView v;
+    v.camera = cam;
+    v.signature = ViewSignature(*cam, v.paints);
+    v.rect = cam->PixelRect();
+    views.push_back(v);
+  }
+  // The kept frame is drawn again only where something changed.
+  const Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
+  const std::vector<Rect> redraw = damage_.Compare(screen, damageQuads_, views);
+  if (!framed_) {
+    // Drawn straight into the window: the bars beside the game's area are cleared too.
+    glViewport(0, 0, std::max(w + originX, windowWidth), h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  for (const Rect& r : redraw) {
+    glViewport(originX_, 0, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    Scissor(r, h);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    depthCleared_ = !framed_ || frame_.DepthAttached();
+    // Under opaque interface the world would be drawn for nothing.
+    if (!damage_.Covered(r))
+      for (Camera* cam : cameras) DrawWorld(*cam, w, h, false, &r);
+    // Every change of attachments costs the software driver a flush: the depth buffer
+    // stays on for the interface unless an opaque picture there could take the fast path.
+    if (framed_ && std::any_of(damageQuads_.begin(), damageQuads_.end(), [&](const DamageQuad& q) {
+          return q.opaque && q.textured && engine::Intersect(q.bounds, r).width > 0 &&
+                 engine::Intersect(q.bounds, r).height > 0;
+        }))
+      frame_.UseDepth(false);
+    DrawUi(r, w, h);
+  }
   if (framed_) Present(w, h, originX, windowWidth);
   texts_.EndFrame();
   sprites_.EndFrame();
@@ -255,20 +289,28 @@ struct Frustum {
 
 }  // namespace
 
-void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture) {
+void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture, const Rect* limit) {
   Rect px = cam.PixelRect();
   int vx = (toTexture ? 0 : originX_) + static_cast<int>(px.x), vw = static_cast<int>(px.width), vh = static_cast<int>(px.height);
   int vy = h - static_cast<int>(px.y) - vh;  // OpenGL counts rows from the bottom
   if (vw <= 0 || vh <= 0) return;
+  const Rect drawn = limit ? engine::Intersect(px, *limit) : px;
+  if (drawn.width <= 0 || drawn.height <= 0) return;
   auto seen = [&](const Component* c) { return cam.SeesLayer(c->Owner().Layer()); };
   // A camera with no shapes draws flat pictures over a cleared depth, which no depth
   // test can change: it draws without depth, on the software driver's fast path.
   const bool depth = toTexture || cam.clearFlags == CameraClearFlags::Nothing ||
                      std::any_of(drawables_.shapes.begin(), drawables_.shapes.end(), seen);
-  if (!toTexture && framed_) frame_.UseDepth(depth);
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
+  if (toTexture) glScissor(vx, vy, vw, vh);
+  else Scissor(drawn, h);
+  if (!toTexture && framed_) {
+    frame_.UseDepth(depth);
+    // The frame's depth starts cleared for the first camera that tests it.
+    if (depth && !depthCleared_ && cam.clearFlags == CameraClearFlags::Nothing) glClear(GL_DEPTH_BUFFER_BIT);
+    if (depth) depthCleared_ = true;
+  }
   switch (cam.clearFlags) {
     case CameraClearFlags::Skybox:
     case CameraClearFlags::SolidColor: {
@@ -336,7 +378,13 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture) {
     const Transform& t = s->Owner().GetTransform();
     Vec3 size = Scale(t.LossyScale(), {tex->width / 100.0f * (s->flipX ? -1.f : 1.f),
                                        tex->height / 100.0f * (s->flipY ? -1.f : 1.f), 1});
+    // Drawn no smaller than kept, a picture needs none of its smaller levels, and a
+    // software driver draws it on its fast path without them.
+    const float distance = cam.orthographic ? 1.0f : std::max(Length(t.Position() - ct.Position()), 1e-3f);
+    const bool enlarged = std::fabs(size.x) * pixelsPerUnit / distance >= 0.9f * static_cast<float>(tex->texelsWide);
+    if (enlarged) glBindSampler(0, flatSampler_);
     drawWorldQuad(Trs(t.Position(), t.Rotation(), size), s->color, tex);
+    if (enlarged) glBindSampler(0, 0);
   }
   for (Text3D* tx : texts) {
     // Rendered large and scaled down, so letters stay sharp close to the camera.
@@ -465,74 +513,170 @@ void SceneRenderer::DrawRadial2D(const Rect& r, Color c, const GlTexture* tex, f
   triangles_ += static_cast<int64_t>(v.size() / 2) - 2;
 }
 
-void SceneRenderer::DrawUi(Scene& scene, int w, int h) {
+void SceneRenderer::ResolveUi(Scene& scene, int w, int h) {
   UiDrawList list = BuildUiDrawList(scene, {static_cast<float>(w), static_cast<float>(h)});
+  uiQuads_.clear();
+  damageQuads_.clear();
+  ++rawImageFrame_;
+  for (const UiDrawItem& item : list.items) {
+    if (item.alpha <= 0.003f) continue;
+    UiQuad q;
+    q.clipped = item.clipped;
+    q.clip = item.clipRect;
+    q.color = item.color;
+    q.color.a = item.alpha;
+    SignatureMix content;
+    Component* g = scene.GetComponent(item.graphic);
+    if (item.kind == UiItemKind::RawImage) {
+      auto* raw = dynamic_cast<RawImage*>(g);
+      q.texture = raw ? targets_.Get(raw->texture.get()) : nullptr;
+      if (!q.texture) continue;
+      q.rect = item.screenRect;
+      // The framebuffer's rows run from the bottom.
+      q.uv = {0, 1, 1, -1};
+      // Its camera draws it again every frame.
+      content.Int(reinterpret_cast<intptr_t>(raw)).Int(static_cast<int64_t>(rawImageFrame_));
+    } else if (item.kind == UiItemKind::Image) {
+      auto* img = dynamic_cast<Image*>(g);
+      if (!img) continue;
+      q.texture = img->sprite.empty() ? nullptr : sprites_.Get(img->sprite);
+      content.Text(img->sprite);
+      Rect r = item.screenRect;
+      if (q.texture && img->preserveAspect && q.texture->height > 0) {
+        float ar = static_cast<float>(q.texture->width) / q.texture->height;
+        float rw = std::min(r.width, r.height * ar), rh = rw / ar;
+        r = {r.x + (r.width - rw) / 2, r.y + (r.height - rh) / 2, rw, rh};
+      }
+      q.rect = r;
+      const float fill = img->FillAmount();
+      if (img->type == ImageType::Filled && fill < 1) {
+        if (fill <= 0) continue;
+        if (img->fillMethod == FillMethod::Horizontal) {
+          const float fw = r.width * fill;
+          if (img->fillOrigin == 0) {
+            q.rect = {r.x, r.y, fw, r.height};
+            q.uv = {0, 0, fill, 1};
+          } else {
+            q.rect = {r.x + r.width - fw, r.y, fw, r.height};
+            q.uv = {1 - fill, 0, fill, 1};
+          }
+        } else if (img->fillMethod == FillMethod::Vertical) {
+          const float fh = r.height * fill;
+          if (img->fillOrigin == 0) {
+            q.rect = {r.x, r.y + r.height - fh, r.width, fh};
+            q.uv = {0, 1 - fill, 1, fill};
+          } else {
+            q.rect = {r.x, r.y, r.width, fh};
+            q.uv = {0, 0, 1, fill};
+          }
+        } else {
+          q.radial = true;
+          q.amount = fill;
+          q.origin = img->fillOrigin;
+          q.clockwise = img->fillClockwise;
+        }
+      }
+    } else {
+      auto* txt = dynamic_cast<Text*>(g);
+      if (!txt || txt->text.empty()) continue;
+      const int px = std::max(1, static_cast<int>(std::lround(txt->fontSize * item.pixelScale.y)));
+      const int wrap =
+          txt->horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(item.screenRect.width)) : 0;
+      const int align = static_cast<int>(txt->alignment) % 3;
+      q.texture = texts_.Get(txt->text, px, wrap, align);
+      if (!q.texture) continue;
+      content.Text(txt->text).Int(px).Int(wrap).Int(align);
+      q.rect = Place(item.screenRect, static_cast<float>(q.texture->width), static_cast<float>(q.texture->height),
+                     txt->alignment);
+    }
+    DamageQuad d;
+    d.bounds = q.clipped ? engine::Intersect(q.rect, q.clip) : q.rect;
+    if (d.bounds.width <= 0 || d.bounds.height <= 0) continue;
+    d.signature = content.Int(static_cast<int64_t>(item.kind))
+                      .Rect(q.rect)
+                      .Float(q.uv.x).Float(q.uv.y).Float(q.uv.width).Float(q.uv.height)
+                      .Color(q.color)
+                      .Int(q.radial).Float(q.amount).Int(q.origin).Int(q.clockwise)
+                      .Int(q.clipped).Rect(q.clip)
+                      .value;
+    const float alpha = q.color.a * (q.texture && q.texture->uniform ? q.texture->uniformColor.a : 1.0f);
+    d.opaque = !q.radial && alpha >= 0.999f && (!q.texture || q.texture->opaque || q.texture->uniform);
+    d.cover = q.rect;
+    d.textured = q.texture && !q.texture->uniform;
+    uiQuads_.push_back(q);
+    damageQuads_.push_back(d);
+  }
+}
+
+void SceneRenderer::DrawUi(const Rect& limit, int w, int h) {
   glViewport(originX_, 0, w, h);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   BeginQuads();
   SetQuadMvp(Orthographic(0, static_cast<float>(w), static_cast<float>(h), 0, -1, 1));
   glBindSampler(0, flatSampler_);
-  for (const UiDrawItem& item : list.items) {
-    if (item.alpha <= 0.003f) continue;
-    if (item.clipped) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(originX_ + static_cast<int>(item.clipRect.x), h - static_cast<int>(item.clipRect.y + item.clipRect.height),
-                static_cast<int>(item.clipRect.width), static_cast<int>(item.clipRect.height));
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-    Color c = item.color;
-    c.a = item.alpha;
-    Component* g = scene.GetComponent(item.graphic);
-    if (item.kind == UiItemKind::RawImage) {
-      auto* raw = dynamic_cast<RawImage*>(g);
-      // The framebuffer's rows run from the bottom.
-      if (const GlTexture* tex = raw ? targets_.Get(raw->texture.get()) : nullptr)
-        DrawQuad2D(item.screenRect, c, tex, 0, 1, 1, 0);
-      continue;
-    }
-    if (item.kind == UiItemKind::Image) {
-      auto* img = dynamic_cast<Image*>(g);
-      if (!img) continue;
-      const GlTexture* tex = img->sprite.empty() ? nullptr : sprites_.Get(img->sprite);
-      Rect r = item.screenRect;
-      if (tex && img->preserveAspect && tex->height > 0) {
-        float ar = static_cast<float>(tex->width) / tex->height;
-        float rw = std::min(r.width, r.height * ar), rh = rw / ar;
-        r = {r.x + (r.width - rw) / 2, r.y + (r.height - rh) / 2, rw, rh};
-      }
-      float fill = img->FillAmount();
-      if (img->type == ImageType::Filled && fill < 1) {
-        if (fill <= 0) continue;
-        if (img->fillMethod == FillMethod::Horizontal) {
-          float fw = r.width * fill;
-          if (img->fillOrigin == 0) DrawQuad2D({r.x, r.y, fw, r.height}, c, tex, 0, 0, fill, 1);
-          else DrawQuad2D({r.x + r.width - fw, r.y, fw, r.height}, c, tex, 1 - fill, 0, 1, 1);
-        } else if (img->fillMethod == FillMethod::Vertical) {
-          float fh = r.height * fill;
-          if (img->fillOrigin == 0) DrawQuad2D({r.x, r.y + r.height - fh, r.width, fh}, c, tex, 0, 1 - fill, 1, 1);
-          else DrawQuad2D({r.x, r.y, r.width, fh}, c, tex, 0, 0, 1, fill);
-        } else {
-          DrawRadial2D(r, c, tex, fill, img->fillOrigin, img->fillClockwise);
-        }
-      } else {
-        DrawQuad2D(r, c, tex);
-      }
-    } else {
-      auto* txt = dynamic_cast<Text*>(g);
-      if (!txt || txt->text.empty()) continue;
-      int px = std::max(1, static_cast<int>(std::lround(txt->fontSize * item.pixelScale.y)));
-      int wrap = txt->horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(item.screenRect.width)) : 0;
-      const GlTexture* tex = texts_.Get(txt->text, px, wrap, static_cast<int>(txt->alignment) % 3);
-      if (!tex) continue;
-      DrawQuad2D(Place(item.screenRect, static_cast<float>(tex->width), static_cast<float>(tex->height), txt->alignment), c, tex);
-    }
+  glEnable(GL_SCISSOR_TEST);
+  for (size_t i = 0; i < uiQuads_.size(); ++i) {
+    const UiQuad& q = uiQuads_[i];
+    const Rect area = engine::Intersect(damageQuads_[i].bounds, limit);
+    if (area.width <= 0 || area.height <= 0) continue;
+    const Rect scissor = q.clipped ? engine::Intersect(limit, q.clip) : limit;
+    Scissor(scissor, h);
+    if (q.radial) DrawRadial2D(q.rect, q.color, q.texture, q.amount, q.origin, q.clockwise);
+    else DrawQuad2D(q.rect, q.color, q.texture, q.uv.x, q.uv.y, q.uv.x + q.uv.width, q.uv.y + q.uv.height);
   }
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
   glBindSampler(0, 0);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::Scissor(const Rect& r, int h) const {
+  const int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+  const int x1 = static_cast<int>(std::ceil(r.x + r.width)), y1 = static_cast<int>(std::ceil(r.y + r.height));
+  // OpenGL counts rows from the bottom.
+  glScissor(originX_ + x0, h - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+uint64_t SceneRenderer::ViewSignature(const Camera& cam, bool& paints) const {
+  SignatureMix mix;
+  const Transform& ct = cam.Owner().GetTransform();
+  mix.Vec3(ct.Position()).Float(ct.Rotation().x).Float(ct.Rotation().y).Float(ct.Rotation().z).Float(ct.Rotation().w);
+  mix.Int(static_cast<int>(cam.clearFlags)).Color(cam.backgroundColor).Int(cam.orthographic);
+  mix.Float(cam.orthographicSize).Float(cam.fieldOfView).Float(cam.nearClipPlane).Float(cam.farClipPlane);
+  mix.Rect(cam.PixelRect());
+  paints = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
+  auto place = [&](const Component& c) {
+    const Transform& t = c.Owner().GetTransform();
+    const engine::Quat r = t.Rotation();
+    mix.Vec3(t.Position()).Float(r.x).Float(r.y).Float(r.z).Float(r.w).Vec3(t.LossyScale());
+  };
+  for (const MeshShape* m : drawables_.shapes)
+    if (cam.SeesLayer(m->Owner().Layer())) {
+      paints = true;
+      place(*m);
+      mix.Int(static_cast<int>(m->shape)).Color(m->color).Text(m->texture);
+    }
+  for (const SpriteRenderer* sp : drawables_.sprites)
+    if (cam.SeesLayer(sp->Owner().Layer())) {
+      paints = true;
+      place(*sp);
+      mix.Text(sp->sprite).Color(sp->color).Int(sp->flipX).Int(sp->flipY).Int(sp->sortingOrder);
+    }
+  for (const Text3D* tx : drawables_.texts)
+    if (cam.SeesLayer(tx->Owner().Layer())) {
+      paints = true;
+      place(*tx);
+      mix.Text(tx->text).Float(tx->fontSize).Int(static_cast<int>(tx->alignment)).Color(tx->color);
+    }
+  for (const ParticleSystem* ps : drawables_.particles)
+    if (cam.SeesLayer(ps->Owner().Layer())) {
+      paints = true;
+      for (const Particle& pt : ps->Particles())
+        mix.Vec3(pt.position).Float(pt.size).Color(pt.color).Float(pt.age).Float(pt.lifetime);
+      mix.Int(static_cast<int64_t>(ps->Particles().size()));
+    }
+  return mix.value;
 }
 
 }  // namespace vk::frontend

@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/particle_system.h"
 #include "engine/world_shapes.h"
+#include "sdl/frame_damage.h"
 #include "sdl/gl_frame.h"
 #include "sdl/gl_meshes.h"
 #include "sdl/gl_program.h"
@@ -41,8 +42,15 @@ class SceneRenderer {
   };
   void Gather(engine::Scene& scene);
   // Into the current framebuffer of height h; a texture keeps the clear colour's alpha.
-  void DrawWorld(engine::Camera& camera, int w, int h, bool toTexture = false);
-  void DrawUi(engine::Scene& scene, int w, int h);
+  // On screen, only the part inside `limit` is drawn.
+  void DrawWorld(engine::Camera& camera, int w, int h, bool toTexture = false, const engine::Rect* limit = nullptr);
+  // The interface's quads, pictures and sizes looked up, with what decides their pixels.
+  void ResolveUi(engine::Scene& scene, int w, int h);
+  // The resolved quads that reach into `limit`, drawn only there.
+  void DrawUi(const engine::Rect& limit, int w, int h);
+  void Scissor(const engine::Rect& screenRect, int h) const;
+  // Everything that decides what the camera shows; `paints` tells whether it shows anything.
+  uint64_t ViewSignature(const engine::Camera& cam, bool& paints) const;
   // The camera's shapes, culled, at their level of detail, in one draw per mesh and picture.
   void DrawShapes(const engine::Camera& cam, const Mat4& viewProj, float pixelsPerUnit);
   // A screen-space rectangle (pixels, y down) with optional texture and UV window.
@@ -71,6 +79,8 @@ class SceneRenderer {
   unsigned instanceVbo_ = 0;
   GlFrame frame_;
   bool framed_ = false, frameRefused_ = false;
+  // Whether this pass's depth has been cleared where it is drawn.
+  bool depthCleared_ = false;
   // The flat programs' shared matrix, set on a program when it is next used.
   Mat4 quadMvp_;
   int mvpVersion_ = 0, texMvpSeen_ = -1, fillMvpSeen_ = -1;
@@ -86,6 +96,22 @@ class SceneRenderer {
   unsigned flatSampler_ = 0;
   Mat4 ortho_;
   Drawables drawables_;
+  // One interface quad ready to draw; uv is the picture's window (x, y, width, height).
+  struct UiQuad {
+    engine::Rect rect;
+    engine::Rect uv{0, 0, 1, 1};
+    engine::Color color;
+    const GlTexture* texture = nullptr;
+    bool clipped = false;
+    engine::Rect clip;
+    bool radial = false, clockwise = false;
+    float amount = 1;
+    int origin = 0;
+  };
+  std::vector<UiQuad> uiQuads_;
+  std::vector<DamageQuad> damageQuads_;
+  uint64_t rawImageFrame_ = 0;
+  FrameDamage damage_;
   int64_t triangles_ = 0;
 };
 

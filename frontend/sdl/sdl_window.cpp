@@ -15,14 +15,15 @@ namespace vk::frontend {
 namespace {
 
 // Mesa's software rasterizer starts a thread per core. Measured in a match race at
-// 540 x 960, two threads hold 60 frames a second for three quarters of the processor
-// time fifteen spend waking each other; a bigger window gets one per half a megapixel.
-// A player's own setting is kept, and a hardware driver never reads it.
+// 540 x 960, one thread holds 60 frames a second for about half the processor time
+// fifteen spend waking each other, and two thirds of what two spend; a bigger window
+// gets one per megapixel. A player's own setting is kept, and a hardware driver never
+// reads it.
 void LimitSoftwareRasterizerThreads(int width, int height) {
   if (std::getenv("LP_NUM_THREADS")) return;
   const long pixels = static_cast<long>(std::max(width, 1)) * std::max(height, 1);
-  const int cores = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
-  const int threads = std::clamp(static_cast<int>((pixels + 499'999) / 500'000), 2, cores);
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int threads = std::clamp(static_cast<int>((pixels + 999'999) / 1'000'000), 1, cores);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
