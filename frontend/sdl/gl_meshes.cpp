@@ -119,8 +119,10 @@ MeshData BuildShapeMesh(ShapeMesh shape, int detail) {
           float a = 2 * kPi * s / seg;
           Push(m, 0.5f * std::cos(a), y, 0.5f * std::sin(a), 0, y, 0, 0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a));
         }
+        // The two caps face opposite ways, so they wind opposite ways.
         for (uint32_t s = 0; s < static_cast<uint32_t>(seg); ++s)
-          m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+          if (y < 0) m.indices.insert(m.indices.end(), {centre, centre + 2 + s, centre + 1 + s});
+          else m.indices.insert(m.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
       }
       break;
     }

@@ -194,7 +194,9 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
+  redrawnPixels_ = 0;
   for (const Rect& r : redraw) {
+    redrawnPixels_ += static_cast<int64_t>(r.width * r.height);
     glViewport(originX_, 0, w, h);
     glEnable(GL_SCISSOR_TEST);
     Scissor(r, h);

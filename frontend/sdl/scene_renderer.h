@@ -30,6 +30,8 @@ class SceneRenderer {
   void Render(engine::Engine& engine, int drawableWidth, int drawableHeight, int originX = 0, int windowWidth = 0);
   // Triangles the last Render submitted (world shapes, quads and interface).
   int64_t TrianglesLastFrame() const { return triangles_; }
+  int64_t PixelsRedrawnLastFrame() const { return redrawnPixels_; }
+  void RedrawWhole() { damage_.Invalidate(); }
 
  private:
   int originX_ = 0;
@@ -112,7 +114,7 @@ class SceneRenderer {
   std::vector<DamageQuad> damageQuads_;
   uint64_t rawImageFrame_ = 0;
   FrameDamage damage_;
-  int64_t triangles_ = 0;
+  int64_t triangles_ = 0, redrawnPixels_ = 0;
 };
 
 }  // namespace vk::frontend

@@ -47,6 +47,10 @@ class SdlFrontend {
   // Frames drawn since the window opened (screenshots included).
   int64_t FramesDrawn() const { return framesDrawn_; }
   int64_t TrianglesLastFrame() const { return renderer_.TrianglesLastFrame(); }
+  // Pixels the last frame drew again; the rest of the kept frame stayed as it was.
+  int64_t PixelsRedrawnLastFrame() const { return renderer_.PixelsRedrawnLastFrame(); }
+  // The next frame is drawn whole, as the first one was.
+  void RedrawWhole() { renderer_.RedrawWhole(); }
   // Seconds from the window appearing to its first picture and to its first frame.
   double SecondsToFirstPicture() const { return firstPicture_; }
   double SecondsToFirstFrame() const { return firstFrame_; }

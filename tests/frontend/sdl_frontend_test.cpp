@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -162,6 +163,52 @@ TEST_F(SdlDemoScene, DrawsCamerasShapesImagesAndText) {
   EXPECT_EQ(png->w, w);
   EXPECT_EQ(png->h, h);
   SDL_FreeSurface(png);
+}
+
+// The kept frame is drawn again only where something changed; what it shows must be
+// what a frame drawn whole shows, whatever changed.
+TEST_F(SdlDemoScene, AFrameDrawnWhereItChangedMatchesOneDrawnWhole) {
+  auto& scene = engine.GetScene();
+  std::string error;
+  std::vector<uint8_t> kept, whole;
+  int w = 0;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frontend.Frame());
+  ASSERT_TRUE(frontend.DrawAndRead(kept, w, h, error)) << error;
+  EXPECT_EQ(frontend.PixelsRedrawnLastFrame(), 0) << "nothing changed";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool small;  // touches a small part of the screen
+  };
+  auto* image = scene.Find("Canvas/Image");
+  ASSERT_NE(image, nullptr);
+  const Change changes[] = {
+      {"an image recoloured", [&] { image->GetComponent<Image>()->color = {0, 1, 1, 1}; }, true},
+      {"an image moved", [&] { image->GetComponent<RectTransform>()->anchoredPosition = {-300, -500}; }, true},
+      {"a text changed", [&] { scene.Find("Canvas/Pinyin")->GetComponent<Text>()->text = "lǜ"; }, false},
+      {"an image gone", [&] { image->SetActive(false); }, true},
+      {"a shape turned", [&] { scene.Find("Box")->GetTransform().SetLocalEulerAngles({40, 10, 0}); }, false},
+      {"a camera recoloured", [&] { scene.Find("Corner Camera")->GetComponent<Camera>()->backgroundColor = {1, 0, 1, 1}; },
+       true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.apply();
+    ASSERT_TRUE(frontend.DrawAndRead(kept, w, h, error)) << error;
+    const int64_t redrawn = frontend.PixelsRedrawnLastFrame();
+    EXPECT_GT(redrawn, 0);
+    if (c.small) {
+      EXPECT_LT(redrawn, static_cast<int64_t>(w) * h / 4);
+    }
+    frontend.RedrawWhole();
+    ASSERT_TRUE(frontend.DrawAndRead(whole, w, h, error)) << error;
+    EXPECT_EQ(frontend.PixelsRedrawnLastFrame(), static_cast<int64_t>(w) * h);
+    ASSERT_EQ(kept.size(), whole.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] != whole[i];
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 TEST_F(SdlDemoScene, TapsReachTheTopmostButtonAndKeysReachTheGame) {
