@@ -137,7 +137,25 @@ const GlTexture* SpriteCache::Get(const std::string& name, bool shrinks) {
   return it->second.tex.id ? &it->second.tex : nullptr;
 }
 
-void SpriteCache::EndFrame() {
+size_t SpriteCache::DropDrawnBefore(double since) {
+  size_t dropped = 0;
+  for (auto it = loaded_.begin(); it != loaded_.end();) {
+    // A picture that failed to load stays remembered as missing.
+    if (it->second.tex.id && it->second.lastUsed + 1 < frame_ && it->second.lastDrawn < since) {
+      glDeleteTextures(1, &it->second.tex.id);
+      bytes_ -= it->second.tex.bytes;
+      dropped += it->second.tex.bytes;
+      it = loaded_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return dropped;
+}
+
+void SpriteCache::EndFrame(double now) {
+  for (auto& [file, e] : loaded_)
+    if (e.lastUsed == frame_) e.lastDrawn = now;
   const float grow = std::max(1.0f, scale_ * scale_ * 4);
   const size_t budget = static_cast<size_t>(static_cast<float>(budget_) * grow);
   while (bytes_ > budget) {

@@ -45,8 +45,13 @@ class SpriteCache {
   // `shrinks`: drawn smaller than loaded (on world shapes, far from the camera), so it is
   // kept with smaller levels; the interface draws its pictures at the size they are kept.
   const GlTexture* Get(const std::string& spriteName, bool shrinks = false);
-  // Called once a frame: evicts over the budget, never a picture of this frame.
-  void EndFrame();
+  // Called once a frame at `now` (seconds): evicts over the budget, never a picture of
+  // this frame.
+  void EndFrame(double now = 0);
+  // Drops the pictures last drawn before `since`: on a still screen, what is not on it
+  // and was not for a while gives its memory back.
+  // Answers the bytes let go.
+  size_t DropDrawnBefore(double since);
   size_t Bytes() const { return bytes_; }
   void Clear();
 
@@ -55,6 +60,7 @@ class SpriteCache {
     GlTexture tex;
     std::string file;
     uint64_t lastUsed = 0;
+    double lastDrawn = 0;
     bool mipmapped = false;
   };
   Resolver resolver_;

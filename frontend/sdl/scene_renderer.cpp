@@ -218,7 +218,7 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
   }
   if (framed_) Present(w, h, originX, windowWidth);
   texts_.EndFrame();
-  sprites_.EndFrame();
+  sprites_.EndFrame(engine.GetClock().realtimeSinceStartup);
   targets_.EndFrame();
 }
 

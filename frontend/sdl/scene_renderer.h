@@ -32,6 +32,8 @@ class SceneRenderer {
   int64_t TrianglesLastFrame() const { return triangles_; }
   int64_t PixelsRedrawnLastFrame() const { return redrawnPixels_; }
   void RedrawWhole() { damage_.Invalidate(); }
+  // Pictures not drawn since `since` (seconds of real time) are let go.
+  size_t DropPicturesDrawnBefore(double since) { return sprites_.DropDrawnBefore(since); }
 
  private:
   int originX_ = 0;

@@ -196,8 +196,14 @@ bool SdlFrontend::Frame() {
   if (closed_) return false;
   if (restWhenStill_ && !woken && engine_->NextFrameDue() > RealNow() + budget) {
     // What was freed while the screen moved (decoded pictures, finished loads) goes
-    // back to the system once it comes to rest.
-    if (!rested_) malloc_trim(0);
+    // back to the system once it comes to rest, and so do the pictures of screens left a
+    // while ago (the loading screen, closed pop-ups), decoded again if they come back.
+    const bool dropped =
+        renderer_.DropPicturesDrawnBefore(RealNow() - kKeepUnseenPictures) > 0;
+    if (!rested_ || dropped) {
+      malloc_trim(0);
+      framesSinceTrim_ = 0;
+    }
     rested_ = true;
     if (!Rest(0.25)) return !closed_;
     if (closed_) return false;
@@ -217,6 +223,12 @@ bool SdlFrontend::Frame() {
   }
   Draw();
   window_.Swap();
+  // A screen that keeps moving never rests: what loading a battle freed goes back to the
+  // system every few seconds instead.
+  if (++framesSinceTrim_ >= kFramesBetweenTrims) {
+    malloc_trim(0);
+    framesSinceTrim_ = 0;
+  }
   if (firstFrame_ < 0)
     firstFrame_ = static_cast<double>(SDL_GetPerformanceCounter() - windowShown_) /
                   static_cast<double>(SDL_GetPerformanceFrequency());

@@ -77,6 +77,9 @@ class SdlFrontend {
   double fixedStep_ = 0;
   bool restWhenStill_ = true;
   bool rested_ = false;
+  static constexpr int kFramesBetweenTrims = 300;
+  static constexpr double kKeepUnseenPictures = 5;
+  int framesSinceTrim_ = 0;
   int64_t framesDrawn_ = 0;
   uint64_t windowShown_ = 0;
   double firstPicture_ = -1, firstFrame_ = -1;
