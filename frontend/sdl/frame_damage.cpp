@@ -35,6 +35,22 @@ Rect Inward(const Rect& r) {
   return {l, t, std::max(0.0f, rt - l), std::max(0.0f, b - t)};
 }
 
+// What of r no rectangle of `covers` hides.
+std::vector<Rect> Uncovered(const Rect& r, const std::vector<Rect>& covers) {
+  std::vector<Rect> pieces{r};
+  for (const Rect& c : covers) {
+    std::vector<Rect> next;
+    for (const Rect& p : pieces)
+      for (const Rect& q : Subtract(p, c)) next.push_back(q);
+    pieces.swap(next);
+    if (pieces.empty()) break;
+  }
+  return pieces;
+}
+
+// The whole pixels an opaque quad hides; empty for any other.
+Rect CoverOf(const DamageQuad& q) { return q.opaque ? Inward(engine::Intersect(q.cover, q.bounds)) : Rect{}; }
+
 }  // namespace
 
 SignatureMix& SignatureMix::Bytes(const void* data, size_t n) {
@@ -108,10 +124,7 @@ std::vector<Rect> FrameDamage::Compare(engine::Vec2 screen, const std::vector<Da
   }
   covers_.clear();
   for (const DamageQuad& q : quads)
-    if (q.opaque) {
-      Rect c = Inward(engine::Intersect(q.cover, q.bounds));
-      if (!Empty(c)) covers_.push_back(c);
-    }
+    if (const Rect c = CoverOf(q); !Empty(c)) covers_.push_back(c);
 
   std::vector<Rect> damage;
   if (whole_) {
@@ -137,18 +150,9 @@ std::vector<Rect> FrameDamage::Compare(engine::Vec2 screen, const std::vector<Da
     // A changed world shows only where no unchanged opaque quad covers it.
     std::vector<Rect> unchangedCovers;
     for (size_t i = 0; i < quads.size(); ++i)
-      if (unchanged[i] && quads[i].opaque) {
-        Rect c = Inward(engine::Intersect(quads[i].cover, quads[i].bounds));
-        if (!Empty(c)) unchangedCovers.push_back(c);
-      }
+      if (const Rect c = CoverOf(quads[i]); unchanged[i] && !Empty(c)) unchangedCovers.push_back(c);
     auto worldDamage = [&](const Rect& r) {
-      std::vector<Rect> pieces{r};
-      for (const Rect& c : unchangedCovers) {
-        std::vector<Rect> next;
-        for (const Rect& p : pieces)
-          for (const Rect& q : Subtract(p, c)) next.push_back(q);
-        pieces.swap(next);
-      }
+      const std::vector<Rect> pieces = Uncovered(r, unchangedCovers);
       damage.insert(damage.end(), pieces.begin(), pieces.end());
     };
     for (const DamageView& v : views) {
@@ -157,6 +161,27 @@ std::vector<Rect> FrameDamage::Compare(engine::Vec2 screen, const std::vector<Da
       const bool same = old != lastViews_.end() && old->signature == v.signature && old->rect == v.rect &&
                         old->paints == v.paints;
       if (same) continue;
+      const bool cameraStayed = old != lastViews_.end() && old->cameraSignature == v.cameraSignature &&
+                                old->rect == v.rect && old->paints && v.paints;
+      if (cameraStayed) {
+        // The world moved under a still camera: where its changed parts were and are.
+        std::unordered_multimap<uint64_t, size_t> was;
+        for (size_t i = 0; i < old->parts.size(); ++i) was.emplace(old->parts[i].signature, i);
+        std::vector<bool> matched(old->parts.size(), false);
+        for (const DamageQuad& p : v.parts) {
+          bool found = false;
+          auto [first, last] = was.equal_range(p.signature);
+          for (auto it = first; it != last && !found; ++it)
+            if (!matched[it->second] && old->parts[it->second].bounds == p.bounds) {
+              matched[it->second] = true;
+              found = true;
+            }
+          if (!found) worldDamage(engine::Intersect(p.bounds, v.rect));
+        }
+        for (size_t i = 0; i < old->parts.size(); ++i)
+          if (!matched[i]) worldDamage(engine::Intersect(old->parts[i].bounds, v.rect));
+        continue;
+      }
       if (v.paints) worldDamage(v.rect);
       if (old != lastViews_.end() && old->paints) worldDamage(old->rect);
     }
@@ -171,16 +196,6 @@ std::vector<Rect> FrameDamage::Compare(engine::Vec2 screen, const std::vector<Da
   return MergeRects(std::move(damage), maxRects);
 }
 
-bool FrameDamage::Covered(const Rect& r) const {
-  std::vector<Rect> pieces{r};
-  for (const Rect& c : covers_) {
-    std::vector<Rect> next;
-    for (const Rect& p : pieces)
-      for (const Rect& q : Subtract(p, c)) next.push_back(q);
-    pieces.swap(next);
-    if (pieces.empty()) return true;
-  }
-  return pieces.empty();
-}
+bool FrameDamage::Covered(const Rect& r) const { return Uncovered(r, covers_).empty(); }
 
 }  // namespace vk::frontend

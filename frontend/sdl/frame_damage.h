@@ -19,9 +19,13 @@ struct DamageQuad {
 // A camera's view of the world this frame.
 struct DamageView {
   const void* camera = nullptr;
-  uint64_t signature = 0;  // the camera and everything it sees
-  engine::Rect rect;       // its pixels on screen
-  bool paints = false;     // clears to a colour or sees something to draw
+  uint64_t signature = 0;        // the camera and everything it sees
+  uint64_t cameraSignature = 0;  // the camera alone: where it is and how it sees
+  engine::Rect rect;             // its pixels on screen
+  bool paints = false;           // clears to a colour or sees something to draw
+  // What it sees, each with where on screen it can be; while the camera stays, only
+  // the parts that changed are drawn again.
+  std::vector<DamageQuad> parts;
 };
 
 // Keeps what the last frame showed and answers the rectangles of the kept frame that a

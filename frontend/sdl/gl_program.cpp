@@ -60,8 +60,8 @@ void main() {
   gl_Position = uMvp * vec4(uRect.xy + aPos * uRect.zw, 0.0, 1.0);
 })";
 
-// The flat programs are straight-line, without branches or discards: a software
-// driver draws such programs without depth on a fast fixed-point path.
+// The flat programs are straight-line, without branches or discards, the least a
+// software driver can run for each pixel.
 const char* const kTexturedQuadFragmentShader = R"(#version 330 core
 in vec2 vUv;
 uniform vec4 uColor;
@@ -78,7 +78,7 @@ void main() {
   fragColor = uColor;
 })";
 
-// A picture copied as it is, which a software driver does as a copy of its rows.
+// A picture copied as it is: the kept frame handed to the window.
 const char* const kCopyQuadFragmentShader = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTex;

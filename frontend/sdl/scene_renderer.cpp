@@ -8,6 +8,7 @@
 #include <cmath>
 #include <span>
 #include <tuple>
+#include <functional>
 #include <vector>
 
 #include "engine/camera.h"
@@ -180,10 +181,8 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
   std::vector<DamageView> views;
   for (Camera* cam : cameras) {
     DamageView v;
-    v.camera = cam;
-    v.signature = ViewSignature(*cam, v.paints);
-    v.rect = cam->PixelRect();
-    views.push_back(v);
+    DescribeView(*cam, v);
+    views.push_back(std::move(v));
   }
   // The kept frame is drawn again only where something changed.
   const Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
@@ -207,8 +206,8 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
     // Under opaque interface the world would be drawn for nothing.
     if (!damage_.Covered(r))
       for (Camera* cam : cameras) DrawWorld(*cam, w, h, false, &r);
-    // Every change of attachments costs the software driver a flush: the depth buffer
-    // stays on for the interface unless an opaque picture there could take the fast path.
+    // Every change of attachments makes the driver start its work anew: the depth buffer
+    // stays on for the interface unless an opaque picture there draws faster without it.
     if (framed_ && std::any_of(damageQuads_.begin(), damageQuads_.end(), [&](const DamageQuad& q) {
           return q.opaque && q.textured && engine::Intersect(q.bounds, r).width > 0 &&
                  engine::Intersect(q.bounds, r).height > 0;
@@ -326,17 +325,9 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture, const R
   }
   (void)w;
   const Transform& ct = cam.Owner().GetTransform();
-  Mat4 view = ViewMatrix(ct.Position(), ct.Rotation());
-  float aspect = static_cast<float>(vw) / static_cast<float>(vh);
-  Mat4 proj = cam.orthographic
-                  ? Orthographic(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
-                                 cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
-                  : Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
-  Mat4 viewProj = proj * view;
-  // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
-  const float pixelsPerUnit = cam.orthographic
-                                  ? static_cast<float>(vh) / (2 * std::max(cam.orthographicSize, 1e-4f))
-                                  : static_cast<float>(vh) / (2 * std::tan(cam.fieldOfView * kDeg2Rad / 2));
+  const CameraView cv = ViewOf(cam);
+  const Mat4& viewProj = cv.viewProj;
+  const float pixelsPerUnit = cv.pixelsPerUnit;
   std::vector<Text3D*> texts;
   std::vector<SpriteRenderer*> sprites;
   std::vector<ParticleSystem*> particles;
@@ -381,7 +372,7 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture, const R
     Vec3 size = Scale(t.LossyScale(), {tex->width / 100.0f * (s->flipX ? -1.f : 1.f),
                                        tex->height / 100.0f * (s->flipY ? -1.f : 1.f), 1});
     // Drawn no smaller than kept, a picture needs none of its smaller levels, and a
-    // software driver draws it on its fast path without them.
+    // software driver then samples one level rather than choosing for every pixel.
     const float distance = cam.orthographic ? 1.0f : std::max(Length(t.Position() - ct.Position()), 1e-3f);
     const bool enlarged = std::fabs(size.x) * pixelsPerUnit / distance >= 0.9f * static_cast<float>(tex->texelsWide);
     if (enlarged) glBindSampler(0, flatSampler_);
@@ -640,45 +631,118 @@ void SceneRenderer::Scissor(const Rect& r, int h) const {
   glScissor(originX_ + x0, h - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-uint64_t SceneRenderer::ViewSignature(const Camera& cam, bool& paints) const {
-  SignatureMix mix;
+SceneRenderer::CameraView SceneRenderer::ViewOf(const Camera& cam) {
+  const Rect px = cam.PixelRect();
+  const float vw = std::max(px.width, 1.0f), vh = std::max(px.height, 1.0f);
   const Transform& ct = cam.Owner().GetTransform();
-  mix.Vec3(ct.Position()).Float(ct.Rotation().x).Float(ct.Rotation().y).Float(ct.Rotation().z).Float(ct.Rotation().w);
-  mix.Int(static_cast<int>(cam.clearFlags)).Color(cam.backgroundColor).Int(cam.orthographic);
-  mix.Float(cam.orthographicSize).Float(cam.fieldOfView).Float(cam.nearClipPlane).Float(cam.farClipPlane);
-  mix.Rect(cam.PixelRect());
-  paints = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
-  auto place = [&](const Component& c) {
+  const Mat4 view = ViewMatrix(ct.Position(), ct.Rotation());
+  const float aspect = vw / vh;
+  const Mat4 proj = cam.orthographic
+                        ? Orthographic(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
+                                       cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
+                        : Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
+  CameraView v;
+  v.viewProj = proj * view;
+  // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+  v.pixelsPerUnit = cam.orthographic ? vh / (2 * std::max(cam.orthographicSize, 1e-4f))
+                                     : vh / (2 * std::tan(cam.fieldOfView * kDeg2Rad / 2));
+  return v;
+}
+
+Rect SceneRenderer::ScreenBounds(const Camera& cam, const CameraView& v, Vec3 centre, float radius) {
+  const Rect px = cam.PixelRect();
+  const Mat4& m = v.viewProj;
+  const float x = m.At(0, 0) * centre.x + m.At(0, 1) * centre.y + m.At(0, 2) * centre.z + m.At(0, 3);
+  const float y = m.At(1, 0) * centre.x + m.At(1, 1) * centre.y + m.At(1, 2) * centre.z + m.At(1, 3);
+  const float cw = m.At(3, 0) * centre.x + m.At(3, 1) * centre.y + m.At(3, 2) * centre.z + m.At(3, 3);
+  // Reaching the camera's plane, it may cover anything.
+  const float depth = cam.orthographic ? 1.0f : cw - radius;
+  if (depth <= std::max(cam.nearClipPlane, 1e-3f) * 0.5f) return px;
+  const float w = cam.orthographic ? 1.0f : cw;
+  const float r = radius * v.pixelsPerUnit / depth + 2;
+  const float sx = px.x + (x / w * 0.5f + 0.5f) * px.width;
+  const float sy = px.y + (0.5f - y / w * 0.5f) * px.height;
+  return engine::Intersect({sx - r, sy - r, 2 * r, 2 * r}, px);
+}
+
+void SceneRenderer::DescribeView(const Camera& cam, DamageView& v) {
+  v.camera = &cam;
+  v.rect = cam.PixelRect();
+  v.parts.clear();
+  SignatureMix camera;
+  const Transform& ct = cam.Owner().GetTransform();
+  const engine::Quat cr = ct.Rotation();
+  camera.Vec3(ct.Position()).Float(cr.x).Float(cr.y).Float(cr.z).Float(cr.w);
+  camera.Int(static_cast<int>(cam.clearFlags)).Color(cam.backgroundColor).Int(cam.orthographic);
+  camera.Float(cam.orthographicSize).Float(cam.fieldOfView).Float(cam.nearClipPlane).Float(cam.farClipPlane);
+  camera.Rect(v.rect).Int(static_cast<int64_t>(cam.cullingMask));
+  v.cameraSignature = camera.value;
+  v.paints = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
+  const CameraView view = ViewOf(cam);
+  // Each thing seen is a part: what decides its pixels, and where on screen it can be.
+  auto part = [&](const Component& c, float radius, const std::function<void(SignatureMix&)>& looks) {
     const Transform& t = c.Owner().GetTransform();
     const engine::Quat r = t.Rotation();
-    mix.Vec3(t.Position()).Float(r.x).Float(r.y).Float(r.z).Float(r.w).Vec3(t.LossyScale());
+    const Vec3 scale = t.LossyScale();
+    SignatureMix mix;
+    mix.Vec3(t.Position()).Float(r.x).Float(r.y).Float(r.z).Float(r.w).Vec3(scale);
+    looks(mix);
+    DamageQuad q;
+    q.signature = mix.value;
+    q.bounds = ScreenBounds(cam, view, t.Position(),
+                            radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}));
+    v.parts.push_back(q);
+    v.paints = true;
   };
   for (const MeshShape* m : drawables_.shapes)
-    if (cam.SeesLayer(m->Owner().Layer())) {
-      paints = true;
-      place(*m);
-      mix.Int(static_cast<int>(m->shape)).Color(m->color).Text(m->texture);
-    }
+    if (cam.SeesLayer(m->Owner().Layer()))
+      part(*m, ShapeBoundingRadius(ToMesh(m->shape)),
+           [&](SignatureMix& mix) { mix.Int(static_cast<int>(m->shape)).Color(m->color).Text(m->texture); });
   for (const SpriteRenderer* sp : drawables_.sprites)
     if (cam.SeesLayer(sp->Owner().Layer())) {
-      paints = true;
-      place(*sp);
-      mix.Text(sp->sprite).Color(sp->color).Int(sp->flipX).Int(sp->flipY).Int(sp->sortingOrder);
+      const GlTexture* tex = sprites_.Get(sp->sprite, true);
+      const float radius = tex ? 0.5f * std::hypot(tex->width / 100.0f, tex->height / 100.0f) : 0.0f;
+      part(*sp, radius, [&](SignatureMix& mix) {
+        mix.Text(sp->sprite).Color(sp->color).Int(sp->flipX).Int(sp->flipY).Int(sp->sortingOrder);
+      });
     }
   for (const Text3D* tx : drawables_.texts)
     if (cam.SeesLayer(tx->Owner().Layer())) {
-      paints = true;
-      place(*tx);
-      mix.Text(tx->text).Float(tx->fontSize).Int(static_cast<int>(tx->alignment)).Color(tx->color);
+      const GlTexture* tex = texts_.Get(tx->text, 96, 0);
+      float radius = 0;
+      if (tex && tex->height > 0) {
+        const float hWorld = tx->fontSize * static_cast<float>(tex->height) / 96.0f * 0.85f;
+        // Its anchor may sit at a corner: the whole diagonal reaches round it.
+        radius = std::hypot(hWorld * static_cast<float>(tex->width) / static_cast<float>(tex->height), hWorld);
+      }
+      part(*tx, radius, [&](SignatureMix& mix) {
+        mix.Text(tx->text).Float(tx->fontSize).Int(static_cast<int>(tx->alignment)).Color(tx->color);
+      });
     }
   for (const ParticleSystem* ps : drawables_.particles)
     if (cam.SeesLayer(ps->Owner().Layer())) {
-      paints = true;
-      for (const Particle& pt : ps->Particles())
+      DamageQuad q;
+      SignatureMix mix;
+      bool any = false;
+      for (const Particle& pt : ps->Particles()) {
         mix.Vec3(pt.position).Float(pt.size).Color(pt.color).Float(pt.age).Float(pt.lifetime);
+        const Rect b = ScreenBounds(cam, view, pt.position, pt.size);
+        if (!any) q.bounds = b;
+        const float l = std::min(q.bounds.x, b.x), t = std::min(q.bounds.y, b.y);
+        const float r = std::max(q.bounds.x + q.bounds.width, b.x + b.width);
+        const float btm = std::max(q.bounds.y + q.bounds.height, b.y + b.height);
+        q.bounds = {l, t, r - l, btm - t};
+        any = true;
+      }
       mix.Int(static_cast<int64_t>(ps->Particles().size()));
+      q.signature = mix.value;
+      if (any) v.parts.push_back(q);
+      v.paints = true;
     }
-  return mix.value;
+  SignatureMix whole;
+  whole.Int(static_cast<int64_t>(v.cameraSignature));
+  for (const DamageQuad& q : v.parts) whole.Int(static_cast<int64_t>(q.signature)).Rect(q.bounds);
+  v.signature = whole.value;
 }
 
 }  // namespace vk::frontend

@@ -53,8 +53,15 @@ class SceneRenderer {
   // The resolved quads that reach into `limit`, drawn only there.
   void DrawUi(const engine::Rect& limit, int w, int h);
   void Scissor(const engine::Rect& screenRect, int h) const;
-  // Everything that decides what the camera shows; `paints` tells whether it shows anything.
-  uint64_t ViewSignature(const engine::Camera& cam, bool& paints) const;
+  struct CameraView {
+    Mat4 viewProj;
+    float pixelsPerUnit = 1;  // at distance 1 (perspective) or anywhere (orthographic)
+  };
+  static CameraView ViewOf(const engine::Camera& cam);
+  // The screen pixels a sphere can cover, within the camera's rectangle.
+  static engine::Rect ScreenBounds(const engine::Camera& cam, const CameraView& view, engine::Vec3 centre, float radius);
+  // The camera and everything it sees, as the frame's damage compares them.
+  void DescribeView(const engine::Camera& cam, DamageView& view);
   // The camera's shapes, culled, at their level of detail, in one draw per mesh and picture.
   void DrawShapes(const engine::Camera& cam, const Mat4& viewProj, float pixelsPerUnit);
   // A screen-space rectangle (pixels, y down) with optional texture and UV window.

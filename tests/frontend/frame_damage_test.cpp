@@ -123,7 +123,9 @@ TEST(FrameDamage, AMovingWorldIsRedrawnOnlyWhereNoUnchangedOpaqueQuadCoversIt) {
     Frame f;
     f.quads[0].opaque = c.keyboardOpaque;
     damage.Compare(kScreen, f.quads, f.views);
+    // The camera moved: all it sees moved.
     f.views[0].signature = 8;
+    f.views[0].cameraSignature = 8;
     if (c.keyboardChanges) f.quads[0].signature = 10;
     auto rects = damage.Compare(kScreen, f.quads, f.views);
     ASSERT_FALSE(rects.empty());
@@ -132,6 +134,24 @@ TEST(FrameDamage, AMovingWorldIsRedrawnOnlyWhereNoUnchangedOpaqueQuadCoversIt) {
     EXPECT_EQ(bottom, c.expectBottom);
     EXPECT_TRUE(Inside({0, 0, 540, 615}, rects));
   }
+}
+
+TEST(FrameDamage, UnderAStillCameraOnlyThePartsThatChangedAreRedrawn) {
+  FrameDamage damage;
+  Frame f;
+  f.views[0].parts = {Quad(40, {100, 300, 30, 60}), Quad(41, {300, 300, 30, 60}), Quad(42, {0, 250, 540, 365})};
+  damage.Compare(kScreen, f.quads, f.views);
+  // A robot runs on: where it was and where it is now, nothing else.
+  f.views[0].parts[0] = Quad(43, {110, 300, 30, 60});
+  f.views[0].signature = 9;
+  auto rects = damage.Compare(kScreen, f.quads, f.views);
+  ASSERT_FALSE(rects.empty());
+  EXPECT_TRUE(Inside({100, 300, 40, 60}, rects));
+  EXPECT_LT(TotalArea(rects), 60 * 70);
+  // A part that went is redrawn where it was.
+  f.views[0].parts.erase(f.views[0].parts.begin() + 1);
+  f.views[0].signature = 10;
+  EXPECT_TRUE(Inside({300, 300, 30, 60}, damage.Compare(kScreen, f.quads, f.views)));
 }
 
 TEST(FrameDamage, ACameraThatComesOrGoesRedrawsItsView) {

@@ -189,6 +189,8 @@ TEST_F(SdlDemoScene, AFrameDrawnWhereItChangedMatchesOneDrawnWhole) {
       {"a text changed", [&] { scene.Find("Canvas/Pinyin")->GetComponent<Text>()->text = "lǜ"; }, false},
       {"an image gone", [&] { image->SetActive(false); }, true},
       {"a shape turned", [&] { scene.Find("Box")->GetTransform().SetLocalEulerAngles({40, 10, 0}); }, false},
+      // Under a camera that stays, only where the ball was and is.
+      {"a shape moved", [&] { scene.Find("Ball")->GetTransform().SetPosition({-1.0f, -1.2f, 0}); }, true},
       {"a camera recoloured", [&] { scene.Find("Corner Camera")->GetComponent<Camera>()->backgroundColor = {1, 0, 1, 1}; },
        true},
   };
