@@ -346,7 +346,7 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture, const R
   glDisable(GL_BLEND);
   activeQuad_ = nullptr;
   glActiveTexture(GL_TEXTURE0);
-  DrawShapes(cam, viewProj, pixelsPerUnit);
+  DrawShapes(cam, cv, toTexture ? nullptr : limit);
   glDisable(GL_CULL_FACE);
 
   // Letters, sprites and particles are flat and blended; they test depth but do not
@@ -404,7 +404,9 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture, const R
   glBindVertexArray(0);
 }
 
-void SceneRenderer::DrawShapes(const Camera& cam, const Mat4& viewProj, float pixelsPerUnit) {
+void SceneRenderer::DrawShapes(const Camera& cam, const CameraView& view, const Rect* limit) {
+  const Mat4& viewProj = view.viewProj;
+  const float pixelsPerUnit = view.pixelsPerUnit;
   const Frustum frustum(viewProj);
   const Vec3 eye = cam.Owner().GetTransform().Position();
   shapeRuns_.clear();
@@ -417,6 +419,11 @@ void SceneRenderer::DrawShapes(const Camera& cam, const Mat4& viewProj, float pi
                          std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
     // Shapes wholly outside the view cost nothing.
     if (frustum.SphereOutside(pos, radius)) continue;
+    // Nor do shapes outside the part of the frame drawn again.
+    if (limit) {
+      const Rect b = engine::Intersect(ScreenBounds(cam, view, pos, radius), *limit);
+      if (b.width <= 0 || b.height <= 0) continue;
+    }
     const float distance = cam.orthographic ? 1.0f : std::max(Length(pos - eye), 1e-3f);
     ShapeInstance s;
     s.mesh = static_cast<int>(mesh);

@@ -36,6 +36,10 @@ class SceneRenderer {
   size_t DropPicturesDrawnBefore(double since) { return sprites_.DropDrawnBefore(since); }
 
  private:
+  struct CameraView {
+    Mat4 viewProj;
+    float pixelsPerUnit = 1;  // at distance 1 (perspective) or anywhere (orthographic)
+  };
   int originX_ = 0;
   // What the world cameras may draw, gathered in one walk of the scene per frame.
   struct Drawables {
@@ -53,17 +57,14 @@ class SceneRenderer {
   // The resolved quads that reach into `limit`, drawn only there.
   void DrawUi(const engine::Rect& limit, int w, int h);
   void Scissor(const engine::Rect& screenRect, int h) const;
-  struct CameraView {
-    Mat4 viewProj;
-    float pixelsPerUnit = 1;  // at distance 1 (perspective) or anywhere (orthographic)
-  };
   static CameraView ViewOf(const engine::Camera& cam);
   // The screen pixels a sphere can cover, within the camera's rectangle.
   static engine::Rect ScreenBounds(const engine::Camera& cam, const CameraView& view, engine::Vec3 centre, float radius);
   // The camera and everything it sees, as the frame's damage compares them.
   void DescribeView(const engine::Camera& cam, DamageView& view);
   // The camera's shapes, culled, at their level of detail, in one draw per mesh and picture.
-  void DrawShapes(const engine::Camera& cam, const Mat4& viewProj, float pixelsPerUnit);
+  // On screen, only those reaching into `limit`.
+  void DrawShapes(const engine::Camera& cam, const CameraView& view, const engine::Rect* limit);
   // A screen-space rectangle (pixels, y down) with optional texture and UV window.
   void DrawQuad2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float u0 = 0, float v0 = 0,
                   float u1 = 1, float v1 = 1);
