@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +24,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
+#include "battle/level_entity.h"
 #include "battle/map_entity.h"
 #include "entity/asset_utility.h"
 #include "entity/entity_extension.h"
@@ -132,11 +135,16 @@ int RunEmptyWindow() {
 // the whole screen dimmed around the key it points at.
 enum class Player { New, Returning };
 
-int RunGame(bool race, Player player = Player::Returning, double fixedStep = 0) {
+// lettersPerSecond > 0: the child types the road's letters at that pace while measured,
+// on a level with a long road, so the camera follows the runner step by step.
+int RunGame(bool race, Player player = Player::Returning, double fixedStep = 0, double lettersPerSecond = 0) {
   const auto processStart = Clock::now();
   const fs::path dir = fs::temp_directory_path() / ("pinyinrun_desktop_" + std::to_string(getpid()));
   fs::create_directories(dir);
-  if (player == Player::Returning)
+  if (player == Player::Returning && lettersPerSecond > 0)
+    std::ofstream(dir / "settings.json")
+        << R"({"GuideKey_0": {"bool": true}, "GuideKey_1": {"bool": true}, "GameModeLevel1": {"int": 68}})";
+  else if (player == Player::Returning)
     std::ofstream(dir / "settings.json") << R"({"GuideKey_0": {"bool": true}, "GuideKey_1": {"bool": true}})";
   struct Cleanup {
     fs::path dir;
@@ -220,19 +228,27 @@ int RunGame(bool race, Player player = Player::Returning, double fixedStep = 0) 
     // Into the race, robots running ahead.
     runFor(1.0);
   }
+  std::vector<std::string> letters;
+  if (race && lettersPerSecond > 0 && Vaskel::LevelEntity::Instance())
+    for (const auto& l : Vaskel::LevelEntity::Instance()->Letters(1))
+      if (!l.empty() && std::isalpha(static_cast<unsigned char>(l[0]))) letters.push_back(l);
+  size_t typed = 0;
   Sample s;
   s.Start();
   const int64_t drawnBefore = window.FramesDrawn();
   const int64_t measuredFrames = static_cast<int64_t>(kMeasureSeconds * 60);
   for (auto t = Clock::now(); fixedStep > 0 ? window.FramesDrawn() - drawnBefore < measuredFrames : Since(t) < kMeasureSeconds;) {
+    if (typed < letters.size() && Since(t) >= static_cast<double>(typed) / lettersPerSecond)
+      Vaskel::GameEntry::Event()->Fire(nullptr, Vaskel::GameKeyboardChangeEventArgs::Create(
+                                                    Vaskel::GameKeyboardChangeType::KeyboardInput, letters[typed++]));
     const int64_t before = window.FramesDrawn();
     if (!window.Frame()) break;
     if (window.FramesDrawn() > before) s.triangles += static_cast<double>(window.TrianglesLastFrame());
   }
   s.frames = static_cast<double>(window.FramesDrawn() - drawnBefore);
   s.Stop();
-  std::printf("%s first_picture_ms=%g first_frame_ms=%g open_to_frame_ms=%g home_s=%g\n", s.Line().c_str(),
-              firstPicture * 1000, firstFrame * 1000, openToFrame * 1000, homeAfter);
+  std::printf("%s first_picture_ms=%g first_frame_ms=%g open_to_frame_ms=%g home_s=%g letters_typed=%zu\n",
+              s.Line().c_str(), firstPicture * 1000, firstFrame * 1000, openToFrame * 1000, homeAfter, typed);
   window.Close();
   game.Shutdown();
   return 0;
@@ -309,11 +325,13 @@ void BM_Desktop(benchmark::State& state, const char* scenario) {
     state.counters["first_picture_ms"] = game["first_picture_ms"];
     state.counters["first_frame_ms"] = game["first_frame_ms"];
     state.counters["home_s"] = game["home_s"];
+    if (game.count("letters_typed") && game["letters_typed"] > 0) state.counters["letters_typed"] = game["letters_typed"];
   }
 }
 BENCHMARK_CAPTURE(BM_Desktop, still_home, "home")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_Desktop, match_race, "race")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_Desktop, first_match_race, "first-race")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Desktop, match_race_typing, "typing-race")->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 
@@ -325,6 +343,7 @@ int RunDesktopScenario(int argc, char** argv) {
     if (a == "--desktop-scenario=home") return RunGame(false);
     if (a == "--desktop-scenario=race") return RunGame(true);
     if (a == "--desktop-scenario=first-race") return RunGame(true, Player::New);
+    if (a == "--desktop-scenario=typing-race") return RunGame(true, Player::Returning, 0, 1.0);
     // Steps the game's clock by a sixtieth a frame: every run shows the same frames, for
     // comparing the cost of drawing them.
     if (a == "--desktop-scenario=race-stepped") return RunGame(true, Player::Returning, 1.0 / 60);
