@@ -63,7 +63,7 @@ bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
     // scrolled out of sight is not one a child reads.
     engine::Rect mine = item.clipped ? engine::Intersect(item.screenRect, item.clipRect) : item.screenRect;
     mine = engine::Intersect(mine, {0, 0, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
-    if (mine.width <= 0 || mine.height <= 0) continue;
+    if (engine::IsEmpty(mine)) continue;
     // Nor is a text under a screen or a dimming layer drawn later.
     bool covered = false;
     for (size_t j = i + 1; j < list.items.size() && !covered; ++j) {

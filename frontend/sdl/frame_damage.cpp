@@ -10,15 +10,11 @@ using engine::Rect;
 
 namespace {
 
-bool Empty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
-bool Overlap(const Rect& a, const Rect& b) { return !Empty(engine::Intersect(a, b)); }
-float Area(const Rect& r) { return Empty(r) ? 0 : r.width * r.height; }
+using engine::IsEmpty;
+using engine::Overlaps;
+using engine::Union;
 
-Rect Union(const Rect& a, const Rect& b) {
-  const float l = std::min(a.x, b.x), t = std::min(a.y, b.y);
-  const float r = std::max(a.x + a.width, b.x + b.width), btm = std::max(a.y + a.height, b.y + b.height);
-  return {l, t, r - l, btm - t};
-}
+float Area(const Rect& r) { return IsEmpty(r) ? 0 : r.width * r.height; }
 
 // Outward to whole pixels, one more round it for filtering at the edges, inside the screen.
 Rect Outward(const Rect& r, engine::Vec2 screen) {
@@ -61,10 +57,10 @@ SignatureMix& SignatureMix::Bytes(const void* data, size_t n) {
 
 std::vector<Rect> Subtract(const Rect& a, const Rect& b) {
   const Rect i = engine::Intersect(a, b);
-  if (Empty(i)) return Empty(a) ? std::vector<Rect>{} : std::vector<Rect>{a};
+  if (IsEmpty(i)) return IsEmpty(a) ? std::vector<Rect>{} : std::vector<Rect>{a};
   std::vector<Rect> out;
   auto add = [&](Rect r) {
-    if (!Empty(r)) out.push_back(r);
+    if (!IsEmpty(r)) out.push_back(r);
   };
   add({a.x, a.y, a.width, i.y - a.y});                                        // above
   add({a.x, i.y + i.height, a.width, a.y + a.height - (i.y + i.height)});     // below
@@ -74,13 +70,13 @@ std::vector<Rect> Subtract(const Rect& a, const Rect& b) {
 }
 
 std::vector<Rect> MergeRects(std::vector<Rect> rects, int maxRects) {
-  rects.erase(std::remove_if(rects.begin(), rects.end(), Empty), rects.end());
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const Rect& r) { return IsEmpty(r); }), rects.end());
   // Overlapping pieces are always joined: a pass over both would draw their overlap twice.
   for (bool joined = true; joined;) {
     joined = false;
     for (size_t i = 0; i < rects.size() && !joined; ++i)
       for (size_t j = i + 1; j < rects.size() && !joined; ++j)
-        if (Overlap(rects[i], rects[j])) {
+        if (Overlaps(rects[i], rects[j])) {
           rects[i] = Union(rects[i], rects[j]);
           rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
           joined = true;
@@ -116,7 +112,7 @@ std::vector<Rect> FrameDamage::Compare(engine::Vec2 screen, const std::vector<Da
     SignatureMix mix;
     mix.Int(static_cast<int64_t>(quads[i].signature)).Rect(quads[i].bounds);
     for (size_t j = i; j-- > 0;)
-      if (Overlap(quads[j].bounds, quads[i].bounds)) {
+      if (Overlaps(quads[j].bounds, quads[i].bounds)) {
         mix.Int(static_cast<int64_t>(now[j].chain));
         break;
       }
@@ -124,7 +120,7 @@ std::vector<Rect> FrameDamage::Compare(engine::Vec2 screen, const std::vector<Da
   }
   covers_.clear();
   for (const DamageQuad& q : quads)
-    if (const Rect c = CoverOf(q); !Empty(c)) covers_.push_back(c);
+    if (const Rect c = CoverOf(q); !IsEmpty(c)) covers_.push_back(c);
 
   std::vector<Rect> damage;
   if (whole_) {
@@ -150,7 +146,7 @@ std::vector<Rect> FrameDamage::Compare(engine::Vec2 screen, const std::vector<Da
     // A changed world shows only where no unchanged opaque quad covers it.
     std::vector<Rect> unchangedCovers;
     for (size_t i = 0; i < quads.size(); ++i)
-      if (const Rect c = CoverOf(quads[i]); unchanged[i] && !Empty(c)) unchangedCovers.push_back(c);
+      if (const Rect c = CoverOf(quads[i]); unchanged[i] && !IsEmpty(c)) unchangedCovers.push_back(c);
     auto worldDamage = [&](const Rect& r) {
       const std::vector<Rect> pieces = Uncovered(r, unchangedCovers);
       damage.insert(damage.end(), pieces.begin(), pieces.end());

@@ -134,6 +134,7 @@ const GlTexture* SpriteCache::Get(const std::string& name, bool shrinks) {
     it = loaded_.emplace(file, std::move(e)).first;
   }
   it->second.lastUsed = frame_;
+  it->second.lastDrawn = now_;
   return it->second.tex.id ? &it->second.tex : nullptr;
 }
 
@@ -153,9 +154,7 @@ size_t SpriteCache::DropDrawnBefore(double since) {
   return dropped;
 }
 
-void SpriteCache::EndFrame(double now) {
-  for (auto& [file, e] : loaded_)
-    if (e.lastUsed == frame_) e.lastDrawn = now;
+void SpriteCache::EndFrame() {
   const float grow = std::max(1.0f, scale_ * scale_ * 4);
   const size_t budget = static_cast<size_t>(static_cast<float>(budget_) * grow);
   while (bytes_ > budget) {

@@ -45,9 +45,10 @@ class SpriteCache {
   // `shrinks`: drawn smaller than loaded (on world shapes, far from the camera), so it is
   // kept with smaller levels; the interface draws its pictures at the size they are kept.
   const GlTexture* Get(const std::string& spriteName, bool shrinks = false);
-  // Called once a frame at `now` (seconds): evicts over the budget, never a picture of
-  // this frame.
-  void EndFrame(double now = 0);
+  // The time (seconds) of the frame about to be drawn, which pictures asked for remember.
+  void BeginFrame(double now) { now_ = now; }
+  // Called once a frame: evicts over the budget, never a picture of this frame.
+  void EndFrame();
   // Drops the pictures last drawn before `since`: on a still screen, what is not on it
   // and was not for a while gives its memory back.
   // Answers the bytes let go.
@@ -71,6 +72,7 @@ class SpriteCache {
   size_t budget_ = size_t{24} << 20;
   size_t bytes_ = 0;
   uint64_t frame_ = 1;
+  double now_ = 0;
 };
 
 // Rendered lines of text, cached by content, font size and wrap width.

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <span>
 #include <tuple>
-#include <functional>
 #include <vector>
 
 #include "engine/camera.h"
@@ -159,6 +158,7 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
   // Pictures are authored for the 1080 x 1920 canvas; a smaller window never draws them
   // at full size.
   sprites_.SetDrawScale(std::max(static_cast<float>(w) / 1080.0f, static_cast<float>(h) / 1920.0f));
+  sprites_.BeginFrame(engine.GetClock().realtimeSinceStartup);
   Gather(scene);
   // Cameras drawing into a texture go first: the interface below shows what they drew.
   for (Camera* cam : Camera::TextureCameras(scene)) {
@@ -209,15 +209,14 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
     // Every change of attachments makes the driver start its work anew: the depth buffer
     // stays on for the interface unless an opaque picture there draws faster without it.
     if (framed_ && std::any_of(damageQuads_.begin(), damageQuads_.end(), [&](const DamageQuad& q) {
-          return q.opaque && q.textured && engine::Intersect(q.bounds, r).width > 0 &&
-                 engine::Intersect(q.bounds, r).height > 0;
+          return q.opaque && q.textured && engine::Overlaps(q.bounds, r);
         }))
       frame_.UseDepth(false);
     DrawUi(r, w, h);
   }
   if (framed_) Present(w, h, originX, windowWidth);
   texts_.EndFrame();
-  sprites_.EndFrame(engine.GetClock().realtimeSinceStartup);
+  sprites_.EndFrame();
   targets_.EndFrame();
 }
 
@@ -296,7 +295,7 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture, const R
   int vy = h - static_cast<int>(px.y) - vh;  // OpenGL counts rows from the bottom
   if (vw <= 0 || vh <= 0) return;
   const Rect drawn = limit ? engine::Intersect(px, *limit) : px;
-  if (drawn.width <= 0 || drawn.height <= 0) return;
+  if (engine::IsEmpty(drawn)) return;
   auto seen = [&](const Component* c) { return cam.SeesLayer(c->Owner().Layer()); };
   // A camera with no shapes draws flat pictures over a cleared depth, which no depth
   // test can change: it draws without depth, on the software driver's fast path.
@@ -380,12 +379,11 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture, const R
     if (enlarged) glBindSampler(0, 0);
   }
   for (Text3D* tx : texts) {
-    // Rendered large and scaled down, so letters stay sharp close to the camera.
-    const GlTexture* tex = texts_.Get(tx->text, 96, 0);
-    if (!tex || tex->height == 0) continue;
+    const GlTexture* tex = nullptr;
+    const Vec2 size = Text3DSize(*tx, tex);
+    if (!tex) continue;
     const Transform& t = tx->Owner().GetTransform();
-    float hWorld = tx->fontSize * static_cast<float>(tex->height) / 96.0f * 0.85f;
-    float wWorld = hWorld * static_cast<float>(tex->width) / static_cast<float>(tex->height);
+    const float wWorld = size.x, hWorld = size.y;
     int col = static_cast<int>(tx->alignment) % 3, row = static_cast<int>(tx->alignment) / 3;
     Vec3 offset{col == 0 ? wWorld / 2 : col == 2 ? -wWorld / 2 : 0, row == 0 ? -hWorld / 2 : row == 2 ? hWorld / 2 : 0, 0};
     Mat4 model = Trs(t.Position(), t.Rotation(), t.LossyScale()) * Translation(offset) * ScaleMatrix({wWorld, hWorld, 1});
@@ -404,6 +402,18 @@ void SceneRenderer::DrawWorld(Camera& cam, int w, int h, bool toTexture, const R
   glBindVertexArray(0);
 }
 
+Vec2 SceneRenderer::Text3DSize(const Text3D& tx, const GlTexture*& tex) {
+  // Rendered large and scaled down, so letters stay sharp close to the camera.
+  constexpr int kPixels = 96;
+  tex = texts_.Get(tx.text, kPixels, 0);
+  if (!tex || tex->height == 0) {
+    tex = nullptr;
+    return {0, 0};
+  }
+  const float h = tx.fontSize * static_cast<float>(tex->height) / kPixels * 0.85f;
+  return {h * static_cast<float>(tex->width) / static_cast<float>(tex->height), h};
+}
+
 void SceneRenderer::DrawShapes(const Camera& cam, const CameraView& view, const Rect* limit) {
   const Mat4& viewProj = view.viewProj;
   const float pixelsPerUnit = view.pixelsPerUnit;
@@ -420,10 +430,7 @@ void SceneRenderer::DrawShapes(const Camera& cam, const CameraView& view, const 
     // Shapes wholly outside the view cost nothing.
     if (frustum.SphereOutside(pos, radius)) continue;
     // Nor do shapes outside the part of the frame drawn again.
-    if (limit) {
-      const Rect b = engine::Intersect(ScreenBounds(cam, view, pos, radius), *limit);
-      if (b.width <= 0 || b.height <= 0) continue;
-    }
+    if (limit && !engine::Overlaps(ScreenBounds(cam, view, pos, radius), *limit)) continue;
     const float distance = cam.orthographic ? 1.0f : std::max(Length(pos - eye), 1e-3f);
     ShapeInstance s;
     s.mesh = static_cast<int>(mesh);
@@ -591,7 +598,7 @@ void SceneRenderer::ResolveUi(Scene& scene, int w, int h) {
     }
     DamageQuad d;
     d.bounds = q.clipped ? engine::Intersect(q.rect, q.clip) : q.rect;
-    if (d.bounds.width <= 0 || d.bounds.height <= 0) continue;
+    if (engine::IsEmpty(d.bounds)) continue;
     d.signature = content.Int(static_cast<int64_t>(item.kind))
                       .Rect(q.rect)
                       .Float(q.uv.x).Float(q.uv.y).Float(q.uv.width).Float(q.uv.height)
@@ -618,8 +625,7 @@ void SceneRenderer::DrawUi(const Rect& limit, int w, int h) {
   glEnable(GL_SCISSOR_TEST);
   for (size_t i = 0; i < uiQuads_.size(); ++i) {
     const UiQuad& q = uiQuads_[i];
-    const Rect area = engine::Intersect(damageQuads_[i].bounds, limit);
-    if (area.width <= 0 || area.height <= 0) continue;
+    if (!engine::Overlaps(damageQuads_[i].bounds, limit)) continue;
     const Rect scissor = q.clipped ? engine::Intersect(limit, q.clip) : limit;
     Scissor(scissor, h);
     if (q.radial) DrawRadial2D(q.rect, q.color, q.texture, q.amount, q.origin, q.clockwise);
@@ -687,13 +693,12 @@ void SceneRenderer::DescribeView(const Camera& cam, DamageView& v) {
   v.paints = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
   const CameraView view = ViewOf(cam);
   // Each thing seen is a part: what decides its pixels, and where on screen it can be.
-  auto part = [&](const Component& c, float radius, const std::function<void(SignatureMix&)>& looks) {
+  auto part = [&](const Component& c, float radius, const SignatureMix& looks) {
     const Transform& t = c.Owner().GetTransform();
     const engine::Quat r = t.Rotation();
     const Vec3 scale = t.LossyScale();
     SignatureMix mix;
-    mix.Vec3(t.Position()).Float(r.x).Float(r.y).Float(r.z).Float(r.w).Vec3(scale);
-    looks(mix);
+    mix.Vec3(t.Position()).Float(r.x).Float(r.y).Float(r.z).Float(r.w).Vec3(scale).Int(static_cast<int64_t>(looks.value));
     DamageQuad q;
     q.signature = mix.value;
     q.bounds = ScreenBounds(cam, view, t.Position(),
@@ -704,27 +709,22 @@ void SceneRenderer::DescribeView(const Camera& cam, DamageView& v) {
   for (const MeshShape* m : drawables_.shapes)
     if (cam.SeesLayer(m->Owner().Layer()))
       part(*m, ShapeBoundingRadius(ToMesh(m->shape)),
-           [&](SignatureMix& mix) { mix.Int(static_cast<int>(m->shape)).Color(m->color).Text(m->texture); });
+           SignatureMix().Int(static_cast<int>(m->shape)).Color(m->color).Text(m->texture));
   for (const SpriteRenderer* sp : drawables_.sprites)
     if (cam.SeesLayer(sp->Owner().Layer())) {
       const GlTexture* tex = sprites_.Get(sp->sprite, true);
       const float radius = tex ? 0.5f * std::hypot(tex->width / 100.0f, tex->height / 100.0f) : 0.0f;
-      part(*sp, radius, [&](SignatureMix& mix) {
-        mix.Text(sp->sprite).Color(sp->color).Int(sp->flipX).Int(sp->flipY).Int(sp->sortingOrder);
-      });
+      part(*sp, radius,
+           SignatureMix().Text(sp->sprite).Color(sp->color).Int(sp->flipX).Int(sp->flipY).Int(sp->sortingOrder));
     }
   for (const Text3D* tx : drawables_.texts)
     if (cam.SeesLayer(tx->Owner().Layer())) {
-      const GlTexture* tex = texts_.Get(tx->text, 96, 0);
-      float radius = 0;
-      if (tex && tex->height > 0) {
-        const float hWorld = tx->fontSize * static_cast<float>(tex->height) / 96.0f * 0.85f;
-        // Its anchor may sit at a corner: the whole diagonal reaches round it.
-        radius = std::hypot(hWorld * static_cast<float>(tex->width) / static_cast<float>(tex->height), hWorld);
-      }
-      part(*tx, radius, [&](SignatureMix& mix) {
-        mix.Text(tx->text).Float(tx->fontSize).Int(static_cast<int>(tx->alignment)).Color(tx->color);
-      });
+      const GlTexture* tex = nullptr;
+      const Vec2 size = Text3DSize(*tx, tex);
+      // Its anchor may sit at a corner: the whole diagonal reaches round it.
+      const float radius = std::hypot(size.x, size.y);
+      part(*tx, radius,
+           SignatureMix().Text(tx->text).Float(tx->fontSize).Int(static_cast<int>(tx->alignment)).Color(tx->color));
     }
   for (const ParticleSystem* ps : drawables_.particles)
     if (cam.SeesLayer(ps->Owner().Layer())) {
@@ -734,11 +734,7 @@ void SceneRenderer::DescribeView(const Camera& cam, DamageView& v) {
       for (const Particle& pt : ps->Particles()) {
         mix.Vec3(pt.position).Float(pt.size).Color(pt.color).Float(pt.age).Float(pt.lifetime);
         const Rect b = ScreenBounds(cam, view, pt.position, pt.size);
-        if (!any) q.bounds = b;
-        const float l = std::min(q.bounds.x, b.x), t = std::min(q.bounds.y, b.y);
-        const float r = std::max(q.bounds.x + q.bounds.width, b.x + b.width);
-        const float btm = std::max(q.bounds.y + q.bounds.height, b.y + b.height);
-        q.bounds = {l, t, r - l, btm - t};
+        q.bounds = any ? engine::Union(q.bounds, b) : b;
         any = true;
       }
       mix.Int(static_cast<int64_t>(ps->Particles().size()));

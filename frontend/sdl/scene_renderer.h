@@ -62,6 +62,8 @@ class SceneRenderer {
   static engine::Rect ScreenBounds(const engine::Camera& cam, const CameraView& view, engine::Vec3 centre, float radius);
   // The camera and everything it sees, as the frame's damage compares them.
   void DescribeView(const engine::Camera& cam, DamageView& view);
+  // A 3D text's picture (nullptr when it has none) and its width and height in the world.
+  engine::Vec2 Text3DSize(const engine::Text3D& text, const GlTexture*& texture);
   // The camera's shapes, culled, at their level of detail, in one draw per mesh and picture.
   // On screen, only those reaching into `limit`.
   void DrawShapes(const engine::Camera& cam, const CameraView& view, const engine::Rect* limit);

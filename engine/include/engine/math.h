@@ -86,6 +86,17 @@ inline Rect Intersect(const Rect& a, const Rect& b) {
   return {l, t, r > l ? r - l : 0.0f, btm > t ? btm - t : 0.0f};
 }
 
+inline bool IsEmpty(const Rect& r) { return r.width <= 0 || r.height <= 0; }
+inline bool Overlaps(const Rect& a, const Rect& b) { return !IsEmpty(Intersect(a, b)); }
+
+// The smallest rectangle holding both.
+inline Rect Union(const Rect& a, const Rect& b) {
+  const float l = a.x < b.x ? a.x : b.x, t = a.y < b.y ? a.y : b.y;
+  const float r = a.x + a.width > b.x + b.width ? a.x + a.width : b.x + b.width;
+  const float btm = a.y + a.height > b.y + b.height ? a.y + a.height : b.y + b.height;
+  return {l, t, r - l, btm - t};
+}
+
 constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
 constexpr float kRad2Deg = 180.0f / 3.14159265358979323846f;
 
