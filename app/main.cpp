@@ -28,7 +28,7 @@
 #include "battle/map_entity.h"
 #include "entity/entity_extension.h"
 #include <chrono>
-#include "profile/word_list_store.h"
+#include "learning/word_list_store.h"
 #include "util/string_utils.h"
 #ifdef PINYINRUN_HAS_SDL
 #include <filesystem>

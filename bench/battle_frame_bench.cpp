@@ -22,7 +22,7 @@
 #include "engine/random.h"
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
-#include "profile/mistake_book.h"
+#include "learning/mistake_book.h"
 #include "startup/game_bootstrap.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_once_again.h"

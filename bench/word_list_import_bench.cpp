@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "data/pinyin_dictionary.h"
-#include "data/word_list_importer.h"
+#include "learning/pinyin_dictionary.h"
+#include "learning/word_list_importer.h"
 
 using namespace Vaskel;
 

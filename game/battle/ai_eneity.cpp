@@ -14,7 +14,7 @@
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "startup/gm_config_component.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "util/gm_debug.h"
 
 namespace Vaskel {

@@ -12,7 +12,7 @@
 #include "engine/scene_object.h"
 #include "engine/world_shapes.h"
 #include "startup/game_entry.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
 

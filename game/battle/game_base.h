@@ -9,7 +9,7 @@
 #include "battle/battle_event_data.h"
 #include "battle/battle_events.h"
 #include "battle/camera_follow.h"
-#include "battle/syllable_tally.h"
+#include "learning/syllable_tally.h"
 #include "engine/math.h"
 #include "engine/timer.h"
 #include "framework/entity.h"

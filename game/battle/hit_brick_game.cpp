@@ -12,7 +12,7 @@
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
 #include "startup/game_entry.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
 #include "util/utf8.h"

@@ -10,7 +10,7 @@
 #include "battle/prop_entity.h"
 #include "battle/road_abc_entity.h"
 #include "battle/road_cube_entity.h"
-#include "battle/syllable_tally.h"
+#include "learning/syllable_tally.h"
 #include "engine/scene.h"
 #include "entity/entity.h"
 #include "entity/entity_data.h"

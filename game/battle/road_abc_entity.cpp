@@ -2,7 +2,7 @@
 
 #include "battle/battle_world.h"
 #include "util/gm_debug.h"
-#include "util/pinyin_display.h"
+#include "learning/pinyin_display.h"
 
 namespace Vaskel {
 

@@ -5,7 +5,7 @@
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/loading_form.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "ui/ui_form_id.h"
 

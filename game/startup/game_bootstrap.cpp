@@ -53,7 +53,7 @@
 #include "ui/loading_form.h"
 #include "ui/parents/play_time_counter.h"
 #include "ui/parents/word_list_drop.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/u_gui_form.h"
 #include "ui/u_gui_group_helper.h"
 #include "ui/ui_extension.h"

@@ -15,7 +15,7 @@
 #include "startup/game_entry.h"
 #include "startup/procedure_main.h"
 #include "startup/procedure_once_again.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 

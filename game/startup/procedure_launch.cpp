@@ -10,7 +10,7 @@
 #include "startup/constant.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_splash.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "util/gm_debug.h"
 
 namespace Vaskel {

@@ -6,7 +6,7 @@
 #include "framework/ui.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_once_again.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/ui_extension.h"
 
 namespace Vaskel {

@@ -11,7 +11,7 @@
 #include "platform/platform_component.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "util/gm_debug.h"
 #include "util/math_utils.h"
 

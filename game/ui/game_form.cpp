@@ -1,9 +1,9 @@
 #include "ui/game_form.h"
 
-#include "battle/practice_race.h"
-#include "data/level_tones.h"
-#include "ui/tone_display.h"
-#include "util/tone_marks.h"
+#include "learning/practice_race.h"
+#include "learning/level_tones.h"
+#include "learning/tone_display.h"
+#include "learning/tone_marks.h"
 
 #include <cctype>
 
@@ -27,7 +27,7 @@
 #include "ui/guide_service.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
-#include "util/pinyin_display.h"
+#include "learning/pinyin_display.h"
 #include "util/string_utils.h"
 #include "util/utf8.h"
 

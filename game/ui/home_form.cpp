@@ -4,8 +4,8 @@
 
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
-#include "battle/practice_race.h"
-#include "profile/word_list_store.h"
+#include "learning/practice_race.h"
+#include "learning/word_list_store.h"
 #include "engine/engine.h"
 #include "engine/timer.h"
 #include "engine/ui_rect_transform.h"

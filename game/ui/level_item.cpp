@@ -5,9 +5,9 @@
 
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
-#include "battle/practice_race.h"
-#include "battle/word_list_race.h"
-#include "profile/word_list_store.h"
+#include "learning/practice_race.h"
+#include "learning/word_list_race.h"
+#include "learning/word_list_store.h"
 #include "data/gm_battle_pattern_info.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"

@@ -26,7 +26,7 @@
 #include "ui/parents/play_time_counter.h"
 #include "ui/player_head.h"
 #include "ui/small_forms.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 

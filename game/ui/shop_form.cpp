@@ -27,7 +27,7 @@
 #include "ui/guide_service.h"
 #include "ui/scroll_list.h"
 #include "ui/shop_item.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "ui/ui_manager.h"
 #include "util/gm_debug.h"

@@ -17,7 +17,7 @@
 #include "framework/localization.h"
 #include "platform/platform_component.h"
 #include "startup/game_entry.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/ui_extension.h"
 
 namespace Vaskel {

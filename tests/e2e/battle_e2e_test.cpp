@@ -24,7 +24,7 @@
 #include "harness/game_harness.h"
 #include "harness/run_game.h"
 #include "startup/game_entry.h"
-#include "ui/speech_service.h"
+#include "audio/speech_service.h"
 
 #ifdef __SANITIZE_ADDRESS__
 // The address sanitizer's runtime keeps its own heap; its header is not always installed.

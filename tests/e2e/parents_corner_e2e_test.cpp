@@ -17,7 +17,7 @@
 #include "harness/game_harness.h"
 #include "engine/input_system.h"
 #include "profile/parent_service.h"
-#include "profile/word_list_store.h"
+#include "learning/word_list_store.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_battle.h"
 #include "ui/level_item.h"

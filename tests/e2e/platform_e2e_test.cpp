@@ -13,7 +13,7 @@
 #include "platform/platform_component.h"
 #include "startup/game_entry.h"
 #include "startup/gm_config_component.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 
 namespace Vaskel::test {
 namespace {

@@ -24,7 +24,7 @@
 #include "startup/constant.h"
 #include "startup/game_entry.h"
 #include "framework/setting.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "data/pinyin_dictionary.h"
-#include "data/word_list_importer.h"
+#include "learning/pinyin_dictionary.h"
+#include "learning/word_list_importer.h"
 
 namespace {
 const Vaskel::PinyinDictionary& Dictionary() {

@@ -23,7 +23,7 @@
 #include "ui/gain_form.h"
 #include "ui/game_form.h"
 #include "ui/game_rank_node.h"
-#include "ui/tone_display.h"
+#include "learning/tone_display.h"
 #include "ui/settlement_form.h"
 #include "ui/small_forms.h"
 #include "data/gm_player_exp_info.h"

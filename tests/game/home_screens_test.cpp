@@ -19,9 +19,9 @@
 #include "ui/loading_form.h"
 #include "ui/player_head.h"
 #include "ui/scroll_list.h"
-#include "ui/sound_extension.h"
-#include "ui/speech_service.h"
-#include "ui/tone_display.h"
+#include "audio/sound_extension.h"
+#include "audio/speech_service.h"
+#include "learning/tone_display.h"
 #include "ui/ui_extension.h"
 
 namespace Vaskel::test {

@@ -17,10 +17,10 @@
 #include "framework/data_table.h"
 #include "engine/preference_store.h"
 #include "harness/game_harness.h"
-#include "profile/mistake_book.h"
+#include "learning/mistake_book.h"
 #include "profile/gm_dictionary_data.h"
-#include "ui/speech_service.h"
-#include "ui/tone_display.h"
+#include "audio/speech_service.h"
+#include "learning/tone_display.h"
 #include <nlohmann/json.hpp>
 #include "startup/game_entry.h"
 

@@ -26,7 +26,7 @@
 #include "startup/game_entry.h"
 #include "startup/gm_config_component.h"
 #include "startup/procedure_check_version.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "util/gm_time_utils.h"
 
 using namespace Vaskel;

@@ -18,7 +18,7 @@
 #include "data/gm_level_info2.h"
 #include "data/gm_level_info3.h"
 #include "data/gm_level_info4.h"
-#include "data/level_tones_check.h"
+#include "learning/level_tones_check.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "ui/growth/long_click_button.h"
 #include "ui/growth/scene_entity.h"
 #include "ui/hint_data.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 

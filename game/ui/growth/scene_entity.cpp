@@ -15,7 +15,7 @@
 #include "ui/growth/scene_controllers.h"
 #include "ui/growth/scene_gold_purse.h"
 #include "ui/hint_data.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"

@@ -7,9 +7,9 @@
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_rect_transform.h"
-#include "profile/mistake_book.h"
+#include "learning/mistake_book.h"
 #include "profile/parent_service.h"
-#include "profile/word_list_store.h"
+#include "learning/word_list_store.h"
 
 namespace Vaskel {
 

@@ -3,7 +3,7 @@
 #include "engine/engine.h"
 #include "engine/input_system.h"
 #include "framework/resource.h"
-#include "profile/word_list_store.h"
+#include "learning/word_list_store.h"
 #include "startup/game_entry.h"
 #include "ui/parents/parent_corner_form.h"
 #include "ui/parents/parent_gate_form.h"

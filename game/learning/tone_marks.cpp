@@ -1,4 +1,4 @@
-#include "util/tone_marks.h"
+#include "learning/tone_marks.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 #include "harness/log_capture.h"
 #include "startup/constant.h"
 #include "startup/game_entry.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 
 namespace Vaskel::test {
 namespace {

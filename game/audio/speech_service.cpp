@@ -1,16 +1,16 @@
-#include "ui/speech_service.h"
+#include "audio/speech_service.h"
 
 #include <chrono>
 #include <thread>
 
-#include "data/pinyin_dictionary.h"
+#include "learning/pinyin_dictionary.h"
 #include "engine/log.h"
 #include "framework/sound.h"
 #include "profile/gm_dictionary_data.h"
 #include "startup/game_entry.h"
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 #include "util/gm_debug.h"
-#include "util/speech_synth.h"
+#include "audio/speech_synth.h"
 #include "util/utf8.h"
 
 namespace Vaskel {

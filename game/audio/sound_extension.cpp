@@ -1,4 +1,4 @@
-#include "ui/sound_extension.h"
+#include "audio/sound_extension.h"
 
 #include "data/gm_sound_info.h"
 #include "data/gm_ui_sound_info.h"

@@ -3,7 +3,7 @@
 #include <tuple>
 #include <vector>
 
-#include "data/word_list_importer.h"
+#include "learning/word_list_importer.h"
 #include "engine/json_fields.h"
 #include "util/singleton.h"
 

@@ -1,4 +1,4 @@
-#include "data/pinyin_dictionary.h"
+#include "learning/pinyin_dictionary.h"
 
 #include <algorithm>
 #include <filesystem>

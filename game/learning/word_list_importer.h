@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "data/pinyin_dictionary.h"
+#include "learning/pinyin_dictionary.h"
 #include "engine/json_fields.h"
 
 namespace Vaskel {

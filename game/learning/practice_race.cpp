@@ -1,4 +1,4 @@
-#include "battle/practice_race.h"
+#include "learning/practice_race.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,10 +8,10 @@
 #include "data/gm_level_info2.h"
 #include "data/gm_level_info3.h"
 #include "data/gm_level_info4.h"
-#include "data/level_tones.h"
+#include "learning/level_tones.h"
 #include "framework/data_table.h"
-#include "profile/mistake_book.h"
-#include "profile/word_list_store.h"
+#include "learning/mistake_book.h"
+#include "learning/word_list_store.h"
 #include "startup/game_entry.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"

@@ -1,4 +1,4 @@
-#include "data/level_tones.h"
+#include "learning/level_tones.h"
 
 #include <fstream>
 #include <iterator>

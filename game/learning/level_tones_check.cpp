@@ -1,11 +1,11 @@
-#include "data/level_tones_check.h"
+#include "learning/level_tones_check.h"
 
 #include <set>
 #include <sstream>
 
-#include "data/pinyin_dictionary.h"
+#include "learning/pinyin_dictionary.h"
 #include "util/string_utils.h"
-#include "util/tone_marks.h"
+#include "learning/tone_marks.h"
 #include "util/utf8.h"
 
 namespace Vaskel {

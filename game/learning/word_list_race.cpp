@@ -1,6 +1,6 @@
-#include "battle/word_list_race.h"
+#include "learning/word_list_race.h"
 
-#include "profile/word_list_store.h"
+#include "learning/word_list_store.h"
 
 namespace Vaskel {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/level_tones.h"
+#include "learning/level_tones.h"
 
 namespace Vaskel {
 

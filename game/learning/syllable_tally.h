@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/mistake_book.h"
+#include "learning/mistake_book.h"
 
 namespace Vaskel {
 

@@ -7,8 +7,8 @@
 #include "framework/sound_backend.h"
 #include "harness/game_harness.h"
 #include "startup/game_entry.h"
-#include "ui/sound_extension.h"
-#include "ui/speech_service.h"
+#include "audio/sound_extension.h"
+#include "audio/speech_service.h"
 
 namespace Vaskel {
 namespace {

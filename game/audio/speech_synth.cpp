@@ -1,4 +1,4 @@
-#include "util/speech_synth.h"
+#include "audio/speech_synth.h"
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>

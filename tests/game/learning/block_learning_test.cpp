@@ -3,9 +3,9 @@
 
 #include "game/block_battle_fixture.h"
 #include "profile/gm_dictionary_data.h"
-#include "profile/mistake_book.h"
-#include "ui/speech_service.h"
-#include "ui/tone_display.h"
+#include "learning/mistake_book.h"
+#include "audio/speech_service.h"
+#include "learning/tone_display.h"
 
 namespace Vaskel::test {
 namespace {

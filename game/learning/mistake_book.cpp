@@ -1,4 +1,4 @@
-#include "profile/mistake_book.h"
+#include "learning/mistake_book.h"
 
 #include <algorithm>
 #include <map>

@@ -13,9 +13,9 @@
 #include "profile/gm_dictionary_data.h"
 #include "startup/game_entry.h"
 #include "ui/home_form.h"
-#include "ui/tone_display.h"
+#include "learning/tone_display.h"
 #include "ui/ui_extension.h"
-#include "util/pinyin_display.h"
+#include "learning/pinyin_display.h"
 
 namespace Vaskel::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/pinyin_display.h"
+#include "learning/pinyin_display.h"
 
 namespace Vaskel {
 

@@ -1,4 +1,4 @@
-#include "battle/syllable_tally.h"
+#include "learning/syllable_tally.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "data/word_list_importer.h"
+#include "learning/word_list_importer.h"
 
 #include <cstdio>
 

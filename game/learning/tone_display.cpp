@@ -1,4 +1,4 @@
-#include "ui/tone_display.h"
+#include "learning/tone_display.h"
 
 #include "profile/gm_dictionary_data.h"
 

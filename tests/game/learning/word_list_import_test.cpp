@@ -3,10 +3,10 @@
 #include <random>
 #include <string>
 
-#include "data/pinyin_dictionary.h"
-#include "data/word_list_importer.h"
-#include "profile/word_list_store.h"
-#include "profile_env.h"
+#include "learning/pinyin_dictionary.h"
+#include "learning/word_list_importer.h"
+#include "learning/word_list_store.h"
+#include "game/profile_env.h"
 
 namespace Vaskel {
 namespace {

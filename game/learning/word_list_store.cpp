@@ -1,4 +1,4 @@
-#include "profile/word_list_store.h"
+#include "learning/word_list_store.h"
 
 #include <algorithm>
 #include <filesystem>

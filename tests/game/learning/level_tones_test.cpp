@@ -13,9 +13,9 @@
 #include "data/gm_level_info2.h"
 #include "data/gm_level_info3.h"
 #include "data/gm_level_info4.h"
-#include "data/level_tones.h"
-#include "data/level_tones_check.h"
-#include "util/tone_marks.h"
+#include "learning/level_tones.h"
+#include "learning/level_tones_check.h"
+#include "learning/tone_marks.h"
 #include "util/utf8.h"
 
 using namespace Vaskel;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/practice_race.h"
+#include "learning/practice_race.h"
 
 using namespace Vaskel;
 

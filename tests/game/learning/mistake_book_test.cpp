@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "battle/level_entity.h"
-#include "battle/syllable_tally.h"
+#include "learning/syllable_tally.h"
 #include "profile/gm_user_data.h"
-#include "profile/mistake_book.h"
+#include "learning/mistake_book.h"
 #include "profile/player_service.h"
 #include "profile/stored_record.h"
-#include "profile_env.h"
+#include "game/profile_env.h"
 
 using namespace Vaskel;
 using Vaskel::test::ProfileEnv;
