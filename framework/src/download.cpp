@@ -294,7 +294,7 @@ int DownloadComponent::AddDownload(const std::string& downloadPath, const std::s
   (void)priority;
   pool->PostFromWorker({serialId, false, [this, serialId] { ReportStart(serialId, 0); }});
   detail::StartFetch(*pool, serialId, downloadUri, std::nullopt, {}, timeout_, size_t{1} << 30,
-                     [this, serialId, path = downloadPath](long, const std::string& error, Bytes bytes) {
+                     [this, serialId, path = downloadPath](long, const std::string& error, std::vector<uint8_t> bytes) {
                        if (!error.empty()) return ReportFailure(serialId, error);
                        std::string why;
                        if (!WriteWhole(path, bytes, why)) return ReportFailure(serialId, why);

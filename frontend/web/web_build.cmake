@@ -48,6 +48,8 @@ add_library(Threads::Threads INTERFACE IMPORTED)
 # handling keeps that as cheap as on the desktop.
 set(WEB_FLAGS -fwasm-exceptions)
 add_compile_options(${WEB_FLAGS})
+# What emscripten's older C++ library lacks of C++20, for every target of this build.
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/libcxx_compat)
 
 add_subdirectory(engine)
 add_subdirectory(framework)

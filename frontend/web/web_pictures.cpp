@@ -31,7 +31,23 @@ EM_JS(uint32_t*, pinyinrun_draw_text, (const char* textPtr, int px, const char* 
   for (const paragraph of text.split("\n")) {
     if (wrap <= 0) { lines.push(paragraph); continue; }
     // Breaks come after a space or around a character of a script without spaces.
-    const pieces = paragraph.match(/[\u2E80-\u9FFF\uF900-\uFAFF\uFF00-\uFFEF]|[^\s\u2E80-\u9FFF\uF900-\uFAFF\uFF00-\uFFEF]+\s*|\s+/g) || [""];
+    const wide = (c) => {
+      const n = c.codePointAt(0);
+      return (n >= 0x2E80 && n <= 0x9FFF) || (n >= 0xF900 && n <= 0xFAFF) || (n >= 0xFF00 && n <= 0xFFEF);
+    };
+    const pieces = [];
+    let word = "";
+    for (const c of Array.from(paragraph)) {
+      if (wide(c)) {
+        if (word !== "") pieces.push(word);
+        pieces.push(c);
+        word = "";
+      } else {
+        word += c;
+        if (c === " ") { pieces.push(word); word = ""; }
+      }
+    }
+    if (word !== "" || pieces.length === 0) pieces.push(word);
     let line = "";
     for (const piece of pieces) {
       if (line !== "" && measure(line + piece.trimEnd()) > wrap) {

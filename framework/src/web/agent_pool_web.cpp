@@ -9,6 +9,9 @@
 // so the components take their results in their Update as on the desktop.
 namespace vk::fw::detail {
 
+// The pool's slots are never filled here; the browser's agent is fetch.
+class CurlAgent {};
+
 namespace {
 std::vector<const AgentPool*>& Live() {
   static std::vector<const AgentPool*> live;
