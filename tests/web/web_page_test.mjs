@@ -1,0 +1,114 @@
+// Plays the browser build in Debian's headless Chromium: a new player's first match
+// race by taps and keys from an input script, the result read from the trace on the
+// console, then a reload that must find the won level in the store, and a reload
+// offline that the service worker must answer.
+//   node tests/web/web_page_test.mjs SITE_DIR [SCREENSHOT_DIR]
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import zlib from "node:zlib";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const site = path.resolve(process.argv[2] || path.join(here, "../../build/web"));
+const shots = process.argv[3] ? path.resolve(process.argv[3]) : "";
+const types = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
+               ".webmanifest": "application/manifest+json", ".png": "image/png", ".txt": "text/plain; charset=utf-8",
+               ".data": "application/octet-stream", ".svg": "image/svg+xml"};
+
+// The page's files, and the input scripts under /tests/.
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, "http://127.0.0.1");
+  const file = url.pathname.startsWith("/tests/") ? path.join(here, url.pathname.slice(7))
+                                                  : path.join(site, url.pathname === "/" ? "index.html" : url.pathname);
+  if (!file.startsWith(here) && !file.startsWith(site)) { res.writeHead(403).end(); return; }
+  fs.readFile(file, (err, body) => {
+    if (err) { res.writeHead(404).end(); return; }
+    res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"}).end(body);
+  });
+});
+await new Promise((r) => server.listen(0, "127.0.0.1", r));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+let passed = 0, failed = 0;
+const check = (ok, what, detail = "") => {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? "ok" : "FAILED"}: ${what}${ok || !detail ? "" : " (" + detail + ")"}`);
+};
+
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  headless: "new",
+  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
+         "--autoplay-policy=no-user-gesture-required"],
+});
+const page = await browser.newPage();
+await page.setViewport({width: 540, height: 960});
+let lines = [];
+page.on("console", (m) => lines.push(m.text()));
+page.on("pageerror", (e) => lines.push("pageerror: " + e.message));
+const waitForLine = async (pattern, seconds) => {
+  const until = Date.now() + seconds * 1000;
+  while (Date.now() < until) {
+    const line = lines.find((l) => pattern.test(l));
+    if (line) return line;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return null;
+};
+
+try {
+  // 1. The first race, played by the script.
+  const started = Date.now();
+  await page.goto(`${origin}/index.html?seed=0&trace=1&input=tests/first-race.txt`);
+  const home = await waitForLine(/^procedure: ProcedureOnceAgain$/, 60);
+  check(home !== null, "the page boots to the home screen", lines.slice(-5).join(" | "));
+  const timeToHome = (Date.now() - started) / 1000;
+  const ended = await waitForLine(/^ended: /, 240);
+  check(ended === "ended: 0", "the input script runs to its quit", ended || lines.slice(-5).join(" | "));
+  const result = lines.find((l) => l.startsWith("result: "));
+  check(/^result: mode 1 level 1 place 1 accuracy 100 /.test(result || ""), "the first match race is won by the script's keys",
+        result || "no result line");
+  check(lines.includes("state: CompleteSuccess"), "the race reports its success state");
+  await page.waitForFunction(() => globalThis.pinyinrunSaves > 0 && !globalThis.pinyinrunSaving(), {timeout: 20000});
+  if (shots) {
+    fs.mkdirSync(shots, {recursive: true});
+    const kept = await page.evaluate(() => globalThis.pinyinrunScreenshots);
+    for (const [file, url] of Object.entries(kept))
+      fs.writeFileSync(path.join(shots, path.basename(file)), Buffer.from(url.split(",")[1], "base64"));
+  }
+
+  // 2. A reload finds the won level in the store IndexedDB kept.
+  lines = [];
+  await page.goto(`${origin}/index.html?trace=1`);
+  check(await waitForLine(/^procedure: ProcedureOnceAgain$/, 60) !== null, "the reloaded page boots to the home screen");
+  const store = await page.evaluate(() => JSON.parse(FS.readFile("/data/settings.json", {encoding: "utf8"})));
+  check(store.GameModeLevel1?.int === 2, "the store kept the next match level after the won first",
+        JSON.stringify(store.GameModeLevel1));
+  check(store.GameWinTimes?.int === 1, "the store kept the win", JSON.stringify(store.GameWinTimes));
+
+  // 3. Offline, the service worker answers the page and its files.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  lines = [];
+  await page.reload();
+  check(await waitForLine(/^procedure: ProcedureOnceAgain$/, 60) !== null, "the page plays offline after the first load",
+        lines.slice(-3).join(" | "));
+  await page.setOfflineMode(false);
+
+  // What a tablet downloads, compressed as a server sends it.
+  let compressed = 0;
+  for (const f of ["index.html", "pinyinrun.js", "pinyinrun.wasm", "pinyinrun.data", "manifest.webmanifest",
+                   "service-worker.js", "icon-192.png", "icon-512.png"])
+    compressed += zlib.gzipSync(fs.readFileSync(path.join(site, f)), {level: 9}).length;
+  check(compressed < 20 * 1024 * 1024, "the download stays within 20 MB compressed", `${compressed} bytes`);
+  console.log(`download: ${(compressed / 1048576).toFixed(2)} MB compressed; home screen after ${timeToHome.toFixed(1)} s`);
+} catch (e) {
+  check(false, "the browser test ran", e.stack || String(e));
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
