@@ -17,6 +17,9 @@
 #include "run_trace.h"
 #include "startup/game_bootstrap.h"
 #include "util/string_utils.h"
+#include "framework/framework_component.h"
+#include "framework/sound.h"
+#include "web/web_audio_backend.h"
 #include "web/web_frontend.h"
 
 // Copies /data into IndexedDB. A copy under way is followed by one more, so the last
@@ -118,6 +121,13 @@ int main(int argc, char** argv) {
   std::string error;
   if (!run->front.Open(run->game->GetEngine(), wo, error)) return Fail(error);
   run->sink = std::make_unique<pinyinrun::BattleKeySink>(run->front.ScriptSink());
+  if (auto* sound = vk::fw::FrameworkRegistry::Get<vk::fw::SoundComponent>()) {
+    auto audio = std::make_unique<vk::frontend::WebAudioBackend>();
+    if (audio->Open(error))
+      sound->SetBackend(std::move(audio));
+    else
+      std::cout << "pinyinrun: " << error << "; the game stays silent." << std::endl;
+  }
   run->front.Run(
       [run](int64_t frame) {
         gScriptFrame = frame;

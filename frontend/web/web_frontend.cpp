@@ -194,6 +194,7 @@ void WebFrontend::Frame(double nowMs) {
     if (onEnd_) onEnd_();
     return;
   }
+  const double workStart = emscripten_get_now();
   const double dt = lastMs_ < 0 ? 1.0 / 60 : std::max(0.0, (nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
   if (beforeTick_ && !beforeTick_(framesRun_)) {
@@ -214,6 +215,15 @@ void WebFrontend::Frame(double nowMs) {
   ++framesRun_;
   Draw();
   if (afterFrame_) afterFrame_();
+  // What each frame cost the page (tick and drawing, the last few thousand frames) and
+  // how many were drawn: the benchmark and the test of rest read them.
+  EM_ASM({
+    const frames = Module.frameMs || (Module.frameMs = []);
+    frames.push($0);
+    if (frames.length > 4000) frames.shift();
+    Module.framesDrawn = $1;
+    Module.dueIn = $2;
+  }, emscripten_get_now() - workStart, static_cast<double>(framesDrawn_), engine_->NextFrameDue() - engine_->GetClock().realtimeSinceStartup);
   const double budget = 1.0 / std::max(1, engine_->GetClock().targetFrameRate);
   const double realNow = engine_->GetClock().realtimeSinceStartup;
   const double due = engine_->NextFrameDue();

@@ -71,6 +71,10 @@ try {
   check(/^result: mode 1 level 1 place 1 accuracy 100 /.test(result || ""), "the first match race is won by the script's keys",
         result || "no result line");
   check(lines.includes("state: CompleteSuccess"), "the race reports its success state");
+  const audio = await page.evaluate(() => ({decoded: Module.audio.decoded, refused: Module.audio.refused}));
+  check(audio.decoded > 0 && audio.refused === 0, "Web Audio decoded every sound the game loaded", JSON.stringify(audio));
+  check(!lines.some((l) => /cannot be decoded|pageerror|abort/i.test(l)), "the page reported no error",
+        lines.filter((l) => /cannot be decoded|pageerror|abort/i.test(l)).join(" | "));
   await page.waitForFunction(() => globalThis.pinyinrunSaves > 0 && !globalThis.pinyinrunSaving(), {timeout: 20000});
   if (shots) {
     fs.mkdirSync(shots, {recursive: true});
@@ -87,6 +91,23 @@ try {
   check(store.GameModeLevel1?.int === 2, "the store kept the next match level after the won first",
         JSON.stringify(store.GameModeLevel1));
   check(store.GameWinTimes?.int === 1, "the store kept the win", JSON.stringify(store.GameWinTimes));
+  // A still screen asks for no frames: the count stops once its openings settle. The
+  // loading screen's Play button keeps moving; once it can be tapped (where a child
+  // would), the home screen behind it must come to rest.
+  const settle = async () => {
+    let drawn = -1;
+    for (let i = 0; i < 20; i++) {
+      await new Promise((r) => setTimeout(r, 500));
+      const now = await page.evaluate(() => Module.framesDrawn);
+      if (now === drawn) return {rested: true, drawn};
+      drawn = now;
+    }
+    return {rested: false, drawn};
+  };
+  await new Promise((r) => setTimeout(r, 3000));
+  await page.mouse.click(270, 750);
+  const {rested, drawn} = await settle();
+  check(rested, "the still home screen draws no frames", `${drawn} frames drawn`);
 
   // 3. Offline, the service worker answers the page and its files.
   await page.evaluate(() => navigator.serviceWorker.ready);
