@@ -118,6 +118,22 @@ try {
         lines.slice(-3).join(" | "));
   await page.setOfflineMode(false);
 
+  // The parents' corner for the screenshot set, behind its gate: the question comes
+  // from the seed, so the script knows its answer. A fresh profile of the browser has
+  // a fresh store.
+  if (shots) {
+    const fresh = await browser.createBrowserContext();
+    const other = await fresh.newPage();
+    await other.setViewport({width: 540, height: 960});
+    const said = [];
+    other.on("console", (m) => said.push(m.text()));
+    await other.goto(`${origin}/index.html?seed=0&trace=1&input=tests/parents-corner.txt`);
+    await other.waitForFunction(() => globalThis.pinyinrunScreenshots?.["web-parent-corner.png"], {timeout: 120000});
+    const url = await other.evaluate(() => globalThis.pinyinrunScreenshots["web-parent-corner.png"]);
+    fs.writeFileSync(path.join(shots, "web-parent-corner.png"), Buffer.from(url.split(",")[1], "base64"));
+    await fresh.close();
+  }
+
   // What a tablet downloads, compressed as a server sends it.
   let compressed = 0;
   for (const f of ["index.html", "pinyinrun.js", "pinyinrun.wasm", "pinyinrun.data", "manifest.webmanifest",
