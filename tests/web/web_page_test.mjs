@@ -4,32 +4,17 @@
 // offline that the service worker must answer.
 //   node tests/web/web_page_test.mjs SITE_DIR [SCREENSHOT_DIR]
 import fs from "node:fs";
-import http from "node:http";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
+import { ServePage, kChromium, kChromiumArgs } from "./static_server.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || path.join(here, "../../build/web"));
 const shots = process.argv[3] ? path.resolve(process.argv[3]) : "";
-const types = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
-               ".webmanifest": "application/manifest+json", ".png": "image/png", ".txt": "text/plain; charset=utf-8",
-               ".data": "application/octet-stream", ".svg": "image/svg+xml"};
-
-// The page's files, and the input scripts under /tests/.
-const server = http.createServer((req, res) => {
-  const url = new URL(req.url, "http://127.0.0.1");
-  const file = url.pathname.startsWith("/tests/") ? path.join(here, url.pathname.slice(7))
-                                                  : path.join(site, url.pathname === "/" ? "index.html" : url.pathname);
-  if (!file.startsWith(here) && !file.startsWith(site)) { res.writeHead(403).end(); return; }
-  fs.readFile(file, (err, body) => {
-    if (err) { res.writeHead(404).end(); return; }
-    res.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"}).end(body);
-  });
-});
-await new Promise((r) => server.listen(0, "127.0.0.1", r));
-const origin = `http://127.0.0.1:${server.address().port}`;
+const server = await ServePage(site);
+const origin = server.origin;
 
 let passed = 0, failed = 0;
 const check = (ok, what, detail = "") => {
@@ -38,10 +23,9 @@ const check = (ok, what, detail = "") => {
 };
 
 const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  executablePath: kChromium,
   headless: "new",
-  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--mute-audio",
-         "--autoplay-policy=no-user-gesture-required"],
+  args: kChromiumArgs,
 });
 const page = await browser.newPage();
 await page.setViewport({width: 540, height: 960});
