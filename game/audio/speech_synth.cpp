@@ -120,3 +120,10 @@ void SpeechSynth::Run() {
 }
 
 }  // namespace Vaskel
+
+namespace Vaskel {
+
+// espeak-ng makes sound files; it never speaks by itself.
+void SpeechSynth::Speak(const std::string&) {}
+
+}  // namespace Vaskel
