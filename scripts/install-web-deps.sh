@@ -6,7 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 sources="$(realpath -m "${1:-build/web-deps}")"
-packages=(emscripten chromium libstb-dev dpkg-dev)
+packages=(emscripten chromium libstb-dev dpkg-dev librsvg2-bin)
+# The browser test's driver runs on node; a node installed otherwise is kept.
+command -v npm >/dev/null || packages+=(nodejs npm)
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -35,5 +37,5 @@ if need_source zlib || need_source pcre2; then
 fi
 # The page's test drives Debian's chromium; this package brings no browser of its own.
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then
-  (cd tests/web && npm install --no-audit --no-fund --silent)
+  (cd tests/web && npm ci --no-audit --no-fund --silent)
 fi

@@ -4,7 +4,6 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>

@@ -28,10 +28,6 @@ AgentPool::~AgentPool() {
   std::erase(Live(), this);
 }
 
-void AgentPool::StartWorkersLocked() {}
-
-void AgentPool::WorkerLoop(size_t) {}
-
 // Nothing runs a submitted task: the browser's transfers are started by their callers
 // through fetch, and a task handed here would wait for an agent that never comes.
 void AgentPool::Submit(int, int, Work) {}
