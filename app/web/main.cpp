@@ -1,6 +1,7 @@
 // The game in a browser page. The page (index.html) mounts the player's store from
 // IndexedDB at /data, fetches an input script when the address names one, and passes
-// the address's seed=, trace= and input= as the desktop's --seed, --trace and --input.
+// the address's seed=, trace=, input= and server= as the desktop's --seed, --trace,
+// --input and --server.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
   bool trace = false;
   std::optional<uint64_t> seed;
   std::string inputFile;
+  std::string serverUrl;
   for (int i = 1; i < argc; ++i) {
     std::string_view a = argv[i];
     if (a == "--trace") {
@@ -86,6 +88,10 @@ int main(int argc, char** argv) {
       seed = static_cast<uint64_t>(*n);
     } else if (a == "--input" && i + 1 < argc) {
       inputFile = argv[++i];
+    } else if (a == "--server" && i + 1 < argc) {
+      serverUrl = argv[++i];
+      if (serverUrl.rfind("http://", 0) != 0 && serverUrl.rfind("https://", 0) != 0)
+        return Fail("server= needs a URL starting with http:// or https://, not \"" + serverUrl + "\"");
     } else {
       return Fail("unknown argument \"" + std::string(a) + "\"");
     }
@@ -102,6 +108,9 @@ int main(int argc, char** argv) {
   Vaskel::GameOptions options;
   options.dataDir = kDataDir;
   options.packageDir = kPackageDir;
+  // Off unless the address names one, as on the desktop; the server must allow the
+  // page's origin (CORS), since the browser asks it first.
+  options.serverUrl = serverUrl;
   if (seed) {
     options.seed = *seed;
   } else {
