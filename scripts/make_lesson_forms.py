@@ -30,30 +30,33 @@ def top_bar(title_name, title):
     return node("TopBar", rect((0, 1), (1, 1), size=(0, 230), pivot=(0.5, 1)), [], [
         back_button(),
         node(title_name, rect((0.5, 1), pos=(0, -40), size=(640, 150), pivot=(0.5, 1)), [image("Common/panel_title")],
-             [label("Text", title, 64, INK, w=620, h=150)]),
+             [label("mTitleText", title, 64, INK, w=620, h=150)]),
     ])
 
 
 # ---------------------------------------------------------------- the path
 
 def stone():
-    stars = [node("Star%d" % k, rect((1, 0.5), pos=(-300 + k * 70, 0), size=(64, 64)), [image("Common/star_off")])
+    # Gold stars on a dark plate, so they read on the yellow stone.
+    stars = [node("Star%d" % k, rect(pos=(-76 + k * 76, 0), size=(70, 70)), [image("Common/star_off")])
              for k in range(3)]
     return node("LessonStone", rect(size=(900, 200)), [image("LessonForm/stone", ray=True), button()], [
         label("mNumber", "1", 72, INK, w=140, h=160, pos=(90, 0), amin=(0, 0.5)),
-        node("mTitle", rect((0, 0.5), pos=(180, 0), size=(480, 160), pivot=(0, 0.5)), [text("", 58, INK, "MiddleLeft")]),
-    ] + stars)
+        node("mTitle", rect((0, 0.5), pos=(180, 0), size=(440, 160), pivot=(0, 0.5)), [text("", 58, INK, "MiddleLeft")]),
+        node("Stars", rect((1, 0.5), pos=(-170, 0), size=(250, 90)), [image("Common/toast_bg")], stars),
+    ])
 
 
 def path_form():
-    path = node("mList", rect((0, 0), (1, 1), pos=(0, -120), size=(0, -480)), [
+    # Below the top bar and the contrast card's place, so the card never covers a stone.
+    path = node("mList", rect((0, 0), (1, 1), pos=(0, -190), size=(0, -500)), [
         {"type": "ScrollRect", "content": "Content", "horizontal": False, "vertical": True},
         {"type": "ScrollList", "arrangement": "Vertical", "maxPerLine": 1, "rowSpace": 30, "marginTop": 20,
-         "marginBottom": 40, "horizontalAlign": "Middle", "viewPort": [1080, 1440], "item": stone()},
-    ], [node("Content", rect((0, 1), pos=(0, 0), size=(1080, 1440), pivot=(0, 1)))])
+         "marginBottom": 40, "horizontalAlign": "Middle", "viewPort": [1080, 1420], "item": stone()},
+    ], [node("Content", rect((0, 1), pos=(0, 0), size=(1080, 1420), pivot=(0, 1)))])
     contrast = node("mContrast", rect((0.5, 1), pos=(0, -250), size=(900, 160), pivot=(0.5, 1)),
-                    [image("Common/btn_pink", ray=True), button()], [
-        label("mContrastText", "", 56, WHITE, w=860, h=160)], active=False)
+                    [image("Common/btn_yellow", ray=True), button()], [
+        label("mContrastText", "", 56, INK, w=860, h=160)], active=False)
     content = node("Content", stretch(), [image("Common/bg_002", ray=True)], [
         path, top_bar("Title", "学拼音"), contrast])
     return form_root("LessonPathForm", "LessonPathForm", [content])
@@ -105,16 +108,16 @@ def speaker(name, pos, size=220):
 def hear_panel():
     slots = [letter_slot("Slot%d" % k, 170, 210, 130) for k in range(HEAR_SLOTS)]
     return node("HearPanel", stretch(), [], [
-        node("BtnSay", rect(pos=(0, 380), size=(1000, 260)), [image(color="#FFFFFF00", ray=True), button()], slots),
-        speaker("BtnSpeaker", (0, 110)),
-        label("mRule", "", 48, MUTED, w=980, h=140, pos=(0, -80)),
-        label("mCount", "", 48, MUTED, w=400, h=80, pos=(0, -200)),
-        sprite_button("BtnNext", "Common/btn_green", "▶", rect(pos=(0, -400), size=(420, 170)), 96),
+        node("BtnSay", rect(pos=(0, 260), size=(1000, 260)), [image(color="#FFFFFF00", ray=True), button()], slots),
+        speaker("BtnSpeaker", (0, -40), 260),
+        label("mRule", "", 52, INK, w=1000, h=140, pos=(0, -260)),
+        label("mCount", "", 48, MUTED, w=400, h=80, pos=(0, -380)),
+        sprite_button("BtnNext", "Common/btn_green", "▶", rect(pos=(0, -600), size=(420, 170)), 96),
     ])
 
 
 def lane(k, head):
-    return node("Lane%d" % k, rect((0.5, 1), pos=(0, -280 - k * 100), size=(900, 70), pivot=(0.5, 1)),
+    return node("Lane%d" % k, rect((0.5, 1), pos=(0, -420 - k * 110), size=(900, 70), pivot=(0.5, 1)),
                 [image("LessonForm/lane")], [
         node("Runner", rect((0, 0.5), pos=(40, 0), size=(96, 96)), [image("GameForm/UI_touxiang_%03d" % head)])])
 
@@ -123,39 +126,39 @@ def type_panel():
     slots = [letter_slot("Slot%d" % k, 80, 100, 62) for k in range(RACE_SLOTS)]
     return node("TypePanel", stretch(), [], [
         lane(0, 1), lane(1, 2), lane(2, 3),
-        node("Tiles", rect(pos=(0, 200), size=(1040, 260)), [], slots),
+        node("Tiles", rect((0.5, 1), pos=(0, -170), size=(1040, 260)), [], slots),
     ], active=False)
 
 
 def tone_panel():
     return node("TonePanel", stretch(), [], [
-        speaker("BtnToneSpeaker", (0, 400), 260),
-        label("mToneSyllable", "", 150, INK, w=900, h=200, pos=(0, 150)),
-        label("mToneCount", "", 48, MUTED, w=400, h=80, pos=(0, 20)),
+        speaker("BtnToneSpeaker", (0, 200), 260),
+        label("mToneSyllable", "", 150, INK, w=900, h=200, pos=(0, -60)),
+        label("mToneCount", "", 48, MUTED, w=400, h=80, pos=(0, -190)),
     ], active=False)
 
 
 def contrast_panel():
     return node("ContrastPanel", stretch(), [], [
-        speaker("BtnContrastSpeaker", (0, 420), 240),
-        label("mContrastName", "", 60, MUTED, w=900, h=100, pos=(0, 230)),
-        node("TypedBox", rect(pos=(0, 90), size=(520, 150)), [image("GameForm/input_box")], [
+        speaker("BtnContrastSpeaker", (0, 250), 240),
+        label("mContrastName", "", 60, MUTED, w=900, h=100, pos=(0, 70)),
+        node("TypedBox", rect(pos=(0, -70), size=(520, 150)), [image("GameForm/input_box")], [
             label("mTyped", "", 100, INK, w=500, h=150)]),
-        label("mContrastCount", "", 48, MUTED, w=400, h=80, pos=(0, -30)),
+        label("mContrastCount", "", 48, MUTED, w=400, h=80, pos=(0, -190)),
     ], active=False)
 
 
 def result_panel():
-    stars = [node("Star%d" % k, rect(pos=(-230 + k * 230, 420), size=(200, 200)), [image("Common/star_off")])
+    stars = [node("Star%d" % k, rect(pos=(-230 + k * 230, 300), size=(200, 200)), [image("Common/star_off")])
              for k in range(3)]
     return node("ResultPanel", stretch(), [], stars + [
-        label("mScore", "", 90, INK, w=900, h=140, pos=(0, 220)),
-        node("Reward", rect(pos=(0, 80), size=(420, 110)), [image("Common/toast_bg")], [
+        label("mScore", "", 90, INK, w=900, h=140, pos=(0, 100)),
+        node("Reward", rect(pos=(0, -40), size=(420, 110)), [image("Common/toast_bg")], [
             node("Icon", rect((0, 0.5), pos=(60, 0), size=(90, 90)), [image("Common/TY_tb_zuanshi")]),
             label("mReward", "", 56, WHITE, w=260, h=110, pos=(60, 0))]),
-        sprite_button("BtnNextLesson", "Common/btn_green", "下一课", rect(pos=(0, -120), size=(520, 170)), 72),
-        sprite_button("BtnAgain", "Common/btn_yellow", "再来一次", rect(pos=(0, -320), size=(520, 170)), 64),
-        sprite_button("BtnPath", "Common/btn_blue", "课程", rect(pos=(0, -520), size=(520, 170)), 64),
+        sprite_button("BtnNextLesson", "Common/btn_green", "下一课", rect(pos=(0, -240), size=(520, 170)), 72),
+        sprite_button("BtnAgain", "Common/btn_yellow", "再来一次", rect(pos=(0, -440), size=(520, 170)), 64),
+        sprite_button("BtnPath", "Common/btn_orange", "课程", rect(pos=(0, -640), size=(520, 170)), 64),
     ], active=False)
 
 

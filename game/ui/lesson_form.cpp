@@ -88,7 +88,7 @@ void LessonForm::Begin(const LessonRequest& request) {
   stars_ = reward_ = 0;
   if (request.contrast) {
     drill_.emplace(ContrastPairs(MistakeBook::Instance().Entries()));
-    SetText("Content/TopBar/Title/Text", "分一分");
+    SetText("mTitleText", "分一分");
     if (drill_->Done()) return Finish();
     SayContrast();
   } else {
@@ -102,7 +102,7 @@ void LessonForm::Begin(const LessonRequest& request) {
     session_.emplace(*lesson);
     for (const auto& item : lesson->items) PreparePinyin(item.spoken);
     for (const auto& item : lesson->drill) PreparePinyin(item.spoken);
-    SetText("Content/TopBar/Title/Text", lesson->title);
+    SetText("mTitleText", lesson->title);
     if (session_->CurrentStep() == LessonSession::Step::Hear) SayPinyin(session_->HearItem().spoken);
   }
   ShowStep();
@@ -117,8 +117,17 @@ void LessonForm::ShowPanel(const char* panel) {
   if (auto* o = GetObject("Letters")) o->SetActive(letters);
   if (auto* o = GetObject("ToneKeys")) o->SetActive(tones);
   if (auto* del = GetObject("Key_Delete")) del->SetActive(std::string_view(panel) == "ContrastPanel");
-  if (tones && session_)
-    if (auto* neutral = GetObject("Tone_0")) neutral->SetActive(session_->HasNeutralTone());
+  if (!tones || !session_) return;
+  // The neutral key only where the lesson asks for it; the keys shown stand centred.
+  std::vector<vk::engine::RectTransform*> shown;
+  for (int tone : LessonSession::ToneKeys)
+    if (auto* key = GetObject("Tone_" + std::to_string(tone))) {
+      key->SetActive(tone != 0 || session_->HasNeutralTone());
+      if (key->ActiveSelf())
+        if (auto* rt = key->GetComponent<vk::engine::RectTransform>()) shown.push_back(rt);
+    }
+  for (size_t k = 0; k < shown.size(); ++k)
+    shown[k]->anchoredPosition.x = (static_cast<float>(k) - (shown.size() - 1) / 2.0f) * (shown[k]->sizeDelta.x + 14);
 }
 
 void LessonForm::ShowStep() {
@@ -226,7 +235,7 @@ void LessonForm::ShowTone() {
 
 void LessonForm::ShowContrast() {
   ShowPanel("ContrastPanel");
-  SetText("mStep", "听一听，打出第二遍说的");
+  SetText("mStep", "打出最后听到的");
   if (drill_->Done()) return;
   SetText("mContrastName", drill_->Current().contrast);
   SetText("mTyped", Shown(drill_->Typed()));

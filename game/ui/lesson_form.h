@@ -27,9 +27,9 @@ class LessonForm : public UGuiForm {
   // Between two syllables said one after the other, so neither cuts the other off.
   static constexpr double SpeechGap = 1.1;
   // The colours of the parts on the tiles, and of a letter still to type.
-  static constexpr const char* InitialColour = "#42A5F5";
-  static constexpr const char* MedialColour = "#66BB6A";
-  static constexpr const char* FinalColour = "#EF5350";
+  static constexpr const char* InitialColour = "#1565C0";
+  static constexpr const char* MedialColour = "#2E7D32";
+  static constexpr const char* FinalColour = "#C62828";
   static constexpr const char* PaleColour = "#FFFFFF";
 
   const char* TypeName() const override { return "LessonForm"; }

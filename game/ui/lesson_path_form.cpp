@@ -48,7 +48,8 @@ void LessonPathForm::OnInit(const vk::engine::UserData& userData) {
 void LessonPathForm::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
   Refresh();
-  // The lesson due is brought into view after the list's first layout.
+  // The lesson due is brought into view after the list's first layout, the one passed
+  // before it above it.
   const auto& lessons = LessonCatalogue::Instance().Lessons();
   int next = 0;
   const int id = LessonProgress::Instance().NextLessonId(lessons);
@@ -58,7 +59,7 @@ void LessonPathForm::OnOpen(const vk::engine::UserData& userData) {
     vk::engine::Ref<LessonPathForm> self(this);
     engine->Service<vk::engine::TimerQueue>().AddTimer(0.05, [self, next] {
       if (auto* form = self.Get())
-        if (auto* list = form->List()) list->ScrollToEntry(next);
+        if (auto* list = form->List()) list->ScrollToEntry(next - 1);
     });
   }
 }
@@ -90,10 +91,9 @@ void LessonPathForm::RenderStone(int index, vk::engine::SceneObject& node) {
   SetChildText(node, "mTitle", lesson.title);
   if (auto* image = node.GetComponent<vk::engine::Image>())
     image->sprite = open ? "LessonForm/stone" : "LessonForm/stone_locked";
-  for (int k = 0; k < 3; ++k) {
-    if (auto* star = node.FindDescendant("Star" + std::to_string(k))) star->SetActive(open);
+  if (auto* plate = node.FindDescendant("Stars")) plate->SetActive(open);
+  for (int k = 0; k < 3; ++k)
     SetChildSprite(node, "Star" + std::to_string(k), k < stars ? "Common/star_on" : "Common/star_off");
-  }
   if (auto* button = node.GetComponent<vk::engine::Button>()) {
     button->onClick.RemoveAllListeners();
     vk::engine::Ref<LessonPathForm> self(this);

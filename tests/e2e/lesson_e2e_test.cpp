@@ -137,6 +137,10 @@ TEST(LessonE2E, ANewPlayerOpensTheLessonCardAndPassesTheFirstLessonByTapsAndKeys
   // Back on the path the first stone wears its stars and the second opens.
   ASSERT_TRUE(screen.Tap(UIFormId::LessonForm, "BtnPath"));
   ASSERT_TRUE(screen.WaitForFormGone(UIFormId::LessonForm, 60));
+  first = Stone(game, 0);
+  ASSERT_NE(first, nullptr);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(first->FindDescendant("Star" + std::to_string(k))->GetComponent<vk::engine::Image>()->sprite, "Common/star_on");
   second = Stone(game, 1);
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(game.Tap(second->Path()));
