@@ -12,8 +12,8 @@ namespace Vaskel {
 class LessonRace {
  public:
   // Measured by the balance tool's lesson rows against its simulated children: the
-  // four-year-old beats the slower robot in most races and the faster one in about half,
-  // and both stay well behind a child of six.
+  // four-year-old is first in three races of four, the six-year-old in every one, and no
+  // race keeps the four-year-old past a minute and a half (docs/balance.md).
   static constexpr double RobotLettersPerSecond[] = {0.28, 0.36};
   static constexpr int RobotCount = 2;
   // The robots wait for the child to find the first key.
