@@ -65,6 +65,9 @@ std::vector<std::string> CheckLessons(std::span<const GMLessonInfo> rows, const 
       if (item.spoken != expected)
         faults.push_back(at + "said \"" + item.spoken + "\", but " + (name ? "the books name it " : "it reads ") +
                          "\"" + expected + "\"");
+      // A final shown alone (iū, üē) need be no syllable; a whole syllable must be one.
+      else if (!name && !IsFinal(item.letters) && !IsReading(syllables, item))
+        faults.push_back(at + "no character is read so");
     }
     for (const auto& item : lesson.drill) {
       const std::string at = where + "drill \"" + item.toned + "\": ";

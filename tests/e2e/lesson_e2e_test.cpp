@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/speech_service.h"
+#include "engine/input_system.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "harness/form_driver.h"
@@ -183,6 +184,14 @@ TEST(LessonE2E, ALessonWithSlipsIsNotPassedAndOpensNothing) {
   ASSERT_TRUE(screen.Tap(UIFormId::LessonForm, "BtnAgain"));
   EXPECT_EQ(Lesson()->Session()->CurrentStep(), LessonSession::Step::Hear);
   EXPECT_FALSE(Lesson()->Finished());
+
+  // The phone's back key leaves the lesson for the path, then the path for home.
+  game.GetEngine().Service<vk::engine::InputSystem>().Back();
+  ASSERT_TRUE(screen.WaitForFormGone(UIFormId::LessonForm, 60));
+  EXPECT_TRUE(screen.FormOpen(UIFormId::LessonPathForm));
+  game.GetEngine().Service<vk::engine::InputSystem>().Back();
+  EXPECT_TRUE(screen.WaitForForm(UIFormId::HomeForm, 120));
+  EXPECT_TRUE(screen.WaitForFormGone(UIFormId::LessonPathForm, 60));
 }
 
 TEST(LessonE2E, AConfusionInTheMistakeBookOpensAContrastDrillThatMovesItOn) {

@@ -100,6 +100,8 @@ TEST(LessonCheckTest, EachFaultNamesTheLessonAndTheItem) {
       {Row(1, 1, "ba", "bā", "ba1", "qǜ"), "drill \"qǜ\": \"qv\" keeps the dots of ü after q"},
       {Row(1, 1, "ba", "bā", "ba1", "bá"), "drill \"bá\": no character is read so"},
       {Row(1, 1, "ba", "pā", "pa1", "bā"), "spells \"pa\", not \"ba\""},
+      {Row(1, 1, "ba", "bá", "ba2", "bā"), "item 1 \"bá\": no character is read so"},
+      {Row(1, 1, "iu|ve", "iū|üē", "iu1|ve1", "bā"), ""},
       {Row(2, 1, "ba", "bā", "ba1", "bā"), "numbered 1, 2, …; this one should be 1"},
   };
   for (const auto& c : cases) {
