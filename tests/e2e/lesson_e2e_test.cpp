@@ -153,6 +153,50 @@ TEST(LessonE2E, ANewPlayerOpensTheLessonCardAndPassesTheFirstLessonByTapsAndKeys
   EXPECT_TRUE(screen.WaitForForm(UIFormId::HomeForm, 120)) << "the path goes back home";
 }
 
+// Plays the open lesson through: every sound heard, the drill typed on the keyboard, the
+// tones chosen.
+bool PlayThrough(FormDriver& screen, GameHarness& game) {
+  while (Lesson()->Session()->CurrentStep() == LessonSession::Step::Hear)
+    if (!screen.Tap(UIFormId::LessonForm, "BtnNext")) return false;
+  for (const auto& syllable : Lesson()->Session()->GetLesson().drill) {
+    game.TypeKeys(syllable.letters);
+    game.Step(2);
+  }
+  return ChooseTones(screen, game) && Lesson()->Finished();
+}
+
+TEST(LessonE2E, TheWholePathIsPassedLessonByLessonInItsOrder) {
+  GameHarness game;
+  FormDriver screen(game);
+  ASSERT_TRUE(game.PassToHome());
+  const auto& lessons = LessonCatalogue::Instance().Lessons();
+  ASSERT_TRUE(game.Tap(screen.HomeCard(kLessonCard)->Path()));
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::LessonPathForm, 120));
+  ASSERT_TRUE(game.Tap(Stone(game, 0)->Path()));
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::LessonForm, 120));
+  bool neutral = false;
+  for (size_t k = 0; k < lessons.size(); ++k) {
+    SCOPED_TRACE(lessons[k].title);
+    ASSERT_EQ(Lesson()->Session()->GetLesson().id, lessons[k].id);
+    EXPECT_FALSE(LessonProgress::Instance().Unlocked(lessons[k].id + 1, lessons));
+    if (Lesson()->Session()->HasNeutralTone()) neutral = true;
+    ASSERT_TRUE(PlayThrough(screen, game));
+    EXPECT_EQ(Lesson()->Stars(), 3);
+    EXPECT_EQ(screen.Shown(UIFormId::LessonForm, "BtnNextLesson"), k + 1 < lessons.size()) << "none after the last";
+    if (k + 1 < lessons.size()) {
+      ASSERT_TRUE(screen.Tap(UIFormId::LessonForm, "BtnNextLesson"));
+    }
+  }
+  EXPECT_TRUE(neutral) << "the neutral tone is chosen on its own key somewhere on the path";
+  for (const auto& l : lessons) EXPECT_EQ(LessonProgress::Instance().Stars(l.id), 3) << l.title;
+  ASSERT_TRUE(screen.Tap(UIFormId::LessonForm, "BtnPath"));
+  ASSERT_TRUE(screen.Tap(UIFormId::LessonPathForm, "BtnClose"));
+  auto* card = screen.HomeCard(kLessonCard);
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->FindDescendant("mPoint")->GetComponent<vk::engine::Text>()->text,
+            std::to_string(lessons.size()) + "/" + std::to_string(lessons.size()) + "课");
+}
+
 TEST(LessonE2E, ALessonWithSlipsIsNotPassedAndOpensNothing) {
   GameHarness game;
   FormDriver screen(game);
