@@ -13,6 +13,7 @@
 #include "learning/lesson_session.h"
 #include "learning/pinyin_parts.h"
 #include "game/profile_env.h"
+#include "profile/stored_record.h"
 
 using namespace Vaskel;
 using Vaskel::test::ProfileEnv;
@@ -151,10 +152,9 @@ TEST(LessonScoreTest, StarsFromTheShareRightFirstTime) {
 TEST(LessonProgressTest, LessonsOpenInOrderAndKeepTheirBestStarsAcrossRuns) {
   std::vector<Lesson> lessons(3);
   for (int k = 0; k < 3; ++k) lessons[k].id = k + 1;
-  std::string dir;
+  test::TempDir dir;
   {
-    ProfileEnv env;
-    dir = env.DataDir();
+    ProfileEnv env(dir.Str());
     auto& p = LessonProgress::Instance();
     EXPECT_TRUE(p.Unlocked(1, lessons));
     EXPECT_FALSE(p.Unlocked(2, lessons));
@@ -169,6 +169,26 @@ TEST(LessonProgressTest, LessonsOpenInOrderAndKeepTheirBestStarsAcrossRuns) {
     EXPECT_EQ(p.NextLessonId(lessons), 2);
     env.Step(2);
   }
+  {
+    ProfileEnv again(dir.Str());
+    EXPECT_EQ(LessonProgress::Instance().Stars(1), 2);
+    EXPECT_TRUE(LessonProgress::Instance().Unlocked(2, lessons));
+  }
+}
+
+TEST(LessonProgressTest, ADamagedRecordIsKeptAsideAndThePathStartsAgain) {
+  std::vector<Lesson> lessons(2);
+  lessons[0].id = 1;
+  lessons[1].id = 2;
+  ProfileEnv env;
+  ASSERT_TRUE(WriteStoredText(LessonProgress::SaveDataKey, "{\"mList\": 7"));
+  EXPECT_EQ(LessonProgress::Instance().Stars(1), 0);
+  EXPECT_FALSE(LessonProgress::Instance().Unlocked(2, lessons));
+  std::string kept;
+  EXPECT_TRUE(ReadStoredText(std::string(LessonProgress::SaveDataKey) + ".damaged", kept));
+  EXPECT_EQ(kept, "{\"mList\": 7");
+  LessonProgress::Instance().Record(1, 3);
+  EXPECT_TRUE(LessonProgress::Instance().Unlocked(2, lessons));
 }
 
 TEST(LessonRaceTest, FirstTryIsPerSyllableAndThePlaceIsFixedAtTheFinish) {
