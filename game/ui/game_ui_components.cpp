@@ -3,6 +3,7 @@
 #include "ui/checkin_from.h"
 #include "ui/currency_ui_node.h"
 #include "ui/gift_form.h"
+#include "ui/gm_form.h"
 #include "ui/growth/drag_hero_3d.h"
 #include "ui/growth/register_growth_components.h"
 #include "ui/guide_form.h"
@@ -59,6 +60,7 @@ void RegisterGameUIComponents() {
   RegisterPlain<RestForm>("RestForm");
   RegisterPlain<LessonPathForm>("LessonPathForm");
   RegisterPlain<LessonForm>("LessonForm");
+  RegisterPlain<GMForm>("GMForm");
   RegisterScrollListComponent();
   RegisterGrowthComponents();
   vk::engine::ComponentFactory::Register(
