@@ -15,7 +15,7 @@
 #include "learning/tone_marks.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
-#include "ui/ui_change_event_args.h"
+#include "profile/ui_change_event_args.h"
 #include "ui/ui_extension.h"
 #include "util/utf8.h"
 
