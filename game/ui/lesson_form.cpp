@@ -52,7 +52,7 @@ void LessonForm::OnInit(const vk::engine::UserData& userData) {
     BindButton("Content/Keys/Letters/Key_" + key, [this, key] { OnKey(key); });
   }
   BindButton("Content/Keys/Letters/Key_Delete", [this] { OnKey("Delete"); });
-  for (int tone : LessonSession::ToneKeys)
+  for (int tone : LessonAttempt::ToneKeys)
     BindButton("Content/Keys/ToneKeys/Tone_" + std::to_string(tone), [this, tone] { OnTone(tone); });
   const std::string upper = "Content/Stage/Upper/";
   BindButton(upper + "HearPanel/BtnSay", [this] { OnSay(); });
@@ -73,14 +73,14 @@ void LessonForm::OnOpen(const vk::engine::UserData& userData) {
 
 void LessonForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
   speech_.clear();
-  session_.reset();
+  attempt_.reset();
   drill_.reset();
   UGuiForm::OnClose(isShutdown, userData);
 }
 
 void LessonForm::Begin(const LessonRequest& request) {
   request_ = request;
-  session_.reset();
+  attempt_.reset();
   drill_.reset();
   speech_.clear();
   finished_ = false;
@@ -99,11 +99,11 @@ void LessonForm::Begin(const LessonRequest& request) {
       Close(true);
       return;
     }
-    session_.emplace(*lesson);
+    attempt_.emplace(*lesson);
     for (const auto& item : lesson->items) PreparePinyin(item.spoken);
     for (const auto& item : lesson->drill) PreparePinyin(item.spoken);
     SetText("mTitleText", lesson->title);
-    if (session_->CurrentStep() == LessonSession::Step::Hear) SayPinyin(session_->HearItem().spoken);
+    if (attempt_->CurrentStep() == LessonAttempt::Step::Hear) SayPinyin(attempt_->HearItem().spoken);
   }
   ShowStep();
 }
@@ -117,12 +117,12 @@ void LessonForm::ShowPanel(const char* panel) {
   if (auto* o = GetObject("Letters")) o->SetActive(letters);
   if (auto* o = GetObject("ToneKeys")) o->SetActive(tones);
   if (auto* del = GetObject("Key_Delete")) del->SetActive(std::string_view(panel) == "ContrastPanel");
-  if (!tones || !session_) return;
+  if (!tones || !attempt_) return;
   // The neutral key only where the lesson asks for it; the keys shown stand centred.
   std::vector<vk::engine::RectTransform*> shown;
-  for (int tone : LessonSession::ToneKeys)
+  for (int tone : LessonAttempt::ToneKeys)
     if (auto* key = GetObject("Tone_" + std::to_string(tone))) {
-      key->SetActive(tone != 0 || session_->HasNeutralTone());
+      key->SetActive(tone != 0 || attempt_->HasNeutralTone());
       if (key->ActiveSelf())
         if (auto* rt = key->GetComponent<vk::engine::RectTransform>()) shown.push_back(rt);
     }
@@ -133,12 +133,12 @@ void LessonForm::ShowPanel(const char* panel) {
 void LessonForm::ShowStep() {
   if (finished_) return ShowResult();
   if (drill_) return ShowContrast();
-  if (!session_) return;
-  switch (session_->CurrentStep()) {
-    case LessonSession::Step::Hear: return ShowHear();
-    case LessonSession::Step::Type: return ShowRace();
-    case LessonSession::Step::Tone: return ShowTone();
-    case LessonSession::Step::Done: return ShowResult();
+  if (!attempt_) return;
+  switch (attempt_->CurrentStep()) {
+    case LessonAttempt::Step::Hear: return ShowHear();
+    case LessonAttempt::Step::Type: return ShowRace();
+    case LessonAttempt::Step::Tone: return ShowTone();
+    case LessonAttempt::Step::Done: return ShowResult();
   }
 }
 
@@ -157,8 +157,8 @@ void LessonForm::SetSlot(vk::engine::SceneObject* slot, const std::string& lette
 void LessonForm::ShowHear() {
   ShowPanel("HearPanel");
   SetText("mStep", "听一听");
-  const auto& lesson = session_->GetLesson();
-  const auto& item = session_->HearItem();
+  const auto& lesson = attempt_->GetLesson();
+  const auto& item = attempt_->HearItem();
   auto* say = GetObject("BtnSay");
   const auto letters = ShownLetters(item);
   const float width = letters.size() * kHearSlotW + (letters.size() - 1) * kHearGap;
@@ -174,13 +174,13 @@ void LessonForm::ShowHear() {
       rt->anchoredPosition = {-width / 2 + kHearSlotW / 2 + k * (kHearSlotW + kHearGap), 0};
   }
   SetText("mRule", lesson.rule);
-  SetText("mCount", std::to_string(session_->HearIndex() + 1) + "/" + std::to_string(lesson.items.size()));
+  SetText("mCount", std::to_string(attempt_->HearIndex() + 1) + "/" + std::to_string(lesson.items.size()));
 }
 
 void LessonForm::ShowRace() {
   ShowPanel("TypePanel");
   SetText("mStep", "打一打");
-  const auto& race = session_->Race();
+  const auto& race = attempt_->Race();
   auto* tiles = GetObject("Tiles");
   // Syllables stay whole on a row: a row breaks before a syllable that would not fit.
   float x = 0, y = 0;
@@ -228,9 +228,9 @@ void LessonForm::ShowRace() {
 void LessonForm::ShowTone() {
   ShowPanel("TonePanel");
   SetText("mStep", "选声调");
-  const auto& q = session_->ToneQuestion();
+  const auto& q = attempt_->ToneQuestion();
   SetText("mToneSyllable", Shown(q.letters));
-  SetText("mToneCount", std::to_string(session_->ToneIndex() + 1) + "/" + std::to_string(session_->GetLesson().drill.size()));
+  SetText("mToneCount", std::to_string(attempt_->ToneIndex() + 1) + "/" + std::to_string(attempt_->GetLesson().drill.size()));
 }
 
 void LessonForm::ShowContrast() {
@@ -253,11 +253,11 @@ void LessonForm::ShowResult() {
   if (auto* o = GetObject("Reward")) o->SetActive(reward_ > 0);
   const auto& lessons = LessonCatalogue::Instance().Lessons();
   bool next = false;
-  if (session_)
+  if (attempt_)
     for (size_t k = 0; k + 1 < lessons.size(); ++k)
-      if (lessons[k].id == session_->GetLesson().id) next = LessonProgress::Instance().Unlocked(lessons[k + 1].id, lessons);
+      if (lessons[k].id == attempt_->GetLesson().id) next = LessonProgress::Instance().Unlocked(lessons[k + 1].id, lessons);
   if (auto* o = GetObject("BtnNextLesson")) o->SetActive(next);
-  if (auto* o = GetObject("BtnAgain")) o->SetActive(session_.has_value());
+  if (auto* o = GetObject("BtnAgain")) o->SetActive(attempt_.has_value());
 }
 
 void LessonForm::SayLater(std::vector<std::string> toneNumbered) {
@@ -280,15 +280,15 @@ void LessonForm::SayContrast() {
 
 void LessonForm::OnSay() {
   if (drill_) return SayContrast();
-  if (!session_) return;
-  if (session_->CurrentStep() == LessonSession::Step::Hear) SayPinyin(session_->HearItem().spoken);
-  if (session_->CurrentStep() == LessonSession::Step::Tone) SayPinyin(session_->ToneQuestion().spoken);
+  if (!attempt_) return;
+  if (attempt_->CurrentStep() == LessonAttempt::Step::Hear) SayPinyin(attempt_->HearItem().spoken);
+  if (attempt_->CurrentStep() == LessonAttempt::Step::Tone) SayPinyin(attempt_->ToneQuestion().spoken);
 }
 
 void LessonForm::OnNext() {
-  if (!session_ || session_->CurrentStep() != LessonSession::Step::Hear) return;
-  session_->NextHear();
-  if (session_->CurrentStep() == LessonSession::Step::Hear) SayPinyin(session_->HearItem().spoken);
+  if (!attempt_ || attempt_->CurrentStep() != LessonAttempt::Step::Hear) return;
+  attempt_->NextHear();
+  if (attempt_->CurrentStep() == LessonAttempt::Step::Hear) SayPinyin(attempt_->HearItem().spoken);
   ShowStep();
 }
 
@@ -307,34 +307,34 @@ void LessonForm::OnKey(const std::string& key) {
     }
     return ShowStep();
   }
-  if (!session_ || session_->CurrentStep() != LessonSession::Step::Type || key.size() != 1) return;
-  auto& race = session_->Race();
+  if (!attempt_ || attempt_->CurrentStep() != LessonAttempt::Step::Type || key.size() != 1) return;
+  auto& race = attempt_->Race();
   const int syllable = race.Finished() ? -1 : race.SyllableOfLetter(race.Typed());
   if (race.Type(key[0])) {
     // Each syllable is heard as it is finished.
     if (race.Finished() || race.SyllableOfLetter(race.Typed()) != syllable)
       SayPinyin(race.Syllables()[static_cast<size_t>(syllable)].spoken);
     if (race.Finished()) {
-      session_->FinishRace();
+      attempt_->FinishRace();
       speech_.clear();
-      SayLater({"", session_->ToneQuestion().spoken});
+      SayLater({"", attempt_->ToneQuestion().spoken});
     }
   }
   ShowStep();
 }
 
 void LessonForm::OnTone(int tone) {
-  if (!session_ || session_->CurrentStep() != LessonSession::Step::Tone) return;
-  const LessonItem asked = session_->ToneQuestion();
-  if (!session_->ChooseTone(tone)) {
+  if (!attempt_ || attempt_->CurrentStep() != LessonAttempt::Step::Tone) return;
+  const LessonItem asked = attempt_->ToneQuestion();
+  if (!attempt_->ChooseTone(tone)) {
     // The tone chosen, then the right one: the child hears the difference.
     speech_.clear();
-    SayLater({LessonSession::WithTone(asked, tone), asked.spoken});
+    SayLater({LessonAttempt::WithTone(asked, tone), asked.spoken});
     return;
   }
-  if (session_->CurrentStep() == LessonSession::Step::Done) return Finish();
+  if (attempt_->CurrentStep() == LessonAttempt::Step::Done) return Finish();
   speech_.clear();
-  SayLater({asked.spoken, session_->ToneQuestion().spoken});
+  SayLater({asked.spoken, attempt_->ToneQuestion().spoken});
   ShowStep();
 }
 
@@ -350,13 +350,13 @@ void LessonForm::Finish() {
     if (!drill_->Attempts().empty()) MistakeBook::Instance().RecordBattle(drill_->Attempts(), MistakeBook::Today());
     return ShowStep();
   }
-  score_ = session_->Score();
+  score_ = attempt_->Score();
   stars_ = score_.Stars();
-  LessonProgress::Instance().Record(session_->GetLesson().id, stars_);
+  LessonProgress::Instance().Record(attempt_->GetLesson().id, stars_);
   // Paid as a race of the same share right and the same place is.
   auto& players = PlayerService::Instance();
   const int level = players.UserData() ? players.UserData()->mPlayerLevel : 0;
-  const GameResult r = GameService::ComputeResult(static_cast<float>(score_.Share()), session_->Race().Place(), level);
+  const GameResult r = GameService::ComputeResult(static_cast<float>(score_.Share()), attempt_->Race().Place(), level);
   reward_ = r.reward;
   if (r.reward > 0) players.AddGold(r.reward, true);
   if (r.exp > 0) players.SetExp(r.exp);
@@ -365,10 +365,10 @@ void LessonForm::Finish() {
 }
 
 void LessonForm::OnNextLesson() {
-  if (!session_) return;
+  if (!attempt_) return;
   const auto& lessons = LessonCatalogue::Instance().Lessons();
   for (size_t k = 0; k + 1 < lessons.size(); ++k)
-    if (lessons[k].id == session_->GetLesson().id) return Begin(LessonRequest{lessons[k + 1].id});
+    if (lessons[k].id == attempt_->GetLesson().id) return Begin(LessonRequest{lessons[k + 1].id});
 }
 
 void LessonForm::OnAgain() { Begin(request_); }
@@ -392,8 +392,8 @@ void LessonForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
       else if (k.key == "Backspace") OnKey("Delete");
       else if (k.key.size() == 1 && k.key[0] >= '0' && k.key[0] <= '4') OnTone(k.key[0] - '0');
     }
-  if (session_ && !finished_ && session_->CurrentStep() == LessonSession::Step::Type) {
-    session_->Race().Advance(elapseSeconds);
+  if (attempt_ && !finished_ && attempt_->CurrentStep() == LessonAttempt::Step::Type) {
+    attempt_->Race().Advance(elapseSeconds);
     ShowRace();
   }
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "learning/contrast_drill.h"
-#include "learning/lesson_session.h"
+#include "learning/lesson_attempt.h"
 #include "ui/u_gui_form.h"
 
 namespace Vaskel {
@@ -43,7 +43,7 @@ class LessonForm : public UGuiForm {
   void OnAgain();
   void OnBtnCloseClick();
 
-  const LessonSession* Session() const { return session_ ? &*session_ : nullptr; }
+  const LessonAttempt* Attempt() const { return attempt_ ? &*attempt_ : nullptr; }
   const ContrastDrill* Drill() const { return drill_ ? &*drill_ : nullptr; }
   bool Finished() const { return finished_; }
   const LessonScore& Score() const { return score_; }
@@ -71,7 +71,7 @@ class LessonForm : public UGuiForm {
   void SetSlot(vk::engine::SceneObject* slot, const std::string& letter, const char* colour, bool filled);
 
   LessonRequest request_;
-  std::optional<LessonSession> session_;
+  std::optional<LessonAttempt> attempt_;
   std::optional<ContrastDrill> drill_;
   std::vector<std::pair<double, std::string>> speech_;  // when to say, what
   double clock_ = 0;

@@ -55,8 +55,8 @@ bool Said(const std::string& text) {
 // Taps every tone key of the lesson's drill, the right one unless `wrongAt` names the
 // question to answer wrong first.
 bool ChooseTones(FormDriver& screen, GameHarness& game, int wrongAt = -1) {
-  for (int q = 0; Lesson() && Lesson()->Session()->CurrentStep() == LessonSession::Step::Tone; ++q) {
-    const int tone = Lesson()->Session()->ToneQuestion().tone;
+  for (int q = 0; Lesson() && Lesson()->Attempt()->CurrentStep() == LessonAttempt::Step::Tone; ++q) {
+    const int tone = Lesson()->Attempt()->ToneQuestion().tone;
     if (q == wrongAt && !screen.Tap(UIFormId::LessonForm, "Tone_" + std::to_string(tone == 4 ? 1 : tone + 1)))
       return false;
     if (!screen.Tap(UIFormId::LessonForm, "Tone_" + std::to_string(tone))) return false;
@@ -92,7 +92,7 @@ TEST(LessonE2E, ANewPlayerOpensTheLessonCardAndPassesTheFirstLessonByTapsAndKeys
   ASSERT_TRUE(game.Tap(first->Path()));
   ASSERT_TRUE(screen.WaitForForm(UIFormId::LessonForm, 120));
   ASSERT_NE(Lesson(), nullptr);
-  const auto& lesson = Lesson()->Session()->GetLesson();
+  const auto& lesson = Lesson()->Attempt()->GetLesson();
   EXPECT_EQ(lesson.id, 1);
 
   // Hear and see: each sound said as it shows, its tiles coloured as a final.
@@ -106,7 +106,7 @@ TEST(LessonE2E, ANewPlayerOpensTheLessonCardAndPassesTheFirstLessonByTapsAndKeys
   EXPECT_TRUE(Said("e4")) << "the last sound was said";
 
   // Type it: on-screen keys for the first syllable, the real keyboard for the rest.
-  ASSERT_EQ(Lesson()->Session()->CurrentStep(), LessonSession::Step::Type);
+  ASSERT_EQ(Lesson()->Attempt()->CurrentStep(), LessonAttempt::Step::Type);
   EXPECT_TRUE(screen.Shown(UIFormId::LessonForm, "Key_a"));
   EXPECT_FALSE(screen.Shown(UIFormId::LessonForm, "Tone_1"));
   const auto& drill = lesson.drill;
@@ -118,7 +118,7 @@ TEST(LessonE2E, ANewPlayerOpensTheLessonCardAndPassesTheFirstLessonByTapsAndKeys
   game.Step(2);
 
   // Choose the tone: the letters give way to the tone keys.
-  ASSERT_EQ(Lesson()->Session()->CurrentStep(), LessonSession::Step::Tone);
+  ASSERT_EQ(Lesson()->Attempt()->CurrentStep(), LessonAttempt::Step::Tone);
   EXPECT_TRUE(screen.Shown(UIFormId::LessonForm, "Tone_1"));
   EXPECT_FALSE(screen.Shown(UIFormId::LessonForm, "Key_a"));
   EXPECT_FALSE(screen.Shown(UIFormId::LessonForm, "Tone_0")) << "no neutral tone in this lesson";
@@ -146,7 +146,7 @@ TEST(LessonE2E, ANewPlayerOpensTheLessonCardAndPassesTheFirstLessonByTapsAndKeys
   ASSERT_NE(second, nullptr);
   ASSERT_TRUE(game.Tap(second->Path()));
   ASSERT_TRUE(screen.WaitForForm(UIFormId::LessonForm, 120));
-  EXPECT_EQ(Lesson()->Session()->GetLesson().id, 2);
+  EXPECT_EQ(Lesson()->Attempt()->GetLesson().id, 2);
   ASSERT_TRUE(screen.Tap(UIFormId::LessonForm, "BtnClose"));
   ASSERT_TRUE(screen.WaitForFormGone(UIFormId::LessonForm, 60));
   ASSERT_TRUE(screen.Tap(UIFormId::LessonPathForm, "BtnClose"));
@@ -156,9 +156,9 @@ TEST(LessonE2E, ANewPlayerOpensTheLessonCardAndPassesTheFirstLessonByTapsAndKeys
 // Plays the open lesson through: every sound heard, the drill typed on the keyboard, the
 // tones chosen.
 bool PlayThrough(FormDriver& screen, GameHarness& game) {
-  while (Lesson()->Session()->CurrentStep() == LessonSession::Step::Hear)
+  while (Lesson()->Attempt()->CurrentStep() == LessonAttempt::Step::Hear)
     if (!screen.Tap(UIFormId::LessonForm, "BtnNext")) return false;
-  for (const auto& syllable : Lesson()->Session()->GetLesson().drill) {
+  for (const auto& syllable : Lesson()->Attempt()->GetLesson().drill) {
     game.TypeKeys(syllable.letters);
     game.Step(2);
   }
@@ -177,9 +177,9 @@ TEST(LessonE2E, TheWholePathIsPassedLessonByLessonInItsOrder) {
   bool neutral = false;
   for (size_t k = 0; k < lessons.size(); ++k) {
     SCOPED_TRACE(lessons[k].title);
-    ASSERT_EQ(Lesson()->Session()->GetLesson().id, lessons[k].id);
+    ASSERT_EQ(Lesson()->Attempt()->GetLesson().id, lessons[k].id);
     EXPECT_FALSE(LessonProgress::Instance().Unlocked(lessons[k].id + 1, lessons));
-    if (Lesson()->Session()->HasNeutralTone()) neutral = true;
+    if (Lesson()->Attempt()->HasNeutralTone()) neutral = true;
     ASSERT_TRUE(PlayThrough(screen, game));
     EXPECT_EQ(Lesson()->Stars(), 3);
     EXPECT_EQ(screen.Shown(UIFormId::LessonForm, "BtnNextLesson"), k + 1 < lessons.size()) << "none after the last";
@@ -207,14 +207,14 @@ TEST(LessonE2E, ALessonWithSlipsIsNotPassedAndOpensNothing) {
   ASSERT_TRUE(screen.WaitForForm(UIFormId::LessonPathForm, 120));
   ASSERT_TRUE(game.Tap(Stone(game, 0)->Path()));
   ASSERT_TRUE(screen.WaitForForm(UIFormId::LessonForm, 120));
-  const auto drill = Lesson()->Session()->GetLesson().drill;
-  while (Lesson()->Session()->CurrentStep() == LessonSession::Step::Hear) ASSERT_TRUE(screen.Tap(UIFormId::LessonForm, "BtnNext"));
+  const auto drill = Lesson()->Attempt()->GetLesson().drill;
+  while (Lesson()->Attempt()->CurrentStep() == LessonAttempt::Step::Hear) ASSERT_TRUE(screen.Tap(UIFormId::LessonForm, "BtnNext"));
   // A wrong letter before each of the first two syllables, then a wrong tone twice.
   for (size_t k = 0; k < drill.size(); ++k) {
     game.TypeKeys((k < 2 ? "z" : "") + drill[k].letters);
     game.Step(40);
   }
-  ASSERT_EQ(Lesson()->Session()->CurrentStep(), LessonSession::Step::Tone);
+  ASSERT_EQ(Lesson()->Attempt()->CurrentStep(), LessonAttempt::Step::Tone);
   ASSERT_TRUE(ChooseTones(screen, game, 0));
   ASSERT_TRUE(Lesson()->Finished());
   const auto score = Lesson()->Score();
@@ -226,7 +226,7 @@ TEST(LessonE2E, ALessonWithSlipsIsNotPassedAndOpensNothing) {
   EXPECT_FALSE(LessonProgress::Instance().Unlocked(2, LessonCatalogue::Instance().Lessons()));
   // Again starts the lesson afresh.
   ASSERT_TRUE(screen.Tap(UIFormId::LessonForm, "BtnAgain"));
-  EXPECT_EQ(Lesson()->Session()->CurrentStep(), LessonSession::Step::Hear);
+  EXPECT_EQ(Lesson()->Attempt()->CurrentStep(), LessonAttempt::Step::Hear);
   EXPECT_FALSE(Lesson()->Finished());
 
   // The phone's back key leaves the lesson for the path, then the path for home.

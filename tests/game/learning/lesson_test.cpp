@@ -10,7 +10,7 @@
 #include "learning/lesson_check.h"
 #include "learning/lesson_progress.h"
 #include "learning/lesson_race.h"
-#include "learning/lesson_session.h"
+#include "learning/lesson_attempt.h"
 #include "learning/pinyin_parts.h"
 #include "game/profile_env.h"
 #include "profile/stored_record.h"
@@ -223,29 +223,29 @@ TEST(LessonRaceTest, RobotsWaitForTheChildsFirstKey) {
   EXPECT_EQ(race.Place(), 1);
 }
 
-TEST(LessonSessionTest, HearThenTypeThenChooseTonesAndScoreFirstTries) {
-  LessonSession s(MakeLesson({"mā", "ma", "mà"}));
-  EXPECT_EQ(s.CurrentStep(), LessonSession::Step::Hear);
+TEST(LessonAttemptTest, HearThenTypeThenChooseTonesAndScoreFirstTries) {
+  LessonAttempt s(MakeLesson({"mā", "ma", "mà"}));
+  EXPECT_EQ(s.CurrentStep(), LessonAttempt::Step::Hear);
   EXPECT_EQ(s.HearItem().toned, "bā");
   s.NextHear();
   EXPECT_EQ(s.HearItem().toned, "pó");
   s.FinishRace();
-  EXPECT_EQ(s.CurrentStep(), LessonSession::Step::Hear) << "no race before the sounds are heard";
+  EXPECT_EQ(s.CurrentStep(), LessonAttempt::Step::Hear) << "no race before the sounds are heard";
   s.NextHear();
-  ASSERT_EQ(s.CurrentStep(), LessonSession::Step::Type);
+  ASSERT_EQ(s.CurrentStep(), LessonAttempt::Step::Type);
   s.FinishRace();
-  EXPECT_EQ(s.CurrentStep(), LessonSession::Step::Type) << "the race is not over";
+  EXPECT_EQ(s.CurrentStep(), LessonAttempt::Step::Type) << "the race is not over";
   TypeAll(s.Race(), "mamamxa");  // one slip in the third syllable
   s.FinishRace();
-  ASSERT_EQ(s.CurrentStep(), LessonSession::Step::Tone);
+  ASSERT_EQ(s.CurrentStep(), LessonAttempt::Step::Tone);
   EXPECT_TRUE(s.HasNeutralTone());
   EXPECT_TRUE(s.ChooseTone(1));
   EXPECT_FALSE(s.ChooseTone(1)) << "the second is neutral";
-  EXPECT_EQ(LessonSession::WithTone(s.ToneQuestion(), 1), "ma1");
-  EXPECT_EQ(LessonSession::WithTone(s.ToneQuestion(), 0), "ma5");
+  EXPECT_EQ(LessonAttempt::WithTone(s.ToneQuestion(), 1), "ma1");
+  EXPECT_EQ(LessonAttempt::WithTone(s.ToneQuestion(), 0), "ma5");
   EXPECT_TRUE(s.ChooseTone(0));
   EXPECT_TRUE(s.ChooseTone(4));
-  EXPECT_EQ(s.CurrentStep(), LessonSession::Step::Done);
+  EXPECT_EQ(s.CurrentStep(), LessonAttempt::Step::Done);
   const auto score = s.Score();
   EXPECT_EQ(score.right, 4);
   EXPECT_EQ(score.total, 6);

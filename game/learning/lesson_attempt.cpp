@@ -1,15 +1,15 @@
-#include "learning/lesson_session.h"
+#include "learning/lesson_attempt.h"
 
 #include <algorithm>
 
 namespace Vaskel {
 
-LessonSession::LessonSession(Lesson lesson) : lesson_(std::move(lesson)) {
+LessonAttempt::LessonAttempt(Lesson lesson) : lesson_(std::move(lesson)) {
   race_.emplace(lesson_.drill);
   if (lesson_.items.empty()) step_ = Step::Type;
 }
 
-void LessonSession::NextHear() {
+void LessonAttempt::NextHear() {
   if (step_ != Step::Hear) return;
   if (++hearIndex_ >= static_cast<int>(lesson_.items.size())) {
     hearIndex_ = static_cast<int>(lesson_.items.size()) - 1;
@@ -17,15 +17,15 @@ void LessonSession::NextHear() {
   }
 }
 
-void LessonSession::FinishRace() {
+void LessonAttempt::FinishRace() {
   if (step_ == Step::Type && race_->Finished()) step_ = lesson_.drill.empty() ? Step::Done : Step::Tone;
 }
 
-bool LessonSession::HasNeutralTone() const {
+bool LessonAttempt::HasNeutralTone() const {
   return std::any_of(lesson_.drill.begin(), lesson_.drill.end(), [](const LessonItem& d) { return d.tone == 0; });
 }
 
-bool LessonSession::ChooseTone(int tone) {
+bool LessonAttempt::ChooseTone(int tone) {
   if (step_ != Step::Tone) return false;
   if (tone != ToneQuestion().tone) {
     toneMissed_ = true;
@@ -40,11 +40,11 @@ bool LessonSession::ChooseTone(int tone) {
   return true;
 }
 
-std::string LessonSession::WithTone(const LessonItem& item, int tone) {
+std::string LessonAttempt::WithTone(const LessonItem& item, int tone) {
   return item.letters + std::to_string(tone == 0 ? 5 : tone);
 }
 
-LessonScore LessonSession::Score() const {
+LessonScore LessonAttempt::Score() const {
   LessonScore s;
   s.right = race_->SyllablesRightFirstTime() + tonesRightFirstTime_;
   s.total = static_cast<int>(lesson_.drill.size()) * 2;

@@ -12,13 +12,13 @@ namespace Vaskel {
 // One lesson played through its three steps: hear and see each sound, type the drill in
 // a race, then choose the tone of each drilled syllable as it is said. Only what is
 // right the first time counts towards the stars; a wrong tone may be chosen again.
-class LessonSession {
+class LessonAttempt {
  public:
   enum class Step { Hear, Type, Tone, Done };
   // The tone keys, in the order they stand on the keyboard; 0 is the neutral tone.
   static constexpr int ToneKeys[] = {1, 2, 3, 4, 0};
 
-  explicit LessonSession(Lesson lesson);
+  explicit LessonAttempt(Lesson lesson);
 
   const Lesson& GetLesson() const { return lesson_; }
   Step CurrentStep() const { return step_; }
