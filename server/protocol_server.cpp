@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "request_decoding.h"
 #include "server_codec.h"
 
 namespace pinyinrun_server {
@@ -18,7 +19,6 @@ namespace pinyinrun_server {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr size_t kMaxEnvelopeBytes = 1u << 20;
 constexpr int kMaxDelayMs = 10000;
 
 std::mutex gLogMutex;
@@ -37,15 +37,6 @@ void Refuse(httplib::Response& res, int status, const std::string& why) {
   LogLine("refused (" + std::to_string(status) + "): " + why);
   res.status = status;
   res.set_content(why + "\n", "text/plain; charset=utf-8");
-}
-
-// The envelope's member as text, whether it came as a string or a number.
-std::string Member(const Json& envelope, const char* name) {
-  auto it = envelope.find(name);
-  if (it == envelope.end()) return "";
-  if (it->is_string()) return it->get<std::string>();
-  if (it->is_number()) return it->dump();
-  return "";
 }
 
 // A file under the root, or nullopt for a name that leaves it or names no file.
@@ -112,37 +103,32 @@ void ProtocolServer::AddRoutes() {
   http_->Post(R"(/(?:[A-Za-z0-9_\-]+/)*([A-Za-z0-9_]+)\.action)", [this](const httplib::Request& req,
                                                                         httplib::Response& res) {
     const std::string command = req.matches[1];
-    if (req.get_header_value("lib-encoding") != "libVaskelZip")
-      return Refuse(res, 400, command + ": the lib-encoding header is missing or not libVaskelZip");
-    if (!req.has_param("requestMsg")) return Refuse(res, 400, command + ": the form has no requestMsg field");
-    const std::string packed = req.get_param_value("requestMsg");
-    auto zipped = Base64Decode(packed);
-    if (!zipped) return Refuse(res, 400, command + ": requestMsg is not Base64");
-    auto text = Gunzip(*zipped, kMaxEnvelopeBytes);
-    if (!text) return Refuse(res, 400, command + ": requestMsg is not a GZip stream of at most 1 MiB");
-    Json envelope = Json::parse(*text, nullptr, false);
-    if (envelope.is_discarded() || !envelope.is_object())
-      return Refuse(res, 400, command + ": the envelope is not a JSON object");
-    if (Member(envelope, "mCommand") != command)
-      return Refuse(res, 400, command + ": the envelope names the command \"" + Member(envelope, "mCommand") + "\"");
-    const std::string sequence = Member(envelope, "mTimestamp");
+    std::optional<std::string> form;
+    if (req.has_param("requestMsg")) form = req.get_param_value("requestMsg");
+    std::string why;
+    auto request = DecodeRequest(command, req.get_header_value("lib-encoding"), form, why);
+    if (!request) return Refuse(res, 400, why);
+    const std::string& sequence = request->sequence;
     LogLine("command " + command + " #" + sequence + " from " + req.remote_addr);
-    store_.LogCommand({NowSeconds(), command, sequence, *text});
+    store_.LogCommand({NowSeconds(), command, sequence, request->text});
 
+    const Json& envelope = request->envelope;
     Json data = envelope.contains("mData") ? envelope["mData"] : Json::object();
     Json msg = Json::object();
     msg["mCommand"] = command;
     msg["mTimestamp"] = sequence;
+    Json answerData;
     if (command == "time") {
-      msg["mData"] = Json{{"mValue", options_.timeValue ? *options_.timeValue : std::to_string(NowSeconds())}};
+      answerData = Json{{"mValue", options_.timeValue ? *options_.timeValue : std::to_string(NowSeconds())}};
     } else if (command == "findCondition") {
       Json list = Json::array();
       for (auto [id, value] : store_.Conditions()) list.push_back(Json{{"mId", id}, {"mValue", value}});
-      msg["mData"] = Json{{"mValue", std::move(list)}};
+      answerData = Json{{"mValue", std::move(list)}};
     } else {
-      msg["mData"] = data;  // every other command is answered with its own data
+      answerData = data;  // every other command is answered with its own data
     }
-    std::string answer = Json{{"responseMsg", msg}}.dump();
+    std::string answer = AnswerText(command, *request, answerData);
+    msg["mData"] = std::move(answerData);
 
     std::string fault;
     if (options_.allowFaults && data.is_object()) {

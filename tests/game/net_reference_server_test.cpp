@@ -33,12 +33,15 @@ TEST(ReferenceServerTest, RefusesMalformedRequestsWithTheirCause) {
     std::map<std::string, std::string> headers;
     long status;
   };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const std::string escape = "files/%2e%2e/" + env.Dir().Path().filename().string() + "/secret.txt";
   std::vector<Case> cases = {
       {server.Url("time.action"), form(R"({"mCommand":"time"})"), {}, 400},  // no lib-encoding header
       {server.Url("time.action"), vk::fw::Bytes{'x', '=', '1'}, zip, 400},
       {server.Url("time.action"), form("not json"), zip, 400},
       {server.Url("time.action"), form(R"({"mCommand":"findMail"})"), zip, 400},
+      // A request of a few hundred bytes that unpacks to data nested 100,000 deep.
+      {server.Url("echo.action"), form(R"({"mCommand":"echo","mData":)" + deep + "}"), zip, 400},
       {server.Url("files/none.txt"), std::nullopt, {}, 404},
       {server.Url(escape), std::nullopt, {}, 404},
       {server.Url("cut/ok.txt"), std::nullopt, {}, 404},  // faults are off
