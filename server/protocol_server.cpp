@@ -1,7 +1,9 @@
 #include "protocol_server.h"
 
-#include <httplib.h>
+#include "connection_guard.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -39,6 +41,12 @@ void Refuse(httplib::Response& res, int status, const std::string& why) {
   res.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
+// A NUL ends the name the file system sees ("ok.txt%00.png" would serve ok.txt), and
+// no file the server serves has a control character in its name.
+bool HasControlCharacter(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
 // A file under the root, or nullopt for a name that leaves it or names no file.
 std::optional<std::filesystem::path> FileUnder(const std::filesystem::path& root, const std::string& name) {
   if (root.empty() || name.empty() || name.find("..") != std::string::npos || name.front() == '/')
@@ -62,9 +70,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 }  // namespace
 
 ProtocolServer::ProtocolServer(ServerOptions options, ServerStore& store)
-    : options_(std::move(options)), store_(store), http_(std::make_unique<httplib::Server>()) {
-  // Idle connections are let go soon, so stopping never waits long for them.
-  http_->set_keep_alive_timeout(1);
+    : options_(std::move(options)), store_(store), http_(std::make_unique<GuardedHttpServer>(ConnectionLimits{})) {
   // A form is Base64 of at most a mebibyte of GZip; anything far larger is refused unread.
   http_->set_payload_max_length(4u << 20);
   AddRoutes();
@@ -73,8 +79,10 @@ ProtocolServer::ProtocolServer(ServerOptions options, ServerStore& store)
 ProtocolServer::~ProtocolServer() { Stop(); }
 
 int ProtocolServer::Bind() {
-  if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-  return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                                      : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  if (port > 0) http_->WidenBacklog(SOMAXCONN);
+  return port;
 }
 
 bool ProtocolServer::Run() {
@@ -92,6 +100,7 @@ bool ProtocolServer::Run() {
   bool ok = http_->listen_after_bind();
   stopRequested_ = true;
   watcher.join();
+  http_->StopConnections();
   return ok;
 }
 
@@ -110,7 +119,7 @@ void ProtocolServer::AddRoutes() {
     if (!request) return Refuse(res, 400, why);
     const std::string& sequence = request->sequence;
     LogLine("command " + command + " #" + sequence + " from " + req.remote_addr);
-    store_.LogCommand({NowSeconds(), command, sequence, request->text});
+    store_.LogCommand({0, NowSeconds(), command, sequence, request->text});
 
     const Json& envelope = request->envelope;
     Json data = envelope.contains("mData") ? envelope["mData"] : Json::object();
@@ -171,6 +180,7 @@ void ProtocolServer::AddRoutes() {
 
   auto serveFile = [this](const httplib::Request& req, httplib::Response& res, bool cut) {
     const std::string name = req.matches[1];
+    if (HasControlCharacter(name)) return Refuse(res, 400, "a file name holds no control characters");
     auto path = FileUnder(options_.files, name);
     if (!path) return Refuse(res, 404, "no file \"" + name + "\"");
     auto content = ReadFile(*path);
@@ -198,10 +208,27 @@ void ProtocolServer::AddRoutes() {
     if (!options_.allowFaults) return Refuse(res, 404, "faults are not allowed");
     serveFile(req, res, true);
   });
-  http_->Get("/commands", [this](const httplib::Request&, httplib::Response& res) {
+  // The log holds every client's envelopes, so it is served only when asked for; in
+  // pages, so that a long log is never loaded whole.
+  if (!options_.serveCommands) return;
+  http_->Get("/commands", [this](const httplib::Request& req, httplib::Response& res) {
+    constexpr int64_t kMaxPage = 1000;
+    auto number = [&](const char* name, int64_t fallback) -> std::optional<int64_t> {
+      if (!req.has_param(name)) return fallback;
+      const std::string text = req.get_param_value(name);
+      int64_t v = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (ec != std::errc() || end != text.data() + text.size() || v < 0) return std::nullopt;
+      return v;
+    };
+    auto after = number("after", 0);
+    auto limit = number("limit", kMaxPage);
+    if (!after || !limit || *limit == 0 || *limit > kMaxPage)
+      return Refuse(res, 400, "commands: after must be a row id and limit from 1 to " + std::to_string(kMaxPage));
     Json list = Json::array();
-    for (const auto& c : store_.Commands())
-      list.push_back(Json{{"command", c.command}, {"sequence", c.sequence}, {"envelope", c.envelope}});
+    for (const auto& c : store_.Commands(*after, static_cast<int>(*limit)))
+      list.push_back(
+          Json{{"id", c.id}, {"command", c.command}, {"sequence", c.sequence}, {"envelope", c.envelope}});
     res.set_content(list.dump(), "application/json");
   });
 }
