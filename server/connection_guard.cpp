@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -167,6 +168,10 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
 void GuardedHttpServer::Admit(int fd) {
   auto c = std::make_unique<Connection>();
   c->fd = fd;
+  // An answer goes out as a head and a body; without this the body waits for the
+  // client's delayed acknowledgement of the head, some 40 ms on every kept-alive request.
+  int one = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   sockaddr_storage addr{};
   socklen_t len = sizeof addr;
   if (::getpeername(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {

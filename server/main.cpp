@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: pinyinrun-server [--host ADDRESS] [--port N] [--db FILE] [--files DIR] [--condition ID=VALUE]...\n"
     "                        [--time VALUE] [--allow-faults] [--exit-after SECONDS] [--serve-commands]\n"
-    "                        [--log-rows N] [--log-bytes N]\n"
+    "                        [--log-rows N] [--log-bytes N] [--quiet]\n"
     "  --host ADDRESS      address to listen on (default 127.0.0.1, loopback only)\n"
     "  --port N            port to listen on; 0 (the default) takes a free one\n"
     "  --db FILE           SQLite database for the conditions and the command log (default: in memory)\n"
@@ -24,6 +24,7 @@ constexpr const char* kUsage =
     "  --serve-commands    serve the command log under /commands (it holds every client's envelopes)\n"
     "  --log-rows N        keep at most N commands in the log, dropping the oldest (default 10000)\n"
     "  --log-bytes N       keep at most N bytes of envelopes in the log, dropping the oldest (default 64 MiB)\n"
+    "  --quiet             print refusals only, not every command and download\n"
     "The first line on the output is \"listening on http://ADDRESS:PORT/\".\n";
 
 pinyinrun_server::ProtocolServer* gServer = nullptr;
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--allow-faults") {
       options.allowFaults = true;
+    } else if (a == "--quiet") {
+      options.quiet = true;
     } else if (a == "--serve-commands") {
       options.serveCommands = true;
     } else if (a == "--log-rows" || a == "--log-bytes") {

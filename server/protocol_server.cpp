@@ -118,7 +118,7 @@ void ProtocolServer::AddRoutes() {
     auto request = DecodeRequest(command, req.get_header_value("lib-encoding"), form, why);
     if (!request) return Refuse(res, 400, why);
     const std::string& sequence = request->sequence;
-    LogLine("command " + command + " #" + sequence + " from " + req.remote_addr);
+    if (!options_.quiet) LogLine("command " + command + " #" + sequence + " from " + req.remote_addr);
     store_.LogCommand({0, NowSeconds(), command, sequence, request->text});
 
     const Json& envelope = request->envelope;
@@ -185,7 +185,8 @@ void ProtocolServer::AddRoutes() {
     if (!path) return Refuse(res, 404, "no file \"" + name + "\"");
     auto content = ReadFile(*path);
     if (!content) return Refuse(res, 500, "cannot read \"" + name + "\"");
-    LogLine(std::string(cut ? "cut download " : "download ") + name + " (" + std::to_string(content->size()) +
+    if (!options_.quiet)
+      LogLine(std::string(cut ? "cut download " : "download ") + name + " (" + std::to_string(content->size()) +
             " bytes)");
     if (!cut) {
       res.set_content(*content, "application/octet-stream");

@@ -23,6 +23,7 @@ struct ServerOptions {
   double exitAfterSeconds = 0;  // 0: run until stopped
   // Serves GET /commands (the command log, every client's envelopes) when set.
   bool serveCommands = false;
+  bool quiet = false;  // print refusals only
 };
 
 // The game's protocol over HTTP: POST <base>/<command>.action with the form field
