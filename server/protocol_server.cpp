@@ -187,7 +187,7 @@ void ProtocolServer::AddRoutes() {
     if (!content) return Refuse(res, 500, "cannot read \"" + name + "\"");
     if (!options_.quiet)
       LogLine(std::string(cut ? "cut download " : "download ") + name + " (" + std::to_string(content->size()) +
-            " bytes)");
+              " bytes)");
     if (!cut) {
       res.set_content(*content, "application/octet-stream");
       return;
