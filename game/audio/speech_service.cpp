@@ -3,7 +3,6 @@
 #include <chrono>
 #include <thread>
 
-#include "learning/pinyin_dictionary.h"
 #include "engine/log.h"
 #include "framework/sound.h"
 #include "profile/gm_dictionary_data.h"
@@ -11,7 +10,6 @@
 #include "audio/sound_extension.h"
 #include "util/gm_debug.h"
 #include "audio/speech_synth.h"
-#include "util/utf8.h"
 
 namespace Vaskel {
 
@@ -68,10 +66,9 @@ void SpeechService::Say(const std::string& text) {
   Prepare(text);
 }
 
-void SpeechService::SayLevel(const std::string& text) {
-  Say(text);
-  for (const auto& ch : SplitUtf8(text))
-    if (IsHanCharacter(ch.codePoint)) Prepare(std::string(ch.bytes));
+void SpeechService::SayLevel(const SpokenText& level) {
+  Say(level.whole);
+  for (const auto& part : level.parts) Prepare(part);
 }
 
 void SpeechService::Play(const std::string& text) {

@@ -67,6 +67,7 @@ std::string PinyinDictionary::ToKeys(std::string_view pinyin) {
 void PinyinDictionary::LoadFromText(std::string_view syllables, std::string_view readings) {
   syllables_.clear();
   readings_.clear();
+  toned_.clear();
   std::istringstream s{std::string(syllables)};
   for (std::string line; std::getline(s, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -81,8 +82,10 @@ void PinyinDictionary::LoadFromText(std::string_view syllables, std::string_view
     const auto chars = SplitUtf8(std::string_view(line).substr(0, tab));
     if (chars.size() != 1 || !chars[0].valid) continue;
     auto& keys = readings_[chars[0].codePoint];
+    auto& toned = toned_[chars[0].codePoint];
     std::istringstream words(line.substr(tab + 1));
     for (std::string w; words >> w;) {
+      if (std::find(toned.begin(), toned.end(), w) == toned.end()) toned.push_back(w);
       std::string k = ToKeys(w);
       if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(std::move(k));
     }
@@ -107,6 +110,11 @@ bool PinyinDictionary::Load(const std::string& packageDir, std::string& error) {
 std::vector<std::string> PinyinDictionary::KeyReadings(char32_t character) const {
   auto it = readings_.find(character);
   return it == readings_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::vector<std::string> PinyinDictionary::TonedReadings(char32_t character) const {
+  auto it = toned_.find(character);
+  return it == toned_.end() ? std::vector<std::string>{} : it->second;
 }
 
 }  // namespace Vaskel

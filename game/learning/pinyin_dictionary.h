@@ -24,6 +24,8 @@ class PinyinDictionary {
   // The readings of one character as a keyboard types them ("xing", "hang"), each once;
   // empty for a character the database does not read.
   std::vector<std::string> KeyReadings(char32_t character) const;
+  // Its readings as written, with tone marks ("háng", "xíng"), in the file's order.
+  std::vector<std::string> TonedReadings(char32_t character) const;
   bool Loaded() const { return !syllables_.empty(); }
 
   // "lǜ" -> "lv", "Píng" -> "ping", "guo3" -> "guo": tone marks and digits dropped, ü as v.
@@ -31,7 +33,7 @@ class PinyinDictionary {
 
  private:
   std::set<std::string> syllables_;
-  std::unordered_map<char32_t, std::vector<std::string>> readings_;
+  std::unordered_map<char32_t, std::vector<std::string>> readings_, toned_;
 };
 
 // True for a code point of the CJK ideograph blocks (unified, extensions, compatibility).

@@ -1,7 +1,10 @@
 #include "learning/word_list_importer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
+#include "learning/tone_marks.h"
 #include "util/utf8.h"
 
 namespace Vaskel {
@@ -96,6 +99,7 @@ bool ReadEntry(std::string_view line, const PinyinDictionary& dictionary, WordEn
     return false;
   }
   std::vector<std::string> keys;
+  std::vector<std::optional<int>> tones;
   if (!pinyinPart.empty()) {
     for (const auto& s : SplitSyllables(pinyinPart)) {
       std::string k = PinyinDictionary::ToKeys(s);
@@ -104,6 +108,7 @@ bool ReadEntry(std::string_view line, const PinyinDictionary& dictionary, WordEn
         return false;
       }
       keys.push_back(std::move(k));
+      tones.push_back(WrittenTone(s));
     }
     if (keys.size() != chars.size()) {
       reason = std::to_string(chars.size()) + "个字配了" + std::to_string(keys.size()) + "个音节";
@@ -125,10 +130,35 @@ bool ReadEntry(std::string_view line, const PinyinDictionary& dictionary, WordEn
   }
   entry.text = std::string(textPart);
   entry.spell = Join(keys, "|");
+  // Written with tones anywhere, a syllable without one is the neutral tone ("mā ma").
+  if (std::any_of(tones.begin(), tones.end(), [](const auto& t) { return t.has_value(); })) {
+    std::vector<std::string> toned;
+    for (size_t i = 0; i < keys.size(); ++i) toned.push_back(MarkTone(keys[i], tones[i].value_or(0)));
+    entry.toned = Join(toned, "|");
+  } else {
+    entry.toned = ChooseTonedSpelling(entry.text, entry.spell, dictionary);
+  }
   return true;
 }
 
 }  // namespace
+
+std::string ChooseTonedSpelling(std::string_view text, std::string_view spell, const PinyinDictionary& dictionary) {
+  const auto chars = SplitUtf8(text);
+  const auto keys = SplitSyllables(spell);
+  std::vector<std::string> toned;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::string chosen;
+    if (i < chars.size())
+      for (const auto& reading : dictionary.TonedReadings(chars[i].codePoint))
+        if (PinyinDictionary::ToKeys(reading) == keys[i]) {
+          chosen = reading;
+          break;
+        }
+    toned.push_back(chosen.empty() ? MarkTone(keys[i], 0) : chosen);
+  }
+  return Join(toned, "|");
+}
 
 std::string WordListImport::Report() const {
   std::string out;

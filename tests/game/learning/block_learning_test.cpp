@@ -12,7 +12,8 @@ namespace {
 
 // The block modes learn like the road races: the syllables typed wrong go to the
 // mistake book with what was typed instead, and the voice says the text at the start
-// and each character as its syllable is done.
+// and each syllable as it is done: by its toned pinyin, or a text without one (the
+// fixture's own) by its characters.
 class BlockLearningTest : public BlockBattleTest {
  protected:
   struct Entry {
@@ -55,7 +56,7 @@ TEST_F(BlockLearningTest, AHitBrickWordSentWrongIsInTheBookWithTheWordSentAndOnl
   Submit("HAU");
   Submit("hao");
   ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 10 * 60));
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你", "好"}));
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"ni3 hao3", "ni3", "hao3"}));
   EXPECT_EQ(Book(), (std::vector<Entry>{{"hao", 1, {"hau"}}}));
 
   // Again, right at the first try on the same day: the book keeps its review day.
