@@ -68,6 +68,7 @@ void PinyinDictionary::LoadFromText(std::string_view syllables, std::string_view
   syllables_.clear();
   readings_.clear();
   toned_.clear();
+  todayCount_.clear();
   std::istringstream s{std::string(syllables)};
   for (std::string line; std::getline(s, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -81,14 +82,21 @@ void PinyinDictionary::LoadFromText(std::string_view syllables, std::string_view
     if (tab == std::string::npos) continue;
     const auto chars = SplitUtf8(std::string_view(line).substr(0, tab));
     if (chars.size() != 1 || !chars[0].valid) continue;
-    auto& keys = readings_[chars[0].codePoint];
-    auto& toned = toned_[chars[0].codePoint];
-    std::istringstream words(line.substr(tab + 1));
-    for (std::string w; words >> w;) {
-      if (std::find(toned.begin(), toned.end(), w) == toned.end()) toned.push_back(w);
-      std::string k = ToKeys(w);
-      if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(std::move(k));
-    }
+    const char32_t c = chars[0].codePoint;
+    auto& keys = readings_[c];
+    auto& toned = toned_[c];
+    const auto others = line.find('\t', tab + 1);
+    auto add = [&](const std::string& part) {
+      std::istringstream words(part);
+      for (std::string w; words >> w;) {
+        if (std::find(toned.begin(), toned.end(), w) == toned.end()) toned.push_back(w);
+        std::string k = ToKeys(w);
+        if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(std::move(k));
+      }
+    };
+    add(line.substr(tab + 1, others == std::string::npos ? std::string::npos : others - tab - 1));
+    todayCount_[c] = toned.size();
+    if (others != std::string::npos) add(line.substr(others + 1));
   }
 }
 
@@ -115,6 +123,13 @@ std::vector<std::string> PinyinDictionary::KeyReadings(char32_t character) const
 std::vector<std::string> PinyinDictionary::TonedReadings(char32_t character) const {
   auto it = toned_.find(character);
   return it == toned_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::vector<std::string> PinyinDictionary::TodayReadings(char32_t character) const {
+  auto it = toned_.find(character);
+  if (it == toned_.end()) return {};
+  const size_t n = todayCount_.count(character) ? todayCount_.at(character) : it->second.size();
+  return {it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(std::min(n, it->second.size()))};
 }
 
 }  // namespace Vaskel

@@ -43,8 +43,10 @@ struct WordListImport {
 
 // Reads a word list a parent or teacher wrote: UTF-8 text or CSV, one entry a line,
 // the characters and optionally their pinyin ("苹果,ping|guo", "苹果,píng guǒ" or
-// "苹果"). A file with any bad line is refused whole, with every bad line's number and
-// reason; nothing of it is taken.
+// "苹果"). Each syllable given must be a reading of its character (with its tone, when
+// one is given); a bare word needs characters of one reading today. A CSV's first line
+// naming its columns is skipped. A file with any bad line is refused whole, with every
+// bad line's number and reason; nothing of it is taken.
 // The toned spelling of a text typed `spell` where no tones were given: each
 // character's first reading with those keys (today's standard one first), else the
 // keys unmarked.
