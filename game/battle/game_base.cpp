@@ -91,8 +91,12 @@ void GameBase::ResetData() {
   toned_.clear();
   mistakesRecorded_ = false;
   if (UsesStackEvents()) {
-    tally_.Reset(wordList, kPunctuation);
     const std::string written = LevelTones::Instance().Toned(contentText);
+    std::vector<std::string> characters;
+    for (const auto& ch : SplitUtf8(contentText))
+      if (IsHanCharacter(ch.codePoint)) characters.emplace_back(ch.bytes);
+    tally_.Reset(wordList, kPunctuation, characters,
+                 StringUtils::GetArray<std::string>(written, '|').value_or(std::vector<std::string>{}));
     if (ToneDisplay::Enabled()) {
       auto toned = StringUtils::GetArray<std::string>(written, '|');
       if (toned && toned->size() == wordList.size()) toned_ = std::move(*toned);

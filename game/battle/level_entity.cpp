@@ -207,7 +207,7 @@ void LevelEntity::AddAI(int roadType, const std::string& text, const std::string
     if (!toned_.empty()) toned = SplitSyllables(toned_);
     if (toned.size() != syllables.size()) toned.clear();
   }
-  if (!isAi) tally_.Reset(syllables, Punctuation);
+  if (!isAi) tally_.Reset(syllables, Punctuation, characters, toned_.empty() ? std::vector<std::string>{} : SplitSyllables(toned_));
   for (size_t k = 0; k < syllables.size(); ++k) {
     std::vector<std::string> syllable = SplitCharacters(syllables[k]);
     const std::vector<std::string> shown = toned.empty() ? syllable : DisplayLetters(syllables[k], toned[k]);

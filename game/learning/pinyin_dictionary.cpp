@@ -132,4 +132,24 @@ std::vector<std::string> PinyinDictionary::TodayReadings(char32_t character) con
   return {it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(std::min(n, it->second.size()))};
 }
 
+std::optional<std::pair<std::string, std::string>> PinyinDictionary::CharacterReading(const std::string& keys) const {
+  char32_t pick = 0;
+  std::string reading;
+  bool pickAlone = false;
+  for (const auto& [c, toned] : toned_) {
+    if (c < 0x4E00 || c > 0x9FFF) continue;
+    const auto today = TodayReadings(c);
+    auto it = std::find_if(today.begin(), today.end(), [&](const std::string& r) { return ToKeys(r) == keys; });
+    if (it == today.end()) continue;
+    const bool alone = today.size() == 1;
+    if (pick == 0 || (alone && !pickAlone) || (alone == pickAlone && c < pick)) {
+      pick = c;
+      reading = *it;
+      pickAlone = alone;
+    }
+  }
+  if (pick == 0) return std::nullopt;
+  return std::make_pair(EncodeUtf8(pick), reading);
+}
+
 }  // namespace Vaskel

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vaskel {
@@ -32,6 +33,10 @@ class PinyinDictionary {
   // Only those of today's standard dictionary (or, for a character it lacks, of the
   // older ones): what a character is read as in school.
   std::vector<std::string> TodayReadings(char32_t character) const;
+  // A character read `keys` today, and that reading ("师", "shī"): one of the common
+  // block read so alone where there is one, the first by code point, so the choice is
+  // the same each run. Nothing when no character is read so.
+  std::optional<std::pair<std::string, std::string>> CharacterReading(const std::string& keys) const;
   bool Loaded() const { return !syllables_.empty(); }
 
   // "lǜ" -> "lv", "Píng" -> "ping", "guo3" -> "guo": tone marks and digits dropped, ü as v.

@@ -353,6 +353,9 @@ TEST_F(RoadRaceTest, ALevelTypedWithAKnownMistakeIsInTheMistakeBookOnDiskTheFram
   EXPECT_EQ(stored["mList"][0]["mBox"], 1);
   EXPECT_EQ(stored["mList"][0]["mDueDay"], MistakeBook::Today() + 1);
   EXPECT_EQ(stored["mList"][0]["mConfusions"][0]["mTyped"], "lu");
+  // What was missed, as the tiles wrote it, so the review brings back this character.
+  EXPECT_EQ(stored["mList"][0]["mToned"], "lǜ");
+  EXPECT_EQ(stored["mList"][0]["mCharacter"], "绿");
 }
 
 TEST_F(RoadRaceTest, TheVoiceIsHandedTheTonedPinyinOfTheTilesNotTheCharacters) {
