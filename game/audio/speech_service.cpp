@@ -8,6 +8,7 @@
 #include "profile/gm_dictionary_data.h"
 #include "startup/game_entry.h"
 #include "audio/sound_extension.h"
+#include "learning/spoken_sentences.h"
 #include "util/gm_debug.h"
 #include "audio/speech_synth.h"
 
@@ -67,8 +68,24 @@ void SpeechService::Say(const std::string& text) {
 }
 
 void SpeechService::SayLevel(const SpokenText& level) {
+  level_ = level.whole;
   Say(level.whole);
   for (const auto& part : level.parts) Prepare(part);
+}
+
+void SpeechService::SayLevelAgain() { Say(level_); }
+
+void SpeechService::SayInstruction(const std::string& shown) {
+  if (!Enabled()) return;
+  const std::string toned = SpokenSentences::Instance().Toned(shown);
+  if (toned.empty()) {
+    const std::string plain = SpokenSentences::PlainText(shown);
+    if (!plain.empty() && unsaid_.size() < MaxAskedKept && unsaid_.insert(plain).second)
+      GMDebug::Log("SpeechService: no pinyin for \"" + plain + "\"; it is not said");
+    return;
+  }
+  const SpokenText spoken = SpokenLevel(shown, toned);
+  Say(spoken.whole);
 }
 
 void SpeechService::Play(const std::string& text) {

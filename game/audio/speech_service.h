@@ -42,6 +42,11 @@ class SpeechService : public Singleton<SpeechService> {
   // A level's syllables at its start: said as one text, and each made ahead (during
   // the countdown), so it sounds the moment it is typed.
   void SayLevel(const SpokenText& level);
+  // The level's text again, as at its start (a tap on it).
+  void SayLevelAgain();
+  // A sentence the game shows (a tip, a toast, a question), by its toned pinyin from
+  // the package; one that has none is not said, rather than said wrongly.
+  void SayInstruction(const std::string& shown);
   // Main thread, each frame of a battle: plays what the speech thread has finished.
   void Update();
   // Texts the speech thread is still making: the game keeps running frames to play them.
@@ -69,6 +74,8 @@ class SpeechService : public Singleton<SpeechService> {
   void Keep(const std::string& text, std::vector<uint8_t> wave);
 
   SpeechSynth* synth_ = nullptr;  // the process's one synthesiser, once used
+  std::string level_;             // the level's whole text as said at its start
+  std::set<std::string> unsaid_;  // sentences without pinyin, logged once each
   std::vector<std::string> asked_;
   std::map<std::string, uint64_t> cached_;  // text -> when it was last used
   uint64_t uses_ = 0;

@@ -20,6 +20,8 @@
 #include "learning/mistake_book.h"
 #include "profile/gm_dictionary_data.h"
 #include "audio/speech_service.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
 #include "learning/tone_display.h"
 #include <nlohmann/json.hpp>
 #include "startup/game_entry.h"
@@ -361,6 +363,8 @@ TEST_F(RoadRaceTest, ALevelTypedWithAKnownMistakeIsInTheMistakeBookOnDiskTheFram
 TEST_F(RoadRaceTest, TheVoiceIsHandedTheTonedPinyinOfTheTilesNotTheCharacters) {
   constexpr int kBankLevel = 56;  // 我去银行: 行 is háng here, though alone it is mostly xíng
   auto& speech = SpeechService::Instance();
+  // Past the first race's guide, whose tips are said too.
+  for (const char* key : {GuideEunm::GuideKey_0, GuideEunm::GuideKey_1}) GuideService::Instance().StorageGuide(key, true);
   // Tiles showing the typed letters change nothing of what is said.
   GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 0, false);
   StartBattle(GameMode::MatchMode, kBankLevel);

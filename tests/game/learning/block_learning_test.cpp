@@ -5,6 +5,8 @@
 #include "profile/gm_dictionary_data.h"
 #include "learning/mistake_book.h"
 #include "audio/speech_service.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
 #include "learning/tone_display.h"
 
 namespace Vaskel::test {
@@ -35,6 +37,9 @@ class BlockLearningTest : public BlockBattleTest {
 
 TEST_F(BlockLearningTest, AStackVerseTypedWithTwoMistakesPutsThoseSyllablesInTheBookAndIsSpoken) {
   UseLevel<GMLevelInfo4>(GameMode::StackMode, "我爱你。", "wo|ai|ni。");
+  // Past the stack guide, whose tips are said too.
+  for (const char* key : {GuideEunm::GuideKey_0, GuideEunm::GuideKey_1, GuideEunm::GuideKey_2, GuideEunm::GuideKey_3})
+    GuideService::Instance().StorageGuide(key, true);
   ASSERT_NO_FATAL_FAILURE(Start(GameMode::StackMode));
   auto& speech = SpeechService::Instance();
   EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"我爱你。"}));
@@ -42,7 +47,8 @@ TEST_F(BlockLearningTest, AStackVerseTypedWithTwoMistakesPutsThoseSyllablesInThe
   for (const char* key : {"w", "u", "o", "a", "i", "x", "n", "i"}) Submit(key);
   ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 5 * 60));
   EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"我爱你。", "我", "爱", "你"}));
+  // The winner's ribbon is said with the win.
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"我爱你。", "我", "爱", "你", "di4 yi1 ming2"}));
   EXPECT_EQ(Book(), (std::vector<Entry>{{"wo", 1, {"wu"}}, {"ni", 1, {"x"}}}));
   EXPECT_EQ(MistakeBook::Instance().Find("wo")->mDueDay, MistakeBook::Today() + 1);
 }
