@@ -110,6 +110,7 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
     if (auto* obj = root.FindDescendant(name)) {
       auto* button = obj->GetComponent<vk::engine::Button>();
       if (!button) button = obj->AddComponent<vk::engine::Button>();
+      if (auto* image = obj->GetComponent<vk::engine::Image>()) image->raycastTarget = true;
       button->onClick.AddListener([] { SpeechService::Instance().SayLevelAgain(); });
     }
   if (showKeyboardInputField)
