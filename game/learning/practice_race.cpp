@@ -216,7 +216,9 @@ PracticeCard MakePracticeCard(int due, int races, std::optional<int> daysAhead) 
   card.races = races;
   card.open = due >= PracticeRace::MinimumDue && races > 0;
   if (card.open)
-    card.caption = "复习" + std::to_string(due) + "个" + (races > 1 ? "·" + std::to_string(races) + "场" : "");
+    // The card's title says 复习 already; the pill holds some four characters.
+    card.caption = races > 1 ? std::to_string(due) + "个·" + std::to_string(races) + "场"
+                             : "复习" + std::to_string(due) + "个";
   else if (daysAhead && *daysAhead <= 1)
     card.caption = "明天复习";
   else if (daysAhead)

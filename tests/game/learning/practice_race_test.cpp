@@ -122,7 +122,7 @@ TEST(PracticeRaceTest, TheCardOpensFromOneDueAndSaysHowManyRaces) {
   };
   const Case cases[] = {
       {1, 1, std::nullopt, true, "复习1个"},
-      {9, 3, 1, true, "复习9个·3场"},
+      {9, 3, 1, true, "9个·3场"},
       {0, 0, 1, false, "明天复习"},
       {0, 0, 8, false, "8天后复习"},
       {0, 0, std::nullopt, false, "打错的拼音来这里复习"},
@@ -198,7 +198,7 @@ TEST_F(PracticeDayTest, ALongVerseDueFirstAndSyllablesNoLevelHoldsAreAllReviewed
   ASSERT_TRUE(card.open);
   EXPECT_EQ(card.due, 9);
   ASSERT_GE(card.races, 2) << "the verse runs alone";
-  EXPECT_EQ(card.caption, "复习9个·" + std::to_string(card.races) + "场");
+  EXPECT_EQ(card.caption, "9个·" + std::to_string(card.races) + "场");
 
   ASSERT_TRUE(PracticeRace::Instance().Begin());
   EXPECT_EQ(PracticeRace::Instance().Text().covered, (std::vector<std::string>{"chuang"})) << "the most overdue first";
