@@ -77,15 +77,14 @@ void SpeechService::SayLevelAgain() { Say(level_); }
 
 void SpeechService::SayInstruction(const std::string& shown) {
   if (!Enabled()) return;
-  const std::string toned = SpokenSentences::Instance().Toned(shown);
-  if (toned.empty()) {
+  const auto syllables = VoiceSyllables(SpokenSentences::Instance().Toned(shown));
+  if (syllables.empty()) {
     const std::string plain = SpokenSentences::PlainText(shown);
     if (!plain.empty() && unsaid_.size() < MaxAskedKept && unsaid_.insert(plain).second)
       GMDebug::Log("SpeechService: no pinyin for \"" + plain + "\"; it is not said");
     return;
   }
-  const SpokenText spoken = SpokenLevel(shown, toned);
-  Say(spoken.whole);
+  Say(VoiceText(syllables));
 }
 
 void SpeechService::Play(const std::string& text) {

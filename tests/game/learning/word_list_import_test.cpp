@@ -7,6 +7,7 @@
 #include "learning/word_list_importer.h"
 #include "learning/word_list_store.h"
 #include "game/profile_env.h"
+#include "harness/game_harness.h"
 
 namespace Vaskel {
 namespace {
@@ -165,6 +166,26 @@ TEST(WordListStore, NamesComeFromTheFileName) {
   EXPECT_EQ(WordListName("words.txt"), "words");
   const std::string longName(100, 'x');
   EXPECT_EQ(WordListName(longName + ".txt").size(), WordListStore::MaxNameBytes);
+}
+
+}  // namespace
+}  // namespace Vaskel
+
+namespace Vaskel {
+namespace {
+
+// A list kept before its entries had their toned spelling gets the readings an import
+// would choose when the game reads it, so the voice says it by its pinyin.
+TEST(WordListStoreTones, AListKeptWithoutTonesGetsThemWhenRead) {
+  test::GameHarness game;
+  ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain", 1200));
+  auto& store = WordListStore::Instance();
+  std::string error;
+  ASSERT_TRUE(store.Add("旧词表", {{"银行", "yin|hang", ""}, {"绿色", "lv|se", ""}}, error)) << error;
+  store.Reload();
+  ASSERT_EQ(store.Lists().size(), 1u);
+  EXPECT_EQ(store.Lists()[0].entries[0].toned, "yín|háng");
+  EXPECT_EQ(store.Lists()[0].entries[1].toned, "lǜ|sè");
 }
 
 }  // namespace
