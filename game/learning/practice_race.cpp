@@ -107,11 +107,22 @@ PracticeText JoinWords(const std::vector<const LevelWord*>& words) {
 PracticePlan BuildPracticePlan(const std::vector<DueSyllable>& due, const std::vector<LevelWord>& words,
                                int maxLetters) {
   PracticePlan plan;
-  // The best hold each due syllable can have; only holders that good cover it.
+  // How well each word holds each due syllable, worked out once: a child back after
+  // weeks may have hundreds due.
+  std::vector<std::vector<int>> hold(words.size(), std::vector<int>(due.size(), 0));
   std::vector<int> best(due.size(), 0);
-  for (size_t d = 0; d < due.size(); ++d)
-    for (const auto& w : words) best[d] = std::max(best[d], Holds(w, due[d]));
-  auto covers = [&](const LevelWord& w, size_t d) { return best[d] > 0 && Holds(w, due[d]) == best[d]; };
+  for (size_t w = 0; w < words.size(); ++w)
+    for (size_t d = 0; d < due.size(); ++d) {
+      hold[w][d] = Holds(words[w], due[d]);
+      best[d] = std::max(best[d], hold[w][d]);
+    }
+  // Only holders as good as the best available cover a syllable.
+  std::vector<std::vector<size_t>> covering(words.size());
+  for (size_t w = 0; w < words.size(); ++w)
+    for (size_t d = 0; d < due.size(); ++d)
+      if (best[d] > 0 && hold[w][d] == best[d]) covering[w].push_back(d);
+  auto wordIndex = [&](const LevelWord* w) { return static_cast<size_t>(w - words.data()); };
+  auto covers = [&](const LevelWord& w, size_t d) { return best[d] > 0 && hold[wordIndex(&w)][d] == best[d]; };
 
   std::vector<bool> covered(due.size(), false);
   for (size_t d = 0; d < due.size(); ++d)
@@ -123,10 +134,11 @@ PracticePlan BuildPracticePlan(const std::vector<DueSyllable>& due, const std::v
   for (;;) {
     const LevelWord* pick = nullptr;
     int pickNew = 0;
-    for (const auto& w : words) {
+    for (size_t i = 0; i < words.size(); ++i) {
+      const LevelWord& w = words[i];
       if (w.letters <= 0) continue;
       int fresh = 0;
-      for (size_t d = 0; d < due.size(); ++d) fresh += !covered[d] && covers(w, d);
+      for (size_t d : covering[i]) fresh += !covered[d];
       if (fresh == 0) continue;
       // More syllables per letter, compared without division; the shorter when even.
       if (!pick || fresh * pick->letters > pickNew * w.letters ||
@@ -137,17 +149,15 @@ PracticePlan BuildPracticePlan(const std::vector<DueSyllable>& due, const std::v
     }
     if (!pick) break;
     chosen.push_back(pick);
-    for (size_t d = 0; d < due.size(); ++d) covered[d] = covered[d] || covers(*pick, d);
+    for (size_t d : covering[wordIndex(pick)]) covered[d] = true;
   }
   // A word taken early can be made needless by later ones (大 once 大象 came for
   // xiang): the longest such go first.
   std::vector<const LevelWord*> byLength = chosen;
   std::stable_sort(byLength.begin(), byLength.end(), [](const LevelWord* a, const LevelWord* b) { return a->letters > b->letters; });
   for (const auto* w : byLength) {
-    const bool needless = std::all_of(due.begin(), due.end(), [&](const DueSyllable& d) {
-      const size_t i = static_cast<size_t>(&d - due.data());
-      if (!covers(*w, i)) return true;
-      return std::any_of(chosen.begin(), chosen.end(), [&](const LevelWord* o) { return o != w && covers(*o, i); });
+    const bool needless = std::all_of(covering[wordIndex(w)].begin(), covering[wordIndex(w)].end(), [&](size_t d) {
+      return std::any_of(chosen.begin(), chosen.end(), [&](const LevelWord* o) { return o != w && covers(*o, d); });
     });
     if (needless) chosen.erase(std::find(chosen.begin(), chosen.end(), w));
   }
@@ -184,9 +194,10 @@ PracticePlan BuildPracticePlan(const std::vector<DueSyllable>& due, const std::v
   for (size_t r = 0; r < races.size(); ++r) raceOrder[r] = r;
   std::stable_sort(raceOrder.begin(), raceOrder.end(), [&](size_t a, size_t b) { return firstDue[a] < firstDue[b]; });
   for (size_t r : raceOrder) {
-    auto words = races[r];
-    std::stable_sort(words.begin(), words.end(), [](const LevelWord* a, const LevelWord* b) { return a->letters < b->letters; });
-    PracticeText text = JoinWords(words);
+    auto raceWords = races[r];
+    std::stable_sort(raceWords.begin(), raceWords.end(),
+                     [](const LevelWord* a, const LevelWord* b) { return a->letters < b->letters; });
+    PracticeText text = JoinWords(raceWords);
     text.covered = coveredBy[r];
     plan.races.push_back(std::move(text));
   }
