@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs on Debian 12 and unpacks the sources of the C
-# libraries it compiles for the browser (zlib, PCRE2) from Debian's source packages:
+# libraries it compiles for the browser (zlib, PCRE2, libmd) from Debian's source packages:
 # emscripten's own ports download from elsewhere, which a build must not depend on.
 #   scripts/install-web-deps.sh [SOURCE_DIR]   (default build/web-deps)
 set -euo pipefail
@@ -23,7 +23,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 need_source() { ! ls -d "$sources"/"$1"-[0-9]*/ >/dev/null 2>&1; }
-if need_source zlib || need_source pcre2; then
+if need_source zlib || need_source pcre2 || need_source libmd; then
   # Source packages come from the same archive as the binary ones.
   if ! grep -rqs "deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/ &&
      ! grep -rqsE "^Types:.*deb-src" /etc/apt/sources.list.d/; then
@@ -33,7 +33,7 @@ if need_source zlib || need_source pcre2; then
   fi
   [ "$updated" -eq 1 ] || $SUDO apt-get update
   mkdir -p "$sources"
-  (cd "$sources" && for s in zlib pcre2; do need_source "$s" || continue; apt-get source --download-only -q "$s" && dpkg-source -x "$(ls "$s"_*.dsc | head -1)"; done)
+  (cd "$sources" && for s in zlib pcre2 libmd; do need_source "$s" || continue; apt-get source --download-only -q "$s" && dpkg-source -x "$(ls "$s"_*.dsc | head -1)"; done)
 fi
 # The page's test drives Debian's chromium; this package brings no browser of its own.
 if [ ! -d tests/web/node_modules/puppeteer-core ]; then

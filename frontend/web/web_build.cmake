@@ -9,8 +9,9 @@ if(NOT IS_DIRECTORY "${PINYINRUN_WEB_PACKAGE}/Assets")
 endif()
 file(GLOB ZLIB_DIR LIST_DIRECTORIES true ${PINYINRUN_WEB_DEPS}/zlib-[0-9]*)
 file(GLOB PCRE2_DIR LIST_DIRECTORIES true ${PINYINRUN_WEB_DEPS}/pcre2-[0-9]*)
-if(NOT ZLIB_DIR OR NOT PCRE2_DIR)
-  message(FATAL_ERROR "zlib or PCRE2 sources missing in ${PINYINRUN_WEB_DEPS}: run scripts/install-web-deps.sh")
+file(GLOB LIBMD_DIR LIST_DIRECTORIES true ${PINYINRUN_WEB_DEPS}/libmd-[0-9]*)
+if(NOT ZLIB_DIR OR NOT PCRE2_DIR OR NOT LIBMD_DIR)
+  message(FATAL_ERROR "zlib, PCRE2 or libmd sources missing in ${PINYINRUN_WEB_DEPS}: run scripts/install-web-deps.sh")
 endif()
 
 # Header-only libraries of the machine, seen through a folder of their own so the
@@ -42,6 +43,15 @@ target_link_libraries(web_pcre2 INTERFACE pcre2-8-static)
 target_include_directories(web_pcre2 SYSTEM INTERFACE ${CMAKE_BINARY_DIR}/pcre2)
 target_compile_definitions(web_pcre2 INTERFACE PCRE2_STATIC)
 add_library(PkgConfig::PCRE2 ALIAS web_pcre2)
+# SHA-256 alone from libmd, for the package manifest's hashes; its build's config.h
+# holds nothing this file needs.
+file(WRITE ${CMAKE_BINARY_DIR}/libmd-config/config.h "")
+add_library(web_libmd STATIC ${LIBMD_DIR}/src/sha2.c)
+target_compile_definitions(web_libmd PRIVATE SHA256_ONLY)
+target_include_directories(web_libmd PRIVATE ${CMAKE_BINARY_DIR}/libmd-config)
+target_include_directories(web_libmd SYSTEM PUBLIC ${LIBMD_DIR}/include)
+target_compile_options(web_libmd PRIVATE -w)
+
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 # The game throws and catches where input is bad; the browser's own exception
