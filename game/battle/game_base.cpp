@@ -127,19 +127,21 @@ void GameBase::ShowCountDown(float time) {
 
 void GameBase::OnCountDown() {
   cutDown = {};
-  if (countDownIdx < CountDownSteps) {
-    if (auto* ui = GameEntry::UI())
-      UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Combo, countDownStr[countDownIdx], {}, false));
-    if (countDownIdx == CountDownSteps - 1) {
-      Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::ShowKeyBoard));
-      GuideService::Instance().TestingGuide();
-    }
-    ShowCountDown(1);
-  } else {
-    Fire(std::make_shared<GameStateChangeEventArgs>(GameState::Resume));
-    GameStart();
-  }
+  if (countDownIdx >= CountDownSteps) return;
+  if (auto* ui = GameEntry::UI())
+    UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Combo, countDownStr[countDownIdx], {}, false));
+  const bool go = countDownIdx == CountDownSteps - 1;
   ++countDownIdx;
+  if (!go) {
+    ShowCountDown(1);
+    return;
+  }
+  // Play begins with "GO" and the keyboard in one step: a quick child who answers GO
+  // at once must not lose the first letters to a second of waiting nobody sees.
+  Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::ShowKeyBoard));
+  GuideService::Instance().TestingGuide();
+  Fire(std::make_shared<GameStateChangeEventArgs>(GameState::Resume));
+  GameStart();
 }
 
 void GameBase::RestartGame() {

@@ -34,6 +34,10 @@ class LevelEntity : public Entity {
   // Robots decide on frames whose count is a multiple of this.
   static constexpr int RobotFrameInterval = 15;
   static constexpr float CatchDistance = 1.2f;
+  // Where the pursuit's robot starts; it walks one unit a step from there, so it
+  // catches the player once it has made (−1 − ChaserStartX) − 1 steps more than the
+  // player has typed letters right.
+  static constexpr float ChaserStartX = -3;
 
   // The level now shown; none while no real level is.
   static LevelEntity* Instance() { return s_instance; }
@@ -93,6 +97,8 @@ class LevelEntity : public Entity {
   void RegisterCube(RoadCubeEntity& cube);
   bool FillPunctuation(int raiseRoad, bool isAiRoad);
   int FillRoadFor(int cubeRoad) const;
+  // The index of the road's last cube shown; 0 while none is.
+  int LastRaisedCube(int roadType) const;
   void RobotSteps();
   void CheckCatch();
   bool ChooseLevelText(std::string& text, std::string& spell) const;

@@ -235,8 +235,8 @@ TEST_F(GameServiceTest, SkinsNeverRepeatNorTakeThePlayersHero) {
 }
 
 // The base's letter check as the stack mode uses it, on the game's clock: the keyboard
-// comes with "GO", 3.1 seconds after the reset, and letters count from play on, at 4.1.
-TEST_F(GameServiceTest, LettersCountOnlyAfterTheCountdown) {
+// and play come with "GO", 3.1 seconds after the reset.
+TEST_F(GameServiceTest, LettersCountFromGoOn) {
   StackGame stack;
   stack.CubeWords = {{0, "a"}, {1, "b"}, {2, "，"}, {3, "c"}, {4, "d"}};
   auto words = stack.CubeWords;
@@ -246,10 +246,7 @@ TEST_F(GameServiceTest, LettersCountOnlyAfterTheCountdown) {
   stack.InputWord("a");
   EXPECT_EQ(stack.playerMoveIndex, 0) << "a key before GO counted";
   game.Step(static_cast<int>(0.2 * 60));
-  stack.InputWord("a");
-  EXPECT_EQ(stack.playerMoveIndex, 0) << "a key after GO but before play began counted";
-  game.Step(static_cast<int>(1.0 * 60));
-  stack.InputWord("A");  // case does not matter
+  stack.InputWord("A");  // on GO; case does not matter
   EXPECT_EQ(stack.playerMoveIndex, 1);
   EXPECT_EQ(stack.CorrectPressCount, 1);
   // Wrong then right: moves on, no credit; the comma after "b" is skipped.
