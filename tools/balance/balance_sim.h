@@ -15,6 +15,9 @@ struct Child {
   double lettersPerSecond = 1;
   double delaySeconds = 1;
   double wrongShare = 0;
+  // Each level, played on a win streak of one, should be won in at least this share of
+  // seeds at this child's pace.
+  double everyLevelAim = 0;
 };
 
 // The three children the game is tuned for.
