@@ -37,7 +37,9 @@ class LevelEntity : public Entity {
   // Where the pursuit's robot starts; it walks one unit a step from there, so it
   // catches the player once it has made (−1 − ChaserStartX) − 1 steps more than the
   // player has typed letters right.
-  static constexpr float ChaserStartX = -3;
+  static constexpr float ChaserStartX = -4;
+  // The most steps the chaser's decisions give it in a second (60 frames a second).
+  static constexpr float ChaserStepsPerSecond = 60.0f / RobotFrameInterval;
 
   // The level now shown; none while no real level is.
   static LevelEntity* Instance() { return s_instance; }

@@ -286,7 +286,7 @@ TEST_F(RoadRaceTest, PursuitCatchesAPlayerWhoStopsAndNotASteadyOne) {
   ASSERT_EQ(Level().Runners().size(), 2u);
   auto* robot = Level().FindRobot();
   EXPECT_EQ(robot->HeroId, 8);
-  EXPECT_FLOAT_EQ(robot->CachedTransform().Position().x, -3.0f);
+  EXPECT_FLOAT_EQ(robot->CachedTransform().Position().x, LevelEntity::ChaserStartX);
   TypeRoad(15, 3);
   Step(60 * 6);
   EXPECT_EQ(Count(GameState::CompleteFail), 1) << "caught once, however long the robot stands there";

@@ -298,8 +298,12 @@ Summary Summarise(const std::vector<RunResult>& runs) {
   s.minLevelReached = runs.empty() ? 0 : runs.front().levelReached;
   double levels = 0;
   for (const auto& run : runs) {
-    int losses = 0, streak = 0;
+    int losses = 0, streak = 0, wins = 0;
+    s.firstWon += !run.places.empty() && run.places.front() == 1;
+    bool lostLevelOneTwice = false;
     for (int place : run.places) {
+      if (place != 1 && wins == 0 && losses >= 1) lostLevelOneTwice = true;
+      wins += place == 1;
       ++s.battles;
       ++s.places[place];
       if (streak >= 5) {
@@ -315,6 +319,7 @@ Summary Summarise(const std::vector<RunResult>& runs) {
         s.longestLossRun = std::max(s.longestLossRun, ++losses);
       }
     }
+    s.levelOneLossRuns += lostLevelOneTwice;
     levels += run.levelReached;
     s.minLevelReached = std::min(s.minLevelReached, run.levelReached);
   }

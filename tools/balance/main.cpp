@@ -215,8 +215,9 @@ int main(int argc, char** argv) {
 
   std::ostringstream md;
   md << "| Mode | Child | Battles won | Longest run of losses | Level after " << o.battles
-     << " battles (mean, lowest) | Won after 5 wins in a row | Places 1 / 2 / 3 / 4 / 5 |\n"
-     << "|---|---|---|---|---|---|---|\n";
+     << " battles (mean, lowest) | Won after 5 wins in a row | First battle won | Level 1 lost twice in a row | "
+        "Places 1 / 2 / 3 / 4 / 5 |\n"
+     << "|---|---|---|---|---|---|---|---|---|\n";
   std::ostringstream levelsMd;
   bool anyFailed = false;
   for (GameMode mode : o.modes) {
@@ -244,7 +245,8 @@ int main(int argc, char** argv) {
          << (s.afterFiveWins ? Percent(static_cast<double>(s.afterFiveWinsWon) / s.afterFiveWins) + " of " +
                                    std::to_string(s.afterFiveWins)
                              : std::string("none"))
-         << " | " << places.str() << " |\n";
+         << " | " << Percent(s.runs ? static_cast<double>(s.firstWon) / s.runs : 0) << " | " << s.levelOneLossRuns
+         << " of " << s.runs << " | " << places.str() << " |\n";
     }
     if (o.levelSeeds > 0)
       for (int c = 0; c < static_cast<int>(children.size()); ++c) {
@@ -279,8 +281,10 @@ int main(int argc, char** argv) {
     std::ofstream f(o.out);
     f << "# Balance\n\n"
       << "Measured by `build/ci/tools/balance/balance --out docs/balance.md` with the shipped tables; the simulated "
-         "children type at a steady pace, start a delay after play begins, and make a share of slips (a wrong letter, "
-         "then the right one a beat later).\n\n"
+         "children type at a steady pace, start a delay after play begins (with \"GO\"), and make a share of slips (a "
+         "wrong letter, then the right one a beat later; in the hit-brick word box the slip is deleted first). In the "
+         "hit-brick and stack modes they type on the HUD's keys, the hit-brick word confirmed a beat after its last "
+         "letter.\n\n"
       << "Aims, in every mode: the six-year-old wins at least 70 % of the first 20 battles; the four-year-old at "
          "least 40 %, never losing more than three in a row; the eight-year-old at least 85 %, with the robots after "
          "five wins in a row a real race for them (60 to 80 % won; the six-year-old's pace would lose most of those "
