@@ -34,9 +34,9 @@ class LevelEntity : public Entity {
   // Robots decide on frames whose count is a multiple of this.
   static constexpr int RobotFrameInterval = 15;
   static constexpr float CatchDistance = 1.2f;
-  // Where the pursuit's robot starts; it walks one unit a step from there, so it
-  // catches the player once it has made (−1 − ChaserStartX) − 1 steps more than the
-  // player has typed letters right.
+  // Where the pursuit's robot starts, behind the player at −1. It walks one unit a step
+  // from there, so it comes within CatchDistance once its steps outnumber the player's
+  // right letters by −2 − ChaserStartX: the slow child's head start.
   static constexpr float ChaserStartX = -4;
   // The most steps the chaser's decisions give it in a second (60 frames a second).
   static constexpr float ChaserStepsPerSecond = 60.0f / RobotFrameInterval;

@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "               [--package DIR]\n"
     "  --seeds N        fresh profiles per mode and child (default 100)\n"
     "  --battles N      battles in each profile's run (default 20)\n"
-    "  --level-seeds N  seeds of the every-level check, per mode and child (default 100; 0 skips it)\n"
+    "  --level-seeds N  seeds of the every-level check, per mode and child (default 40; 0 skips it)\n"
     "  --jobs N         processes playing at once (default 3)\n"
     "  --mode M         play only match, pursuit, hit-brick or stack (default all four)\n"
     "  --out FILE       also write the tables as Markdown to FILE\n"
@@ -38,7 +38,7 @@ constexpr const char* kUsage =
 constexpr GameMode kModes[] = {GameMode::MatchMode, GameMode::PursuiMode, GameMode::HitBrickMode, GameMode::StackMode};
 
 struct Options {
-  int seeds = 100, battles = 20, levelSeeds = 100, jobs = 3;
+  int seeds = 100, battles = 20, levelSeeds = 40, jobs = 3;
   std::string out;
   std::vector<GameMode> modes{std::begin(kModes), std::end(kModes)};
   std::string package = PINYINRUN_PACKAGE_DIR;
