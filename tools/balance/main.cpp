@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "balance_sim.h"
+#include "lesson_sim.h"
 #include "engine/log.h"
 
 namespace {
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
         << "| Mode | Child | Levels | Seeds | Hardest level, won | Levels won less often than the aim |\n"
         << "|---|---|---|---|---|---|\n"
         << levelsMd.str();
+  doc << LessonRaceSection(o.package, o.seeds);
   std::cout << doc.str();
   if (!o.out.empty()) {
     std::ofstream f(o.out);
