@@ -327,6 +327,7 @@ int main(int argc, char** argv) {
   Vaskel::GameBootstrap game(std::move(options));
   // After the bootstrap, which opens the log file in the data folder.
   vk::engine::Log::Info("seed: " + std::to_string(seed));
+  vk::engine::Log::Info("assets: " + flags->packageDir);
   if (!game.Ok()) {
     std::cerr << "pinyinrun: " << game.Error() << "\n";
     game.Shutdown();

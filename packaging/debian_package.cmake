@@ -19,9 +19,9 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME pinyinrun)
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION games)
 set(CPACK_COMPONENT_GAME_DESCRIPTION "typing race that teaches children the pinyin of Chinese characters
- A game for children of four to eight: the child types the pinyin letters of a
- level's characters, words or verses on an on-screen keyboard, and every right
- letter raises a cube the child's runner steps onto while robots race alongside.")
+A game for children of four to eight: the child types the pinyin letters of a
+level's characters, words or verses on an on-screen keyboard, and every right
+letter raises a cube the child's runner steps onto while robots race alongside.")
 # The CJK font draws every character; the voice data says each text aloud; the OpenGL
 # library and the software driver let the window open on any machine (the game runs
 # headless without them).
@@ -31,8 +31,7 @@ set(CPACK_DEBIAN_GAME_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME pinyinrun-server)
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION net)
 set(CPACK_COMPONENT_SERVER_DESCRIPTION "reference game server for Pinyin Run
- Answers the game's protocol over HTTP (time, conditions, echoed commands),
- keeps its log and conditions in SQLite and serves files for downloads.")
+Answers the game's protocol over HTTP (time, conditions, echoed commands),
+keeps its log and conditions in SQLite and serves files for downloads.")
 
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/deb)
 include(CPack)
