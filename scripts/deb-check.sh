@@ -41,15 +41,16 @@ for m in proc sys dev; do mount --bind /$m "$box/$m"; done
 trap 'for m in dev sys proc; do umount -l "$box/$m" 2>/dev/null; done' EXIT
 
 # The steps, each a command in the fresh system; the first failing one ends the check.
+# grep reads its whole input (no -q), so the command before it is never cut off early.
 read -r -d '' steps <<'STEPS'
 apt-get update -qq
 cd /root/debs && DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./pinyinrun_*_amd64.deb ./pinyinrun-server_*_amd64.deb
 useradd --create-home --shell /bin/bash family
-su - family -c 'command -v pinyinrun' | grep -qx /usr/games/pinyinrun
-su - family -c 'pinyinrun --help' | grep -q '^usage: pinyinrun'
-su - family -c 'pinyinrun --headless --frames 600' | tee /dev/stderr | grep -q 'the home screen is open'
+su - family -c 'command -v pinyinrun' | grep -x /usr/games/pinyinrun
+su - family -c 'pinyinrun --help' | grep '^usage: pinyinrun' >/dev/null
+su - family -c 'pinyinrun --headless --frames 600' | tee /dev/stderr | grep 'the home screen is open' >/dev/null
 test -s /home/family/.local/share/pinyinrun/settings.json
-su - family -c 'pinyinrun-server --help' | grep -q '^usage: pinyinrun-server'
+su - family -c 'pinyinrun-server --help' | grep '^usage: pinyinrun-server' >/dev/null
 test -f /usr/share/applications/org.pinyinrun.PinyinRun.desktop
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q pinyinrun pinyinrun-server
 test ! -e /usr/games/pinyinrun && test ! -e /usr/share/games/pinyinrun

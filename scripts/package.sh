@@ -11,5 +11,5 @@ export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 # A build of its own, without the tests and benchmarks a family does not need.
 cmake -S . -B build/debian -G Ninja -DCMAKE_BUILD_TYPE=Release -DPINYINRUN_TESTS=OFF -DPINYINRUN_BENCH=OFF >/dev/null
 cmake --build build/debian -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
-(cd build/debian && cpack -G DEB >/dev/null)
+(cd build/debian && cpack -G DEB >cpack.log 2>&1) || { cat build/debian/cpack.log; exit 1; }
 ls build/debian/*.deb
