@@ -48,7 +48,7 @@ cd /root/debs && DEBIAN_FRONTEND=noninteractive apt-get install -y -q ./pinyinru
 useradd --create-home --shell /bin/bash family
 su - family -c 'command -v pinyinrun' | grep -x /usr/games/pinyinrun
 su - family -c 'pinyinrun --help' | grep '^usage: pinyinrun' >/dev/null
-su - family -c 'pinyinrun --headless --frames 600' | tee /dev/stderr | grep 'the home screen is open' >/dev/null
+out=$(su - family -c 'pinyinrun --headless --frames 600') && echo "$out" && grep 'the home screen is open' <<<"$out" >/dev/null
 test -s /home/family/.local/share/pinyinrun/settings.json
 su - family -c 'pinyinrun-server --help' | grep '^usage: pinyinrun-server' >/dev/null
 test -f /usr/share/applications/org.pinyinrun.PinyinRun.desktop
