@@ -15,7 +15,7 @@ packages=(
   librsvg2-bin sox python3 unicode-data python3-pil
   libespeak-ng-dev espeak-ng-data
   libcpp-httplib-dev libsqlite3-dev
-  appstream desktop-file-utils dpkg-dev file
+  appstream desktop-file-utils dpkg-dev file man-db
 )
 missing=()
 for p in "${packages[@]}"; do
