@@ -114,10 +114,10 @@ void HomeForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
 }
 
 void HomeForm::ShowView() {
-  // The modes, the practice card, a card per word list, and the card of modes still
-  // to come.
+  // The modes, the practice card, the lesson card, a card per word list, and the card
+  // of modes still to come.
   const int lists = static_cast<int>(WordListStore::Instance().Lists().size());
-  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 2 + lists, true);
+  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 3 + lists, true);
 }
 
 void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
@@ -128,7 +128,11 @@ void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
     item->ShowPractice(PracticeRace::Card());
     return;
   }
-  const int list = index - modes - 1;
+  if (index == modes + 1) {
+    item->ShowLessons();
+    return;
+  }
+  const int list = index - modes - 2;
   if (list >= 0 && list < static_cast<int>(WordListStore::Instance().Lists().size())) {
     item->ShowWordList(static_cast<size_t>(list));
     return;

@@ -27,6 +27,9 @@ class LevelItem : public vk::engine::Component,
   // The card after the modes: the syllables due for review, open from three on.
   void ShowPractice(const PracticeCard& card);
   bool IsPractice() const { return practice_; }
+  // The card after the practice card: the pinyin lessons and how far the path has come.
+  void ShowLessons();
+  bool IsLessons() const { return lessons_; }
   // A card of a class's own word list: its name and how far its races have come.
   void ShowWordList(size_t listIndex);
   bool IsWordList() const { return wordList_; }
@@ -56,6 +59,7 @@ class LevelItem : public vk::engine::Component,
   bool hasRow_ = false;
   bool practice_ = false;
   bool wordList_ = false;
+  bool lessons_ = false;
   size_t listIndex_ = 0;
   bool practiceOpen_ = false;
   std::string practiceCaption_;
