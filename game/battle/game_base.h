@@ -76,6 +76,8 @@ class GameBase {
   virtual void ShowSuccessMainCamera(float realElapseSeconds);
   virtual void SuccessMainCameraMoveEnd();
   virtual void GameStart() {}
+  // Whether the runner of that road still plays (a stack robot under water does not).
+  virtual bool RoadInPlay(int /*road*/) const { return true; }
 
   void RestartGame();
   // The player's syllables as answered so far (the block modes), for the mistake book.
@@ -84,8 +86,8 @@ class GameBase {
   void ClearEntitys();
   void ShowCountDown(float time);
 
-  // Play runs once the countdown has passed "GO" and fired Resume.
-  bool PlayStarted() const { return countDownIdx > CountDownSteps; }
+  // Play runs from "GO" on: the step that shows it also fires Resume.
+  bool PlayStarted() const { return countDownIdx >= CountDownSteps; }
   // The row of a level table to play for `level`: past the last row a row drawn from
   // [1, rows), and row 1 when the table has one row (that draw would be empty).
   static int LevelRowId(int level, int rows);
@@ -152,8 +154,8 @@ class GameBase {
   int LettersDueSoFar() const;
   // The block modes' player syllables go to the mistake book, once per battle.
   void RecordMistakes();
-  // Says the character of syllable `index`, just answered right.
-  void SayCharacter(int index) const;
+  // Says syllable `index`, just answered right.
+  void SaySyllable(int index) const;
   // The letters the blocks of syllable `index` show: as school writes them while the
   // tone setting is on and the level has a toned spelling, else the letters typed.
   std::vector<std::string> ShownLetters(size_t index) const;
@@ -162,7 +164,7 @@ class GameBase {
 
  private:
   void OnCountDown();
-  std::vector<std::string> characters_;  // the level's Chinese characters, one per syllable
+  std::vector<std::string> spoken_;      // what is said as each syllable is done
   std::vector<std::string> toned_;       // the level's toned syllables; empty when not shown
   bool mistakesRecorded_ = false;
   vk::fw::SubscriptionId showSubscription_ = 0;

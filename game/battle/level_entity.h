@@ -34,6 +34,12 @@ class LevelEntity : public Entity {
   // Robots decide on frames whose count is a multiple of this.
   static constexpr int RobotFrameInterval = 15;
   static constexpr float CatchDistance = 1.2f;
+  // Where the pursuit's robot starts, behind the player at −1. It walks one unit a step
+  // from there, so it comes within CatchDistance once its steps outnumber the player's
+  // right letters by −2 − ChaserStartX: the slow child's head start.
+  static constexpr float ChaserStartX = -4;
+  // The most steps the chaser's decisions give it in a second (60 frames a second).
+  static constexpr float ChaserStepsPerSecond = 60.0f / RobotFrameInterval;
 
   // The level now shown; none while no real level is.
   static LevelEntity* Instance() { return s_instance; }
@@ -93,9 +99,12 @@ class LevelEntity : public Entity {
   void RegisterCube(RoadCubeEntity& cube);
   bool FillPunctuation(int raiseRoad, bool isAiRoad);
   int FillRoadFor(int cubeRoad) const;
+  // The index of the road's last cube shown; 0 while none is.
+  int LastRaisedCube(int roadType) const;
   void RobotSteps();
   void CheckCatch();
-  bool ChooseLevelText(std::string& text, std::string& spell) const;
+  // The level's text, its typed spelling and its toned one (empty when unknown).
+  bool ChooseLevelText(std::string& text, std::string& spell, std::string& toned) const;
 
   static inline LevelEntity* s_instance = nullptr;
 
@@ -112,7 +121,8 @@ class LevelEntity : public Entity {
   std::map<int, int> unshown_;    // cubes asked for that have not appeared yet
   bool caught_ = false;
   SyllableTally tally_;
-  std::vector<std::string> characters_;  // of the player's road, marks dropped
+  std::string toned_;                    // the level's toned spelling; empty when unknown
+  std::vector<std::string> spoken_;      // what is said as each syllable of the player's road is done
   bool mistakesRecorded_ = false;
   vk::fw::SubscriptionId keySubscription_ = 0;
   vk::fw::SubscriptionId showSubscription_ = 0;

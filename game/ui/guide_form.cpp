@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/speech_service.h"
 #include "battle/battle_events.h"
+#include "battle/level_entity.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
@@ -80,6 +82,14 @@ void GuideForm::OnOpen(const vk::engine::UserData& userData) {
   shopWaits_ = 0;
   Subscribe();
   Keys_ = GuideService::Instance().GetCurGuideKey();
+  // Play begins with "GO" while this form is still on its way: a child who answered at
+  // once has done the first step already, and is not sent back to a letter typed.
+  if (auto* level = LevelEntity::Instance();
+      Keys_ == GuideEunm::GuideKey_0 && level && (level->TotalABC > 0 || level->ErrorKeyCount > 0)) {
+    Keys_ = GuideEunm::GuideKey_1;
+    TalkingDataManager::Instance().OnEvent("first_course_success");
+    GuideService::Instance().StorageGuide(GuideEunm::GuideKey_0, true);
+  }
   GuideHan();
 }
 
@@ -163,6 +173,7 @@ void GuideForm::GuideHan() {
 
 void GuideForm::ShowStep(int tip, vk::engine::SceneObject* control) {
   if (TextGuideTips) TextGuideTips->text = StrArr[static_cast<size_t>(std::clamp(tip, 0, 7))];
+  if (tip > 0) SpeechService::Instance().SayInstruction(StrArr[static_cast<size_t>(std::clamp(tip, 0, 7))]);
   if (mPanelTips) mPanelTips->SetActive(tip > 0);
   if (control && control->ActiveInHierarchy()) {
     AddAbcNode(control);

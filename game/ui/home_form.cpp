@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/speech_service.h"
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
 #include "learning/practice_race.h"
@@ -37,6 +38,15 @@ void HomeForm::BindList() {
     vk::engine::Ref<HomeForm> self(this);
     list->onItemRender = [self](int index, vk::engine::SceneObject& node) {
       if (auto* form = self.Get()) form->ListRenderHan(index, node);
+    };
+    // A card's name is said as it comes to the middle, for a child who reads few characters.
+    list->onCentredEntryChanged = [self](int index) {
+      auto* form = self.Get();
+      auto* list = form ? form->List() : nullptr;
+      auto* content = list ? list->Owner().FindDescendant("Content") : nullptr;
+      auto* card = content ? content->FindChild(std::to_string(index)) : nullptr;
+      if (auto* item = card ? card->GetComponentInChildren<LevelItem>() : nullptr)
+        SpeechService::Instance().SayInstruction(item->SpokenName());
     };
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "learning/spoken_sentences.h"
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
 #include "learning/lesson_catalogue.h"
@@ -82,6 +83,12 @@ void LevelItem::ShowPage(const GMBattlePatternInfo* data) {
   SetSprite("mImgBg", "HomeForm/ZJM_dikuang_05");
   SetSprite("mLogoTF", "HomeForm/" + data->ModelUrl1);
   SetSprite("mTitleTF", "HomeForm/" + data->TitleUrl1);
+}
+
+std::string LevelItem::SpokenName() const {
+  // Ids 5 and 6 of the sentences' mode names are the review and the word lists.
+  const int id = practice_ ? 5 : wordList_ ? 6 : hasRow_ ? id_ : 0;
+  return id ? SpokenSentences::Instance().Text("Mode", id) : std::string();
 }
 
 void LevelItem::ShowPractice(const PracticeCard& card) {

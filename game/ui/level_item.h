@@ -25,6 +25,9 @@ class LevelItem : public vk::engine::Component,
   void Setparma(const GMBattlePatternInfo* data);
   void ShowPage(const GMBattlePatternInfo* data);
   // The card after the modes: the syllables due for review, open from three on.
+  // The card's name as it is said: its mode's, the review's or the word lists'; empty
+  // for the card of modes to come.
+  std::string SpokenName() const;
   void ShowPractice(const PracticeCard& card);
   bool IsPractice() const { return practice_; }
   // The card after the practice card: the pinyin lessons and how far the path has come.

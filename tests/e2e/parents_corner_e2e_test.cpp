@@ -267,7 +267,7 @@ TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
   FormDriver screen(*game);
   ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
   std::string error;
-  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo"}}, error)) << error;
+  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo", "píng|guǒ"}}, error)) << error;
   ASSERT_NO_FATAL_FAILURE(OpenCorner(screen));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "TabWords"));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnRemove"));

@@ -20,6 +20,8 @@
 #include "learning/mistake_book.h"
 #include "profile/gm_dictionary_data.h"
 #include "audio/speech_service.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
 #include "learning/tone_display.h"
 #include <nlohmann/json.hpp>
 #include "startup/game_entry.h"
@@ -286,7 +288,7 @@ TEST_F(RoadRaceTest, PursuitCatchesAPlayerWhoStopsAndNotASteadyOne) {
   ASSERT_EQ(Level().Runners().size(), 2u);
   auto* robot = Level().FindRobot();
   EXPECT_EQ(robot->HeroId, 8);
-  EXPECT_FLOAT_EQ(robot->CachedTransform().Position().x, -3.0f);
+  EXPECT_FLOAT_EQ(robot->CachedTransform().Position().x, LevelEntity::ChaserStartX);
   TypeRoad(15, 3);
   Step(60 * 6);
   EXPECT_EQ(Count(GameState::CompleteFail), 1) << "caught once, however long the robot stands there";
@@ -308,6 +310,36 @@ TEST_F(RoadRaceTest, PursuitCatchesAPlayerWhoStopsAndNotASteadyOne) {
   EXPECT_EQ(Count(GameState::CompleteFail), 0);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].place, 1);
+}
+
+// The chaser walks a unit a step from its start: its first step after the child's
+// first letter leaves it two units behind, where a leap to the first cube caught the
+// child at once.
+TEST_F(RoadRaceTest, PursuitChaserStepsOneUnitAndCatchesOnlyWhenAheadOfTheLetters) {
+  StartBattle(GameMode::PursuiMode, 64);  // 我有一个气球, 15 letters
+  SetRobotRate(0);
+  auto* robot = Level().FindRobot();
+  auto* player = Level().CurPlayerEntity();
+  TypeRoad(15, 1);
+  Step(30);
+  ASSERT_EQ(Level().Cubes(1).size(), 1u);
+  // One decision of a robot that is always right, then none.
+  SetRobotRate(1);
+  for (int i = 0; i < 60 && robot->StepIndex() == 0; ++i) Step();
+  ASSERT_EQ(robot->StepIndex(), 1);
+  SetRobotRate(0);
+  Step(60);
+  // Runners stop within their arrival distance of a cube.
+  EXPECT_NEAR(robot->CachedTransform().Position().x, LevelEntity::ChaserStartX + 1, 0.15f);
+  EXPECT_NEAR(player->CachedTransform().Position().x, 0.0f, 0.15f);
+  EXPECT_EQ(Count(GameState::CompleteFail), 0) << "caught by the first step";
+
+  // It never walks past the last cube raised: a quick robot stands on it, one unit behind
+  // a child who has stopped, and that is the catch.
+  SetRobotRate(1);
+  Step(60 * 3);
+  EXPECT_EQ(Count(GameState::CompleteFail), 1);
+  EXPECT_LE(robot->CachedTransform().Position().x, 0.0f + 1e-4f);
 }
 
 TEST_F(RoadRaceTest, RestartLaysAFreshRoadWithNothingLeftOver) {
@@ -353,24 +385,30 @@ TEST_F(RoadRaceTest, ALevelTypedWithAKnownMistakeIsInTheMistakeBookOnDiskTheFram
   EXPECT_EQ(stored["mList"][0]["mBox"], 1);
   EXPECT_EQ(stored["mList"][0]["mDueDay"], MistakeBook::Today() + 1);
   EXPECT_EQ(stored["mList"][0]["mConfusions"][0]["mTyped"], "lu");
+  // What was missed, as the tiles wrote it, so the review brings back this character.
+  EXPECT_EQ(stored["mList"][0]["mToned"], "lǜ");
+  EXPECT_EQ(stored["mList"][0]["mCharacter"], "绿");
 }
 
-TEST_F(RoadRaceTest, TheLevelSaysItsTextAtTheStartAndEachCharacterAsItsSyllableIsTyped) {
+TEST_F(RoadRaceTest, TheVoiceIsHandedTheTonedPinyinOfTheTilesNotTheCharacters) {
+  constexpr int kBankLevel = 56;  // 我去银行: 行 is háng here, though alone it is mostly xíng
   auto& speech = SpeechService::Instance();
-  StartBattle(GameMode::MatchMode, kNiHaoLevel);
+  // Past the first race's guide, whose tips are said too.
+  for (const char* key : {GuideEunm::GuideKey_0, GuideEunm::GuideKey_1}) GuideService::Instance().StorageGuide(key, true);
+  // Tiles showing the typed letters change nothing of what is said.
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 0, false);
+  StartBattle(GameMode::MatchMode, kBankLevel);
   SetRobotRate(0);
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好"}));
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"wo3 qu4 yin2 hang2"}));
   speech.Flush();
-  EXPECT_TRUE(speech.Cached("你") && speech.Cached("好")) << "the characters are made during the countdown";
-  Key("n", 3);
+  EXPECT_TRUE(speech.Cached("yin2") && speech.Cached("hang2")) << "the syllables are made during the countdown";
+  Key("w", 3);
   Key("x", 3);  // a wrong key says nothing
   EXPECT_EQ(speech.Asked().size(), 1u);
-  Key("i", 3);
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你"}));
-  Key("h", 3);
-  Key("a", 3);
   Key("o", 3);
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你", "好"}));
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"wo3 qu4 yin2 hang2", "wo3"}));
+  for (const char* k : {"q", "u", "y", "i", "n", "h", "a", "n", "g"}) Key(k, 3);
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"wo3 qu4 yin2 hang2", "wo3", "qu4", "yin2", "hang2"}));
 }
 
 TEST_F(RoadRaceTest, TilesShowTheTonedSpellingWithTheSettingOnAndUntonedPinyinWithItOff) {
