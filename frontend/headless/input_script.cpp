@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -121,14 +122,40 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  if (std::filesystem::is_directory(status)) {
+    error = path + ": is a folder, not an input script";
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path + ": is not a regular file (a device or a pipe), not an input script";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseInputScript(ss.str(), path, error);
+  // Read one byte past the bound rather than trusting the size asked before: the file
+  // may grow between the two.
+  std::string text(kMaxInputScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxInputScriptBytes) {
+    error = path + ": larger than " + std::to_string(kMaxInputScriptBytes / (1024 * 1024)) +
+            " MiB, too long for an input script";
+    return std::nullopt;
+  }
+  return ParseInputScript(text, path, error);
 }
 
 bool InputScriptPlayer::RunFrame(int64_t frame, InputScriptSink& sink, std::string& error) {

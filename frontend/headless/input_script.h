@@ -32,6 +32,11 @@ std::string QuoteScriptText(std::string_view text);
 // Parses a script; on a malformed line returns nothing and sets `error` to
 // "<file>:<line>: <what is wrong>".
 std::optional<InputScript> ParseInputScript(std::string_view text, std::string fileName, std::string& error);
+// A script is typed by hand or written by a test: far below this. The bound keeps a
+// wrong path (/dev/zero, a film) from filling the memory before the first frame.
+inline constexpr std::uintmax_t kMaxInputScriptBytes = 1024 * 1024;
+// Reads and parses a regular file of at most kMaxInputScriptBytes; a directory, a
+// device, a pipe or a larger file is refused with "<file>: <why>".
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error);
 
 // What a front end does for the commands. Keeping it an interface lets both front

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "harness/game_harness.h"
 #include "headless/input_script.h"
 
 using namespace vk::frontend;
@@ -108,6 +113,46 @@ TEST(InputScript, FailingCommandStopsWithItsLine) {
   EXPECT_TRUE(player.RunFrame(1, sink, error));
   EXPECT_FALSE(player.RunFrame(4, sink, error));
   EXPECT_EQ(error, "s.txt:2: a screenshot needs a display");
+}
+
+// A wrong path must not fill the memory or pass for an empty script: only a regular
+// file of at most the bound is read, and the bound holds whatever the size was.
+TEST(InputScript, LoadsOnlyARegularFileWithinTheBound) {
+  Vaskel::test::TempDir dir;
+  const std::string atBound = dir.Str() + "/at-bound.txt";
+  const std::string overBound = dir.Str() + "/over-bound.txt";
+  const std::string fifo = dir.Str() + "/pipe";
+  {
+    // Comment lines only, so the one at the bound parses; the other is a byte longer.
+    std::string text;
+    while (text.size() < kMaxInputScriptBytes) text += "#" + std::string(62, 'x') + "\n";
+    ASSERT_EQ(text.size(), kMaxInputScriptBytes);
+    std::ofstream(atBound, std::ios::binary) << text;
+    std::ofstream(overBound, std::ios::binary) << text << "\n";
+  }
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string error;  // empty: loads
+  };
+  const Case cases[] = {
+      {atBound, ""},
+      {overBound, overBound + ": larger than 1 MiB, too long for an input script"},
+      {dir.Str(), dir.Str() + ": is a folder, not an input script"},
+      {"/dev/zero", "/dev/zero: is not a regular file (a device or a pipe), not an input script"},
+      {fifo, fifo + ": is not a regular file (a device or a pipe), not an input script"},
+      {dir.Str() + "/missing.txt", dir.Str() + "/missing.txt: cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    auto script = LoadInputScript(c.path, error);
+    EXPECT_EQ(script.has_value(), c.error.empty());
+    EXPECT_EQ(error, c.error);
+    if (script) {
+      EXPECT_TRUE(script->commands.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -15,28 +15,16 @@
 #include "ui/growth/grow_form.h"
 #include "ui/guide_form.h"
 #include "ui/shop_form.h"
+#include "harness/source_files.h"
 
 namespace Vaskel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFileText;
 
-const SpokenSentences& GameSentences() {
-  static const SpokenSentences sentences = [] {
-    SpokenSentences s;
-    std::string error;
-    EXPECT_TRUE(s.LoadFromText(ReadText(fs::path(PINYINRUN_SOURCE_DIR) / "assets/package" / SpokenSentences::Asset), error))
-        << error;
-    return s;
-  }();
-  return sentences;
-}
+const SpokenSentences& GameSentences() { return test::AuthoredAsset<SpokenSentences>(); }
 
 // What each shown text is handed to the voice as, numbers and colour tags included.
 TEST(SpokenSentences, AShownTextIsSaidByItsPinyin) {
@@ -85,7 +73,7 @@ TEST(SpokenSentences, EveryTipToastQuestionAndModeNameHasItsPinyin) {
 // The build's check over the game's own file, and the faults it must find.
 TEST(SpokenSentences, TheCheckerFindsEveryReadingAndToneRule) {
   const auto readings =
-      ParseHanReadings(ReadText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
+      ParseHanReadings(ReadFileText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
   std::string all;
   for (const auto& f : CheckSpokenSentences(GameSentences().Rows(), readings)) all += f + "\n";
   EXPECT_EQ(all, "");
