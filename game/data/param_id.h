@@ -10,6 +10,7 @@ enum class ParamID : int {
   PID_LoseAICorrectRate = 4,   // robot accuracy while the player has not won yet
   PID_5WinAICorrectRate = 5,   // robot accuracy after more than four wins
   PID_GrowSceneDailyGold = 601,  // gold the growth scene pays at most in one day
+  PID_RewardVideoDailyCap = 602,  // rewarded videos each place pays at most in one day
 };
 
 }  // namespace Vaskel

@@ -38,7 +38,7 @@ void CheckinFrom::OnInit(const vk::engine::UserData& userData) {
   content = GetObject("content");
   getButton = GetObject("getButton");
   videoButton = GetObject("videoButton");
-  buttons_.Bind(videoButton, getButton);
+  buttons_.Bind(videoButton, getButton, VideoPlace);
   if (!content) GMDebug::LogError("CheckinFrom: the form has no 'content' of day cells");
   BindButton("Content/Panel/getButton", [this] { OnGetButton(); });
   BindButton("Content/Panel/videoButton", [this] { OnVideoButton(); });
@@ -114,20 +114,23 @@ void CheckinFrom::OnGetButton() {
 
 void CheckinFrom::OnVideoButton() {
   if (isClick || !VideoButtonRow::Allowed()) return;
-  isClick = true;
   if (CheckinManager::AlreadCheckedToday()) {
+    isClick = true;
     CloseOrCollect();
     return;
   }
+  if (!buttons_.Offer()) return;
+  isClick = true;
   video_.Ask(VideoPlace, [this](CallBackStatus status) { OnVideoResult(status); });
 }
 
 void CheckinFrom::OnVideoResult(CallBackStatus status) {
   if (status != CallBackStatus::CALL_SUCCESS) {
     isClick = false;
-    ShowMessage(VideoUnavailableText);
+    ShowMessage(VideoNotPaidText(status));
     return;
   }
+  buttons_.Watched();
   OnGetReward(true);
 }
 

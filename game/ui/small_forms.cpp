@@ -1,5 +1,7 @@
 #include "ui/small_forms.h"
 
+#include "ui/toast_board.h"
+
 #include "data/gm_battle_pattern_info.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -44,6 +46,7 @@ void MsgDialog::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
   const auto* message = std::any_cast<std::string>(&userData);
   SetText("messageText", message ? *message : "");
+  ToastBoard::Opened(*this);
   vk::engine::StartRoutine(*this, CloseLater());
 }
 

@@ -22,6 +22,7 @@
 #include "data/gm_player_exp_info.h"
 #include "framework/data_table.h"
 #include "ui/hint_data.h"
+#include "ui/hint_form.h"
 #include "ui/scroll_list.h"
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"
@@ -184,8 +185,8 @@ TEST_F(HomeScreen, FormsStackByGroupAndPlace) {
   auto* ui = GameEntry::UI();
   ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::SettingForm).has_value());
   ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("一")).has_value());
-  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("二")).has_value());
-  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Info, "三", {}, false)).has_value());
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Combo, "2", {}, false)).has_value());
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::AddGold, "+3", {}, false)).has_value());
   game.Step(3);
 
   struct Seen {
@@ -213,7 +214,7 @@ TEST_F(HomeScreen, FormsStackByGroupAndPlace) {
       seen.push_back({form->UIFormAssetName(), group->Depth(), form->DepthInUIGroup(), logic->Depth()});
     }
   }
-  ASSERT_GE(seen.size(), 5u);  // home, settings, two dialogs, a hint
+  ASSERT_GE(seen.size(), 5u);  // home, settings, a dialog, two hints
   // Places in a group are distinct, and any form of a higher group draws above every
   // form of a lower one.
   for (size_t a = 0; a < seen.size(); ++a)
@@ -226,23 +227,57 @@ TEST_F(HomeScreen, FormsStackByGroupAndPlace) {
         EXPECT_GT(seen[a].depth, seen[b].depth) << seen[a].name << " " << seen[b].name;
       }
     }
-  // The dialog opened last draws above the one opened first.
+  // The form opened last draws above the one opened first.
   auto dialogs = Forms(UIFormId::MsgDialog);
-  ASSERT_EQ(dialogs.size(), 2u);
+  ASSERT_EQ(dialogs.size(), 1u);
   auto depthOf = [](vk::fw::UIForm* f) { return dynamic_cast<UGuiForm*>(f->Logic())->Depth(); };
-  auto textOf = [](vk::fw::UIForm* f) {
-    return f->Object()->FindDescendant("messageText")->GetComponent<vk::engine::Text>()->text;
-  };
-  auto* upper = depthOf(dialogs[0]) > depthOf(dialogs[1]) ? dialogs[0] : dialogs[1];
-  EXPECT_EQ(textOf(upper), "二");
+  vk::fw::UIForm* gold = nullptr;
+  for (auto* f : Forms(UIFormId::HintForm))
+    if (dynamic_cast<HintForm*>(f->Logic())->Data().hintType == HintType::AddGold) gold = f;
+  ASSERT_NE(gold, nullptr);
+  EXPECT_GT(depthOf(gold), depthOf(dialogs[0]));
 
-  // A closed dialog gives its place back: the one left keeps its group depth.
+  // A closed form gives its place back: the one left keeps its group depth.
   UIExtension::CloseUIForm(*ui, dialogs[0]->Logic());
   game.Step(2);
-  auto left = Forms(UIFormId::MsgDialog);
-  ASSERT_EQ(left.size(), 1u);
-  auto* logic = dynamic_cast<UGuiForm*>(left[0]->Logic());
-  EXPECT_EQ(logic->Depth(), logic->OriginalDepth() + 20000 + 100 * left[0]->DepthInUIGroup());
+  EXPECT_TRUE(Forms(UIFormId::MsgDialog).empty());
+  auto* logic = dynamic_cast<UGuiForm*>(gold->Logic());
+  EXPECT_EQ(logic->Depth(), logic->OriginalDepth() + 20000 + 100 * gold->DepthInUIGroup());
+}
+
+// Messages never pile up: the newest line replaces the one before, whichever form
+// shows it, and a message goes with the screen it was shown over.
+TEST_F(HomeScreen, OnlyTheNewestMessageShowsAndItGoesWithItsScreen) {
+  auto* ui = GameEntry::UI();
+  auto infoHints = [&] {
+    std::vector<std::string> texts;
+    for (auto* f : Forms(UIFormId::HintForm))
+      if (auto* hint = dynamic_cast<HintForm*>(f->Logic()); hint && hint->Visible() && hint->Data().hintType == HintType::Info)
+        texts.push_back(hint->Data().hintStr);
+    return texts;
+  };
+  UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("一"));
+  UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("二"));
+  game.Step(2);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"二"});
+  UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Info, "三", {}, false));
+  game.Step(2);
+  EXPECT_TRUE(DialogTexts().empty());
+  EXPECT_EQ(infoHints(), std::vector<std::string>{"三"});
+
+  // Over the settings screen, then the settings close: the message closes with them,
+  // while one shown over the home screen stays.
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::SettingForm).has_value());
+  game.Step(2);
+  UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("四"));
+  game.Step(2);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"四"});
+  UIExtension::CloseUIForm(*ui, UIFormId::SettingForm);
+  game.Step(2);
+  EXPECT_TRUE(DialogTexts().empty());
+  UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("五"));
+  game.Step(2);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"五"});
 }
 
 TEST_F(HomeScreen, LockedCardAndComingCardAnswerWithADialogAndStartNothing) {
