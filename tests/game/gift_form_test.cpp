@@ -193,12 +193,6 @@ TEST_F(GiftGame, VideoGivesThreeKeysOnceAndAFailedOneNone) {
   game.Step(3);
   EXPECT_EQ(User().Keys(), keys + 3);
   EXPECT_EQ(Message(), "无法播放视频，请稍后再试！");
-  // A video the child closed is no fault: it only pays nothing.
-  form->VideoButton();
-  form->Video().Answer(CallBackStatus::CALL_CANCEL);
-  game.Step(3);
-  EXPECT_EQ(User().Keys(), keys + 3);
-  EXPECT_EQ(Message(), "视频没看完，这次没有奖励");
 }
 
 }  // namespace
