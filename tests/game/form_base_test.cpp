@@ -367,6 +367,12 @@ TEST_F(HomeScreen, StartButtonStartsTheModePlayedLast) {
     user->SetPlayerLevel(c.playerLevel);
     EXPECT_EQ(static_cast<int>(service.LastPlayedMode()), c.stored >= 1 && c.stored <= 4 ? c.stored : 1);
     starts.clear();
+    // A fresh home screen shows the card it plays on.
+    UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::HomeForm);
+    game.Step(2);
+    UIExtension::OpenUIForm(*GameEntry::UI(), UIFormId::HomeForm, false);
+    game.Step(10);
+    starts.clear();  // the opening's own start notice carries no mode
     auto* home = dynamic_cast<HomeForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::HomeForm));
     ASSERT_NE(home, nullptr);
     home->OnBtnStartGameClick();
@@ -382,6 +388,35 @@ TEST_F(HomeScreen, StartButtonStartsTheModePlayedLast) {
     game.Step(60);
   }
   EXPECT_EQ(setting->GetInt(GameService::LastModeKey, 0), 1) << "a battle stores its mode";
+}
+
+// The card in view is the one 开始 means: an open mode brought into view starts, a
+// locked one says why, starts nothing, and brings the mode to play on into view.
+TEST_F(HomeScreen, StartPlaysTheCardInViewAndALockedOneSaysWhy) {
+  std::vector<int> starts;
+  GameEntry::Event()->Subscribe<GameStateChangeEventArgs>([&](const void*, const GameStateChangeEventArgs& e) {
+    if (e.gameState != GameState::StartGame) return;
+    const int* mode = std::any_cast<int>(&e.UserData);
+    starts.push_back(mode ? *mode : 0);
+  });
+  game.Step(10);
+  EXPECT_EQ(home->CardInView(), 0) << "a new player's match card";
+  home->List()->ScrollToEntry(1);  // pursuit, locked below level 3
+  game.Step(2);
+  ASSERT_EQ(home->CardInView(), 1);
+  home->OnBtnStartGameClick();
+  game.Step(3);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"等级3解锁该模式，先玩上次的吧"});
+  EXPECT_TRUE(starts.empty());
+  EXPECT_EQ(home->CardInView(), 0);
+
+  PlayerService::Instance().UserData()->SetPlayerLevel(5);
+  game.Step(40);  // the start button re-arms
+  home->List()->ScrollToEntry(1);
+  game.Step(2);
+  home->OnBtnStartGameClick();
+  game.Step(12);
+  EXPECT_EQ(starts, std::vector<int>{2});
 }
 
 }  // namespace
