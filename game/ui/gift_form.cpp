@@ -13,7 +13,7 @@
 #include "ui/form_adverts.h"
 #include "ui/gain_data.h"
 #include "ui/scroll_list.h"
-#include "ui/ui_change_event_args.h"
+#include "profile/ui_change_event_args.h"
 #include "ui/ui_manager.h"
 #include "util/gm_debug.h"
 #include "util/math_utils.h"
