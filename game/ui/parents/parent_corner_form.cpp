@@ -10,6 +10,9 @@
 #include "learning/mistake_book.h"
 #include "profile/parent_service.h"
 #include "learning/word_list_store.h"
+#include "startup/game_entry.h"
+#include "ui/pause_form.h"
+#include "ui/ui_extension.h"
 
 namespace Vaskel {
 
@@ -66,14 +69,31 @@ void ParentCornerForm::ShowImportResult(const std::string& message) {
 }
 
 void ParentCornerForm::OnRemoveClick(int row) {
-  if (row < 0) return;
-  WordListStore::Instance().Remove(static_cast<size_t>(row));
-  ShowWordLists();
+  auto& store = WordListStore::Instance();
+  if (row < 0 || row >= static_cast<int>(store.Lists().size())) return;
+  // A list and the level its races reached cannot come back: the parent says so first.
+  QuestionData question;
+  question.question = RemoveQuestion(store.Lists()[static_cast<size_t>(row)].name);
+  question.yes = "删掉";
+  question.no = "不删";
+  vk::engine::Ref<ParentCornerForm> self(this);
+  const std::string name = store.Lists()[static_cast<size_t>(row)].name;
+  question.onYes = [self, name] {
+    auto& lists = WordListStore::Instance();
+    // The rows may have moved while the question was up: the list is found by name.
+    if (const auto index = lists.FindByName(name)) lists.Remove(*index);
+    if (auto* form = self.Get()) form->ShowWordLists();
+  };
+  if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::PauseForm, question);
 }
 
+std::string ParentCornerForm::RemoveQuestion(const std::string& name) { return "删掉词表“" + name + "”吗？"; }
+
 void ParentCornerForm::ShowWordLists() {
-  SetText("mImportTF", importMessage_.empty() ? "还没有添加过" : importMessage_);
   auto& store = WordListStore::Instance();
+  // A list added from the command line, or in an earlier run, is the last one too.
+  const std::string& last = importMessage_.empty() ? store.LastImport() : importMessage_;
+  SetText("mImportTF", last.empty() ? "还没有添加过" : last);
   const auto& lists = store.Lists();
   if (auto* none = GetObject("mNoListTF")) none->SetActive(lists.empty());
   for (int i = 0; i < ListRows; ++i) {

@@ -38,7 +38,9 @@ class ParentCornerForm : public UGuiForm {
   void ShowPage(bool words);
   // The word lists page with what the last import said.
   void ShowImportResult(const std::string& message);
+  // Asks before the list of that row goes.
   void OnRemoveClick(int row);
+  static std::string RemoveQuestion(const std::string& name);
   bool ShowingWords() const { return wordsPage_; }
 
  protected:

@@ -11,8 +11,10 @@ namespace Vaskel {
 class WordListDrop : public vk::engine::Component {
  public:
   const char* TypeName() const override { return "WordListDrop"; }
-  // Imports the files and opens the corner with what came of them.
+  // Imports the files and opens the corner with what came of them. A file whose list
+  // is stored already replaces it only if the parent says so.
   static void ImportAndShow(const std::vector<std::string>& files);
+  static std::string ReplaceQuestion(const std::string& name);
 
  protected:
   void Update() override;
