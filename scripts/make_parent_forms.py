@@ -18,6 +18,7 @@ MUTED = "#4A5675"
 
 # The corner's charts: how many bars and points, and the size they are drawn at.
 DAYS = 14
+DIGIT_INK = "#1A237E"
 POINTS = 20
 BAR_MAX_H = 190
 PLOT_W, PLOT_H = 880, 170
@@ -31,9 +32,12 @@ def gate_form():
         for col, name in enumerate(names):
             caption = {"Delete": "删除", "OK": "确定"}.get(name, name)
             sprite = {"Delete": "Common/btn_orange", "OK": "Common/btn_green"}.get(name, "Common/btn_blue")
+            # The digits on the blue keys in a deep indigo: the usual ink reads at
+            # only about 4.2:1 on that blue.
             keys.append(sprite_button("Key_" + name, sprite, caption,
                                       rect(pos=(-250 + col * 250, -20 - row * 175), size=(220, 150)),
-                                      size=72 if len(caption) == 1 else 56))
+                                      size=72 if len(caption) == 1 else 56,
+                                      color=DIGIT_INK if len(caption) == 1 else INK))
     body = [
         label("Caption", "请家长回答", 56, MUTED, w=800, h=90, pos=(0, 520)),
         label("mQuestion", "", 110, INK, w=800, h=150, pos=(0, 400)),
@@ -160,7 +164,8 @@ def corner_form():
     overview = node("PageOverview", stretch(), [], [
         play_chart(), limit_card(), modes_card(), accuracy_card(), missed_card(), videos_card()])
     content = node("Content", stretch(), [image(color="#EEF3FB", ray=True)], [
-        node("Header", rect((0.5, 1), pos=(0, 0), size=(1080, 170), pivot=(0.5, 1)), [image(color="#42A5F5")], [
+        # A deeper blue than the chart's, so the white title reads (5.7:1).
+        node("Header", rect((0.5, 1), pos=(0, 0), size=(1080, 170), pivot=(0.5, 1)), [image(color="#1565C0")], [
             label("Text", "家长中心", 72, WHITE, w=700, h=170)]),
         close_button(pos=(-15, -15)),
         tab("TabOverview", "概况", -170), tab("TabWords", "词表", 170),

@@ -198,9 +198,11 @@ void ParentCornerForm::ShowAccuracy() {
   const auto recent = ParentService::Instance().RecentAccuracy();
   const int n = static_cast<int>(std::min<size_t>(recent.size(), Points));
   if (auto* none = GetObject("mNoBattleTF")) none->SetActive(n == 0);
-  // Points spread over the whole width, the newest at the right end.
+  // Points spread over the width, the newest at the right end; the first stands in
+  // from the axis labels, which a dot at 100 % or 0 % would otherwise cover.
   auto point = [&](int i) {
-    const float x = n <= 1 ? PlotWidth / 2 : PlotWidth * static_cast<float>(i) / static_cast<float>(Points - 1);
+    const float span = PlotWidth - DotInset;
+    const float x = n <= 1 ? PlotWidth / 2 : DotInset + span * static_cast<float>(i) / static_cast<float>(Points - 1);
     const float y = PlotHeight * std::clamp(recent[recent.size() - n + i], 0.0f, 100.0f) / 100.0f;
     return std::pair{x, y};
   };

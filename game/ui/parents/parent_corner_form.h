@@ -25,6 +25,7 @@ class ParentCornerForm : public UGuiForm {
   static constexpr float BarMaxHeight = 190;
   static constexpr float PlotWidth = 880;
   static constexpr float PlotHeight = 170;
+  static constexpr float DotInset = 30;
   static constexpr int ListRows = 5;
   static constexpr int MissedShown = 4;
   static constexpr int SegmentDots = 4;
