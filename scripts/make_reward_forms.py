@@ -24,11 +24,16 @@ def day_cell(i):
     per_line = 4 if line == 0 else DAYS - 4
     x = (col - (per_line - 1) / 2) * 250
     y = 200 - line * 310
+    # The tick of a collected day lies under the texts; the amount stands clear of the
+    # cell's bottom border.
     return node("Day%d" % (i + 1), rect(pos=(x, y), size=(CELL_W, CELL_H)), [image("CheckinForm/day_bg")], [
-        label("TitleText", "第%d天" % (i + 1), 40, INK, w=200, h=60, pos=(0, 94)),
-        label("CountText", "+0", 48, INK, w=200, h=70, pos=(0, -88)),
         node("GetFrame", stretch(), [image("CheckinForm/day_got")]),
+        label("TitleText", "第%d天" % (i + 1), 40, INK, w=200, h=60, pos=(0, 94)),
+        label("CountText", "+0", 44, INK, w=200, h=56, pos=(0, -78)),
         node("effect_check", rect(size=(CELL_W + 10, CELL_H + 10)), [image("CheckinForm/day_today")], active=False),
+        # Once today is collected, the next day says when it opens.
+        node("mTomorrow", rect(pos=(0, 4), size=(190, 64)), [image("Common/toast_bg")], [
+            label("Text", "明天领", 38, WHITE, w=190, h=64)], active=False),
     ])
 
 
