@@ -124,6 +124,7 @@ class BattleKeySink : public vk::frontend::InputScriptSink {
     }
     inner_.KeyPress(letter);
   }
+  void Pointer(PointerPhase phase, float x, float y) override { inner_.Pointer(phase, x, y); }
   void Back() override { inner_.Back(); }
   bool Screenshot(const std::string& file, std::string& error) override { return inner_.Screenshot(file, error); }
   bool Texts(const std::string& file, std::string& error) override { return inner_.Texts(file, error); }

@@ -43,6 +43,18 @@ void EngineScriptSink::Tap(float x, float y) {
   input.PointerUp(0, x, y);
 }
 
+void EngineScriptSink::Pointer(PointerPhase phase, float rx, float ry) {
+  auto& screen = engine_.Service<engine::Screen>();
+  const float x = rx * static_cast<float>(screen.Width()) / kReferenceWidth;
+  const float y = ry * static_cast<float>(screen.Height()) / kReferenceHeight;
+  auto& input = engine_.Service<engine::InputSystem>();
+  switch (phase) {
+    case PointerPhase::Down: input.PointerDown(0, x, y); break;
+    case PointerPhase::Move: input.PointerMove(0, x, y); break;
+    case PointerPhase::Up: input.PointerUp(0, x, y); break;
+  }
+}
+
 void EngineScriptSink::KeyPress(char letter) {
   engine_.Service<engine::InputSystem>().KeyPress(std::string(1, letter));
 }
