@@ -53,6 +53,7 @@ SCRIPT="$WORK/input-u.txt"
 # A landscape window: the portrait screen whole in the middle, bars at the sides.
 SCRIPT="$WORK/input-landscape.txt"
 {
+  shot 60 loading-960x540
   echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
   collect_checkin 340
   shot 410 home-960x540

@@ -166,9 +166,11 @@ def loading_form():
                 label("Text_Progress", "疯狂加载中0%....", 48, INK, w=800, h=80, pos=(0, 340), amin=(0.5, 0)),
                 sprite_button("PlayBtn", "Common/btn_green", "开始", rect((0.5, 0), pos=(0, 420), size=(400, 150)),
                               size=64),
-                # Tall enough for the four paragraphs of the longest notice, below the bar.
-                node("MaskContent", rect((0.5, 0), pos=(0, 160), size=(1000, 300)), [], [
-                    node("AgeAppropriateStr", rect(size=(1000, 300)), [text("", 20, INK, "UpperLeft", wrap=True)])]),
+                # In the open sky between the logo and the bar, clear of the flowers on
+                # the hills, on a light plate; 50 units read at 14 px in the smallest
+                # window, a landscape one 540 high.
+                node("MaskContent", rect((0.5, 0), pos=(0, 910), size=(1040, 820)), [image(color="#FFFFFFB8")], [
+                    node("AgeAppropriateStr", rect(size=(1000, 800)), [text("", 50, INK, "UpperLeft", wrap=True)])]),
             ])]}
 
 
