@@ -188,6 +188,16 @@ void ShopForm::RefreshItems() {
     if (auto* item = ItemAt(index)) item->SetView();
 }
 
+std::string ShopForm::LockedHeroText(int cost) {
+  return "点“随机解锁”，用" + std::to_string(cost) + "钻石换一个新英雄";
+}
+
+void ShopForm::LockedHeroClick() {
+  int open = 0;
+  for (const auto& hero : ConfigDataArr) open += GMHeroManager::Instance().FindOpenStatus(hero.Id(), 0) ? 1 : 0;
+  ShowMessage(LockedHeroText(UnlockCost(open)));
+}
+
 void ShopForm::ItemClickBack(const GMHeroInfo& info) {
   RefreshItems();
   auto* entities = GameEntry::Entity();

@@ -49,6 +49,9 @@ class ShopForm : public UGuiForm {
 
   void ShowView();
   void ItemClickBack(const GMHeroInfo& info);
+  // A tap on a hero still locked: says how heroes are won.
+  void LockedHeroClick();
+  static std::string LockedHeroText(int cost);
   void OnCloseButton();
   void SkinBtnClick();
   void AttireBtnClick();
