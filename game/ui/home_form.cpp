@@ -162,10 +162,10 @@ void HomeForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
 }
 
 void HomeForm::ShowView() {
-  // The modes, the practice card, a card per word list, and the card of modes still
-  // to come.
+  // The modes, the practice card and a card per word list. No card stands for modes
+  // still to come: a card that only says "coming soon" is a tap that leads nowhere.
   const int lists = static_cast<int>(WordListStore::Instance().Lists().size());
-  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 2 + lists, true);
+  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 1 + lists, true);
 }
 
 void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {

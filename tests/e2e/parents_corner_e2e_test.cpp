@@ -316,9 +316,7 @@ TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
   EXPECT_TRUE(screen.Shown(UIFormId::ParentCornerForm, "mNoListTF"));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
   ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnClose"));
-  auto* card = screen.HomeCard(5);
-  ASSERT_NE(card, nullptr);
-  EXPECT_FALSE(card->GetComponent<LevelItem>()->IsWordList()) << "the last card is the coming-soon card again";
+  EXPECT_EQ(screen.HomeCard(5), nullptr) << "the practice card is the last card again";
 }
 
 // A list added from the command line is the corner's last addition, and naming the

@@ -280,7 +280,7 @@ TEST_F(HomeScreen, OnlyTheNewestMessageShowsAndItGoesWithItsScreen) {
   EXPECT_EQ(DialogTexts(), std::vector<std::string>{"五"});
 }
 
-TEST_F(HomeScreen, LockedCardAndComingCardAnswerWithADialogAndStartNothing) {
+TEST_F(HomeScreen, LockedCardAndPracticeCardAnswerWithADialogAndStartNothing) {
   int starts = 0;
   GameEntry::Event()->Subscribe<GameStateChangeEventArgs>([&](const void*, const GameStateChangeEventArgs& e) {
     if (e.gameState == GameState::StartGame) ++starts;
@@ -298,9 +298,8 @@ TEST_F(HomeScreen, LockedCardAndComingCardAnswerWithADialogAndStartNothing) {
   EXPECT_EQ(DialogTexts(), std::vector<std::string>{"打错的拼音来这里复习"});
   game.Step(80);
 
-  ASSERT_TRUE(game.Tap(Card(practice + 1)));
-  game.Step(3);
-  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"敬请期待！"});
+  // The practice card is the last: no card only says "coming soon".
+  EXPECT_EQ(home->List()->ChildCount(), practice + 1);
   game.Step(30);
   EXPECT_EQ(starts, 0);
   EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::GameForm));
