@@ -138,7 +138,8 @@ def words_page():
     how = card("HowCard", 285, 380, "添加词表", [
         node("Text", rect((0, 0), (1, 1), pos=(0, -30), size=(-60, -110)), [
             text("用文字或CSV文件，每行一个词语，汉字后面可以写拼音，例如：\n苹果,ping|guo\n"
-                 "把文件拖到游戏窗口里，或者运行：\npinyinrun --import-words 文件", 34, MUTED, "UpperLeft", wrap=True)])])
+                 "点下面找到的文件，把文件拖到游戏窗口里，或者运行：\npinyinrun --import-words 文件", 34, MUTED,
+                 "UpperLeft", wrap=True)])])
     result = card("ResultCard", 680, 300, "上次添加", [
         node("mImportTF", rect((0, 0), (1, 1), pos=(0, -30), size=(-60, -110)), [
             text("", 34, INK, "UpperLeft", wrap=True)])])
@@ -152,7 +153,16 @@ def words_page():
         ], active=False))
     lists = card("ListsCard", 995, 600, "已有的词表（首页“我的词语”）", [
         label("mNoListTF", "还没有词表", 40, MUTED, w=600, h=80, pos=(0, 0))] + rows)
-    return node("PageWords", stretch(), [], [how, result, lists], active=False)
+    # Word list files found in the usual folders, a tap each to add.
+    files = []
+    for i in range(3):
+        files.append(node("File%d" % i, rect((0, 1), pos=(30, -125 - i * 75), size=(940, 66), pivot=(0, 0.5)),
+                          [image(color="#D6E8FB", ray=True), button()], [
+            corner_text("FileName", "", 34, DIGIT_INK, rect((0, 0.5), pos=(24, 0), size=(890, 66), pivot=(0, 0.5)))],
+                          active=False))
+    found = card("FilesCard", 1605, 310, "电脑里的词表文件（点一下加入）", [
+        label("mNoFileTF", "文档、下载、桌面里没有 .txt 或 .csv 文件", 34, MUTED, w=900, h=70, pos=(0, -20))] + files)
+    return node("PageWords", stretch(), [], [how, result, lists, found], active=False)
 
 
 def tab(name, caption, x):

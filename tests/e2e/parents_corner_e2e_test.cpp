@@ -319,6 +319,26 @@ TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
   EXPECT_EQ(screen.HomeCard(5), nullptr) << "the practice card is the last card again";
 }
 
+// The corner lists the word list files of the usual folders; a tap adds one, with no
+// dropping and no command line.
+TEST_F(ParentsCornerE2E, AFileFoundInTheUsualFoldersIsAddedByATap) {
+  const fs::path home = scratch.Path() / "home";
+  fs::create_directories(home / "Downloads");
+  std::ofstream(home / "Downloads" / "三年级.txt", std::ios::binary) << "苹果,ping|guo\n小花\n";
+  test::ScopedHome homeForTheTest(home);
+  auto game = Boot();
+  FormDriver screen(*game);
+  ASSERT_NO_FATAL_FAILURE(OpenCorner(screen));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "TabWords"));
+  EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "FileName"), "Downloads / 三年级.txt");
+  EXPECT_FALSE(screen.Shown(UIFormId::ParentCornerForm, "mNoFileTF"));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "File0"));
+  game->Step(3);
+  ASSERT_EQ(WordListStore::Instance().Lists().size(), 1u);
+  EXPECT_EQ(WordListStore::Instance().Lists()[0].name, "三年级");
+  EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "mImportTF"), "已加入词表“三年级”，共2个词语");
+}
+
 // A list added from the command line is the corner's last addition, and naming the
 // same file again replaces its list rather than adding a second of the same name.
 TEST_F(ParentsCornerE2E, ACommandLineImportIsTheLastAdditionAndTheSameFileReplacesItsList) {

@@ -138,7 +138,12 @@ TEST_F(ParentsScreens, TheGateTheCornerAfterAWeekAndTheRestScreen) {
   EXPECT_TRUE(vk::engine::IsEmpty(vk::engine::Intersect(rectOf("Dot0"), rectOf("GridText2"))));
   EXPECT_TRUE(vk::engine::IsEmpty(vk::engine::Intersect(rectOf("Dot0"), rectOf("GridText0"))));
 
-  // The word lists page after a class's list came in.
+  // The word lists page after a class's list came in, with one more file waiting in
+  // the downloads of a home folder of the test's own.
+  const fs::path home = fs::temp_directory_path() / "pinyinrun-parents-home";
+  fs::create_directories(home / "Downloads");
+  std::ofstream(home / "Downloads" / "二年级下册.txt") << "月亮,yue|liang\n";
+  test::ScopedHome homeForTheShot(home);
   const fs::path list = fs::temp_directory_path() / "一年级上册.csv";
   {
     std::ofstream out(list);
@@ -149,6 +154,7 @@ TEST_F(ParentsScreens, TheGateTheCornerAfterAWeekAndTheRestScreen) {
   fs::remove(list);
   game->Step(5);
   Shot("parent-words");
+  fs::remove_all(home);
 
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
   ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnClose"));

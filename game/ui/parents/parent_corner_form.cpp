@@ -11,6 +11,8 @@
 #include "profile/parent_service.h"
 #include "learning/word_list_store.h"
 #include "startup/game_entry.h"
+#include "ui/parents/word_list_drop.h"
+#include "ui/parents/word_list_files.h"
 #include "ui/pause_form.h"
 #include "ui/ui_extension.h"
 
@@ -41,6 +43,8 @@ void ParentCornerForm::OnInit(const vk::engine::UserData& userData) {
   BindButton("Content/TabWords", [this] { ShowPage(true); });
   for (int i = 0; i < ListRows; ++i)
     BindButton("Content/PageWords/ListsCard/List" + std::to_string(i) + "/BtnRemove", [this, i] { OnRemoveClick(i); });
+  for (int i = 0; i < static_cast<int>(WordListFiles::MostShown); ++i)
+    BindButton("Content/PageWords/FilesCard/File" + std::to_string(i), [this, i] { OnFileClick(i); });
 }
 
 void ParentCornerForm::OnOpen(const vk::engine::UserData& userData) {
@@ -87,6 +91,27 @@ void ParentCornerForm::OnRemoveClick(int row) {
   if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::PauseForm, question);
 }
 
+void ParentCornerForm::OnFileClick(int row) {
+  if (row < 0 || row >= static_cast<int>(files_.size())) return;
+  WordListDrop::ImportAndShow({files_[static_cast<size_t>(row)].string()});
+}
+
+void ParentCornerForm::ShowFiles() {
+  files_ = WordListFiles::Find(WordListFiles::Home());
+  if (auto* none = GetObject("mNoFileTF")) none->SetActive(files_.empty());
+  for (int i = 0; i < static_cast<int>(WordListFiles::MostShown); ++i) {
+    auto* row = GetObject("File" + std::to_string(i));
+    if (!row) continue;
+    const bool shown = i < static_cast<int>(files_.size());
+    row->SetActive(shown);
+    // The folder with the name: two files of one name in two folders stay apart.
+    if (shown) {
+      const auto& file = files_[static_cast<size_t>(i)];
+      SetChildText(*row, "FileName", file.parent_path().filename().string() + " / " + file.filename().string());
+    }
+  }
+}
+
 std::string ParentCornerForm::RemoveQuestion(const std::string& name) { return "删掉词表“" + name + "”吗？"; }
 
 void ParentCornerForm::ShowWordLists() {
@@ -94,6 +119,7 @@ void ParentCornerForm::ShowWordLists() {
   // A list added from the command line, or in an earlier run, is the last one too.
   const std::string& last = importMessage_.empty() ? store.LastImport() : importMessage_;
   SetText("mImportTF", last.empty() ? "还没有添加过" : last);
+  ShowFiles();
   const auto& lists = store.Lists();
   if (auto* none = GetObject("mNoListTF")) none->SetActive(lists.empty());
   for (int i = 0; i < ListRows; ++i) {

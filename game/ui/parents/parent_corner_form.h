@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <filesystem>
+#include <vector>
 #include <string>
 
 #include "ui/u_gui_form.h"
@@ -42,6 +44,8 @@ class ParentCornerForm : public UGuiForm {
   // Asks before the list of that row goes.
   void OnRemoveClick(int row);
   static std::string RemoveQuestion(const std::string& name);
+  // Adds the word list file of that row of the files found.
+  void OnFileClick(int row);
   bool ShowingWords() const { return wordsPage_; }
 
  protected:
@@ -56,9 +60,11 @@ class ParentCornerForm : public UGuiForm {
   void ShowMissed();
   void ShowVideos();
   void ShowWordLists();
+  void ShowFiles();
 
   bool wordsPage_ = false;
   std::string importMessage_;
+  std::vector<std::filesystem::path> files_;
   void Place(const std::string& objName, float x, float y, float w, float h);
 };
 
