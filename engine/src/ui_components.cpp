@@ -302,6 +302,7 @@ void RegisterUiComponents() {
   Define<InputField>("InputField", true, [](Props& p, InputField& f) {
     ReadSelectable(p, f);
     p.Int("characterLimit", f.characterLimit);
+    p.Bool("freeText", f.freeText);
     std::string text, textComponent;
     p.String("text", text);
     if (!text.empty()) f.SetText(text);
