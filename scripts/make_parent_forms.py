@@ -134,24 +134,43 @@ def videos_card():
     return c
 
 
+def text_field(name, rt):
+    """A white box that takes typed text, digits, signs and Chinese included."""
+    return node(name, rt, [image(color="#EEF3FB", ray=True),
+                           {"type": "InputField", "freeText": True, "textComponent": "Text", "characterLimit": 300}], [
+        node("Text", rect((0, 0), (1, 1), pos=(0, 0), size=(-30, 0)), [text("", 34, INK, "MiddleLeft")]),
+        node("Frame", rect((0, 0), (1, 0), pos=(0, 2), size=(0, 4)), [image(color=MUTED)]),
+    ])
+
+
 def words_page():
-    how = card("HowCard", 285, 380, "添加词表", [
+    how = card("HowCard", 285, 230, "添加词表", [
         node("Text", rect((0, 0), (1, 1), pos=(0, -30), size=(-60, -110)), [
-            text("用文字或CSV文件，每行一个词语，汉字后面可以写拼音，例如：\n苹果,ping|guo\n"
-                 "点下面找到的文件，把文件拖到游戏窗口里，或者运行：\npinyinrun --import-words 文件", 34, MUTED,
+            text("文字或CSV文件，每行一个词语，汉字后面可以写拼音（苹果,ping|guo）。拖到游戏窗口里，"
+                 "点下面找到的文件，输入文件路径，或者运行 pinyinrun --import-words 文件", 32, MUTED,
                  "UpperLeft", wrap=True)])])
-    result = card("ResultCard", 680, 300, "上次添加", [
-        node("mImportTF", rect((0, 0), (1, 1), pos=(0, -30), size=(-60, -110)), [
-            text("", 34, INK, "UpperLeft", wrap=True)])])
+    add = card("AddCard", 525, 320, "输入文件路径，或者直接写词语（用空格隔开）", [
+        corner_text("PathCaption", "文件", 36, INK, rect((0, 1), pos=(30, -125), size=(130, 80), pivot=(0, 0.5))),
+        corner_text("TypedCaption", "词语", 36, INK, rect((0, 1), pos=(30, -235), size=(130, 80), pivot=(0, 0.5))),
+        text_field("mPathField", rect((0, 1), pos=(160, -125), size=(600, 80), pivot=(0, 0.5))),
+        sprite_button("BtnAddPath", "Common/btn_green", "加入", rect((1, 1), pos=(-110, -125), size=(170, 80)),
+                      size=40, color=INK),
+        text_field("mTypedField", rect((0, 1), pos=(160, -235), size=(600, 80), pivot=(0, 0.5))),
+        sprite_button("BtnAddTyped", "Common/btn_green", "加入", rect((1, 1), pos=(-110, -235), size=(170, 80)),
+                      size=40, color=INK),
+    ])
+    result = card("ResultCard", 860, 165, "上次添加", [
+        node("mImportTF", rect((0, 0), (1, 1), pos=(0, -40), size=(-60, -90)), [
+            text("", 32, INK, "UpperLeft", wrap=True)])])
     rows = []
     for i in range(5):
-        rows.append(node("List%d" % i, rect((0, 1), pos=(0, -120 - i * 95), size=(1000, 86), pivot=(0, 0.5)), [], [
+        rows.append(node("List%d" % i, rect((0, 1), pos=(0, -115 - i * 88), size=(1000, 82), pivot=(0, 0.5)), [], [
             corner_text("ListName", "", 40, INK, rect((0, 0.5), pos=(30, 0), size=(480, 80), pivot=(0, 0.5))),
             corner_text("ListCount", "", 34, MUTED, rect((0, 0.5), pos=(520, 0), size=(260, 80), pivot=(0, 0.5))),
             sprite_button("BtnRemove", "Common/btn_orange", "删除", rect((1, 0.5), pos=(-110, 0), size=(170, 76)),
                           size=38, color=INK),
         ], active=False))
-    lists = card("ListsCard", 995, 600, "已有的词表（首页“我的词语”）", [
+    lists = card("ListsCard", 1040, 555, "已有的词表（首页“我的词语”）", [
         label("mNoListTF", "还没有词表", 40, MUTED, w=600, h=80, pos=(0, 0))] + rows)
     # Word list files found in the usual folders, a tap each to add.
     files = []
@@ -162,7 +181,7 @@ def words_page():
                           active=False))
     found = card("FilesCard", 1605, 310, "电脑里的词表文件（点一下加入）", [
         label("mNoFileTF", "文档、下载、桌面里没有 .txt 或 .csv 文件", 34, MUTED, w=900, h=70, pos=(0, -20))] + files)
-    return node("PageWords", stretch(), [], [how, result, lists, found], active=False)
+    return node("PageWords", stretch(), [], [how, add, result, lists, found], active=False)
 
 
 def tab(name, caption, x):

@@ -138,13 +138,20 @@ WordListFileImport ReadWordListFile(const std::string& path, const std::string& 
     out.result.fileError = "读不到文件：" + path;
     return out;
   }
+  WordListFileImport read = ReadWordListText(out.listName, bytes, packageDir);
+  return read;
+}
+
+WordListFileImport ReadWordListText(const std::string& name, const std::string& text, const std::string& packageDir) {
+  WordListFileImport out;
+  out.listName = name;
   PinyinDictionary dictionary;
   std::string error;
   if (!dictionary.Load(packageDir, error)) {
     out.result.fileError = "游戏的拼音文件坏了：" + error;
     return out;
   }
-  out.result = WordListImporter::Import(bytes, dictionary);
+  out.result = WordListImporter::Import(text, dictionary);
   return out;
 }
 

@@ -79,6 +79,8 @@ struct WordListFileImport {
 // Reads a word list file (refusing one larger than the importer takes without reading
 // it) and checks it against the package's pinyin dictionary; nothing is stored.
 WordListFileImport ReadWordListFile(const std::string& path, const std::string& packageDir);
+// The same for a list typed in, under the name given.
+WordListFileImport ReadWordListText(const std::string& name, const std::string& text, const std::string& packageDir);
 // Stores what was read and checked as a new list, or in place of the list of the same
 // name when `replaceSameName` (otherwise a second list of that name would stand beside
 // it, and the parent could not tell which is which). The message is kept as the last

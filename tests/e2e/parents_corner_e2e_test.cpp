@@ -319,9 +319,9 @@ TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
   EXPECT_EQ(screen.HomeCard(5), nullptr) << "the practice card is the last card again";
 }
 
-// The corner lists the word list files of the usual folders; a tap adds one, with no
-// dropping and no command line.
-TEST_F(ParentsCornerE2E, AFileFoundInTheUsualFoldersIsAddedByATap) {
+// Lists come in from the corner itself, with no dropping and no command line: a file
+// found in the usual folders by a tap, a file by its path, or a list typed by hand.
+TEST_F(ParentsCornerE2E, AFileFoundATypedPathAndAListTypedByHandAreAddedInTheCorner) {
   const fs::path home = scratch.Path() / "home";
   fs::create_directories(home / "Downloads");
   std::ofstream(home / "Downloads" / "三年级.txt", std::ios::binary) << "苹果,ping|guo\n小花\n";
@@ -337,6 +337,33 @@ TEST_F(ParentsCornerE2E, AFileFoundInTheUsualFoldersIsAddedByATap) {
   ASSERT_EQ(WordListStore::Instance().Lists().size(), 1u);
   EXPECT_EQ(WordListStore::Instance().Lists()[0].name, "三年级");
   EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "mImportTF"), "已加入词表“三年级”，共2个词语");
+
+  // A path typed in, "~" for the home folder, and a list typed by hand.
+  fs::create_directories(home / "课本");
+  std::ofstream(home / "课本" / "四年级.csv", std::ios::binary) << "月亮,yue|liang\n";
+  auto& input = game->GetEngine().Service<vk::engine::InputSystem>();
+  auto typeInto = [&](const char* field, const std::string& text) {
+    ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, field));
+    input.TextEntry(text);
+    game->Step();
+  };
+  ASSERT_NO_FATAL_FAILURE(typeInto("mPathField", "~/课本/四年级.csv"));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnAddPath"));
+  game->Step(3);
+  ASSERT_EQ(WordListStore::Instance().Lists().size(), 2u);
+  EXPECT_EQ(WordListStore::Instance().Lists()[1].name, "四年级");
+  ASSERT_NO_FATAL_FAILURE(typeInto("mTypedField", "苹果 小花、太阳,tai|yang"));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnAddTyped"));
+  game->Step(3);
+  ASSERT_EQ(WordListStore::Instance().Lists().size(), 3u);
+  EXPECT_EQ(WordListStore::Instance().Lists()[2].name, "手写的词语");
+  EXPECT_EQ(WordListStore::Instance().Lists()[2].entries.size(), 3u);
+  EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "mImportTF"), "已加入词表“手写的词语”，共3个词语");
+  // Nothing typed: the corner says what to type, and nothing is added.
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnAddTyped"));
+  game->Step(2);
+  EXPECT_EQ(WordListStore::Instance().Lists().size(), 3u);
+  EXPECT_NE(screen.TextIn(UIFormId::ParentCornerForm, "mImportTF").find("请先写下词语"), std::string::npos);
 }
 
 // A list added from the command line is the corner's last addition, and naming the

@@ -6,6 +6,7 @@
 #include "battle/game_service.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
+#include "engine/ui_input_field.h"
 #include "engine/ui_rect_transform.h"
 #include "learning/mistake_book.h"
 #include "profile/parent_service.h"
@@ -45,6 +46,8 @@ void ParentCornerForm::OnInit(const vk::engine::UserData& userData) {
     BindButton("Content/PageWords/ListsCard/List" + std::to_string(i) + "/BtnRemove", [this, i] { OnRemoveClick(i); });
   for (int i = 0; i < static_cast<int>(WordListFiles::MostShown); ++i)
     BindButton("Content/PageWords/FilesCard/File" + std::to_string(i), [this, i] { OnFileClick(i); });
+  BindButton("Content/PageWords/AddCard/BtnAddPath", [this] { OnAddPathClick(); });
+  BindButton("Content/PageWords/AddCard/BtnAddTyped", [this] { OnAddTypedClick(); });
 }
 
 void ParentCornerForm::OnOpen(const vk::engine::UserData& userData) {
@@ -94,6 +97,44 @@ void ParentCornerForm::OnRemoveClick(int row) {
 void ParentCornerForm::OnFileClick(int row) {
   if (row < 0 || row >= static_cast<int>(files_.size())) return;
   WordListDrop::ImportAndShow({files_[static_cast<size_t>(row)].string()});
+}
+
+namespace {
+vk::engine::InputField* Field(ParentCornerForm& form, const std::string& name) {
+  auto* o = form.GetObject(name);
+  return o ? o->GetComponent<vk::engine::InputField>() : nullptr;
+}
+
+std::string Trimmed(std::string text) {
+  const auto first = text.find_first_not_of(" \t\r\n\"'");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n\"'");
+  return text.substr(first, last - first + 1);
+}
+}  // namespace
+
+void ParentCornerForm::OnAddPathClick() {
+  auto* field = Field(*this, "mPathField");
+  std::string path = field ? Trimmed(field->GetText()) : std::string();
+  if (path.empty()) {
+    ShowImportResult("请先输入文件的路径，例如：~/下载/一年级.txt");
+    return;
+  }
+  // "~" is the home folder, as a parent types it in a terminal.
+  if (path == "~" || path.rfind("~/", 0) == 0) path = WordListFiles::Home().string() + path.substr(1);
+  field->SetText("");
+  WordListDrop::ImportAndShow({path});
+}
+
+void ParentCornerForm::OnAddTypedClick() {
+  auto* field = Field(*this, "mTypedField");
+  const std::string typed = field ? Trimmed(field->GetText()) : std::string();
+  if (typed.empty()) {
+    ShowImportResult("请先写下词语，用空格隔开，例如：苹果 小花 太阳");
+    return;
+  }
+  field->SetText("");
+  WordListDrop::ImportTextAndShow(TypedListName, typed);
 }
 
 void ParentCornerForm::ShowFiles() {

@@ -46,6 +46,10 @@ class ParentCornerForm : public UGuiForm {
   static std::string RemoveQuestion(const std::string& name);
   // Adds the word list file of that row of the files found.
   void OnFileClick(int row);
+  // Adds the file whose path was typed, or the list typed in by hand.
+  void OnAddPathClick();
+  void OnAddTypedClick();
+  static constexpr const char* TypedListName = "手写的词语";
   bool ShowingWords() const { return wordsPage_; }
 
  protected:
@@ -59,8 +63,8 @@ class ParentCornerForm : public UGuiForm {
   void ShowAccuracy();
   void ShowMissed();
   void ShowVideos();
-  void ShowWordLists();
   void ShowFiles();
+  void ShowWordLists();
 
   bool wordsPage_ = false;
   std::string importMessage_;

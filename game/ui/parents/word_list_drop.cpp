@@ -41,13 +41,18 @@ void ShowResult(const std::string& message) {
   UIExtension::OpenUIForm(*ui, UIFormId::ParentCornerForm, ParentCornerRequest{true, message});
 }
 
-// Imports the files from `next` on, one after another; a file whose list is stored
-// already waits for the parent's answer before the next one is read.
-void ImportFrom(std::vector<std::string> files, size_t next, std::string message) {
+std::string PackageDir() {
   auto* resource = GameEntry::Resource();
-  const std::string package = resource ? resource->ReadOnlyPath().string() : std::string();
+  return resource ? resource->ReadOnlyPath().string() : std::string();
+}
+
+using Reader = std::function<WordListFileImport()>;
+
+// Imports the lists from `next` on, one after another; a list whose name is stored
+// already waits for the parent's answer before the next one is read.
+void ImportFrom(std::vector<Reader> files, size_t next, std::string message) {
   for (; next < files.size(); ++next) {
-    WordListFileImport read = ReadWordListFile(files[next], package);
+    WordListFileImport read = files[next]();
     if (read.SameNameStored()) {
       QuestionData question;
       question.question = WordListDrop::ReplaceQuestion(read.listName);
@@ -76,6 +81,40 @@ void ImportFrom(std::vector<std::string> files, size_t next, std::string message
 
 std::string WordListDrop::ReplaceQuestion(const std::string& name) { return "已有词表“" + name + "”，换成新的吗？"; }
 
-void WordListDrop::ImportAndShow(const std::vector<std::string>& files) { ImportFrom(files, 0, ""); }
+void WordListDrop::ImportAndShow(const std::vector<std::string>& files) {
+  std::vector<Reader> reads;
+  for (const auto& file : files) reads.push_back([file] { return ReadWordListFile(file, PackageDir()); });
+  ImportFrom(std::move(reads), 0, "");
+}
+
+void WordListDrop::ImportTextAndShow(const std::string& name, const std::string& text) {
+  ImportFrom({[name, text] { return ReadWordListText(name, TypedLines(text), PackageDir()); }}, 0, "");
+}
+
+std::string WordListDrop::TypedLines(const std::string& typed) {
+  // One entry a line, as in a file: typed on one line, entries stand apart by spaces
+  // or by Chinese list marks.
+  std::string out;
+  for (size_t i = 0; i < typed.size();) {
+    bool apart = false;
+    size_t n = 1;
+    for (const char* mark : {"、", "，", "；", "　"}) {
+      const std::string m(mark);
+      if (typed.compare(i, m.size(), m) == 0) {
+        apart = true;
+        n = m.size();
+        break;
+      }
+    }
+    if (!apart && (typed[i] == ' ' || typed[i] == ';')) apart = true;
+    if (apart) {
+      if (!out.empty() && out.back() != '\n') out += '\n';
+    } else {
+      out += typed[i];
+    }
+    i += n;
+  }
+  return out;
+}
 
 }  // namespace Vaskel
