@@ -56,6 +56,7 @@ class WordListStore : public Singleton<WordListStore> {
 
  private:
   WordListRecord& Record();
+  static void FillTones(std::vector<WordList>& lists);
   void Save();
   void Changed();
 

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "framework/ui.h"
-#include "startup/game_entry.h"
-#include "ui/toast_board.h"
-
+#include "audio/speech_service.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/timer.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_rect_transform.h"
+#include "framework/ui.h"
+#include "startup/game_entry.h"
+#include "ui/toast_board.h"
 
 namespace Vaskel {
 
@@ -37,6 +37,7 @@ void HintForm::OnOpen(const vk::engine::UserData& userData) {
     case HintType::Combo: PlayCombo(); break;
     case HintType::Info:
       ToastBoard::Opened(*this);
+      SpeechService::Instance().SayInstruction(hintData.comboNum);
       PlayRise("Text_Info", false);
       break;
     case HintType::AddGold: PlayRise("Text_AddGold", true); break;

@@ -4,6 +4,7 @@
 
 #include "data/gm_battle_pattern_info.h"
 #include "engine/log.h"
+#include "engine/rich_text.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_rect_transform.h"
@@ -47,6 +48,7 @@ void MsgDialog::OnOpen(const vk::engine::UserData& userData) {
   const auto* message = std::any_cast<std::string>(&userData);
   SetText("messageText", message ? *message : "");
   ToastBoard::Opened(*this);
+  if (message) SpeechService::Instance().SayInstruction(vk::engine::PlainText(*message));
   vk::engine::StartRoutine(*this, CloseLater());
 }
 
@@ -88,11 +90,10 @@ void LevelUpForm::ShowView() {
       }
   auto* card = GetObject("LevelItem_");
   auto* item = card ? card->GetComponent<LevelItem>() : nullptr;
-  if (next) {
-    SetText("mHelpTF", "还差" + std::to_string(next->Condition - level) + "级，就能解锁");
-  } else {
-    SetText("mHelpTF", "敬请期待新模式");
-  }
+  const std::string help =
+      next ? "还差" + std::to_string(next->Condition - level) + "级，就能解锁" : std::string("敬请期待新模式");
+  SetText("mHelpTF", help);
+  SpeechService::Instance().SayInstruction(help);
   if (item) item->ShowPage(next);
   if (auto* headObject = GetObject("mHead"))
     if (auto* playerHead = headObject->GetComponent<PlayerHead>()) playerHead->ShowHead();

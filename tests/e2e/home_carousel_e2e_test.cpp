@@ -34,7 +34,7 @@ TEST(HomeCarousel, DragsReachEveryCardWhole) {
   game.Step(60);
   auto* home = dynamic_cast<HomeForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::HomeForm));
   ASSERT_NE(home, nullptr);
-  const int cards = static_cast<int>(home->ConfigData().size()) + 2;  // the practice card and the list
+  const int cards = static_cast<int>(home->ConfigData().size()) + 3;  // practice, lessons, the list
   auto& scene = game.GetEngine().GetScene();
   const std::string content = game.PathIn(UIFormId::HomeForm, "mList") + "/Content";
   vk::frontend::EngineScriptSink finger(game.GetEngine());

@@ -265,11 +265,11 @@ TEST_F(ParentsCornerE2E, AWordListDroppedOnTheWindowIsCheckedBehindTheGateAndSto
   ASSERT_TRUE(screen.WaitForFormGone(UIFormId::PauseForm));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
 
-  // The list's card after the practice card: its first race is its first entry, and a
-  // win moves the list on, not the match mode.
+  // The list's card after the practice and lesson cards: its first race is its first
+  // entry, and a win moves the list on, not the match mode.
   ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
   const int matchLevel = GameService::Instance().GetGameLevel(GameMode::MatchMode);
-  auto* card = screen.HomeCard(5);
+  auto* card = screen.HomeCard(6);
   ASSERT_NE(card, nullptr);
   auto* item = card->GetComponent<LevelItem>();
   ASSERT_TRUE(item && item->IsWordList());
@@ -298,7 +298,7 @@ TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
   FormDriver screen(*game);
   ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
   std::string error;
-  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo"}}, error)) << error;
+  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo", "píng|guǒ"}}, error)) << error;
   ASSERT_NO_FATAL_FAILURE(OpenCorner(screen));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "TabWords"));
   // The removal asks first; "不删" keeps the list.
@@ -316,7 +316,7 @@ TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
   EXPECT_TRUE(screen.Shown(UIFormId::ParentCornerForm, "mNoListTF"));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
   ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnClose"));
-  EXPECT_EQ(screen.HomeCard(5), nullptr) << "the practice card is the last card again";
+  EXPECT_EQ(screen.HomeCard(6), nullptr) << "the lesson card is the last card again";
 }
 
 // Lists come in from the corner itself, with no dropping and no command line: a file

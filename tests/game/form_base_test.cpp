@@ -169,11 +169,9 @@ struct HomeScreen : ::testing::Test {
   // The card of entry `index`, scrolled into view.
   std::string Card(int index) {
     const std::string path = std::string(kHome) + "/Content/mList/Content/" + std::to_string(index);
-    auto* card = game.GetEngine().GetScene().Find(path);
-    if (!card || !card->ActiveSelf()) {
-      home->List()->BackBottom();
-      game.Step(2);
-    }
+    // Always scrolled: the card after the last one in view is built already, off screen.
+    home->List()->ScrollToEntry(index);
+    game.Step(2);
     return path;
   }
 
@@ -298,8 +296,8 @@ TEST_F(HomeScreen, LockedCardAndPracticeCardAnswerWithADialogAndStartNothing) {
   EXPECT_EQ(DialogTexts(), std::vector<std::string>{"打错的拼音来这里复习"});
   game.Step(80);
 
-  // The practice card is the last: no card only says "coming soon".
-  EXPECT_EQ(home->List()->ChildCount(), practice + 1);
+  // Then the lesson card, the last: no card only says "coming soon".
+  EXPECT_EQ(home->List()->ChildCount(), practice + 2);
   game.Step(30);
   EXPECT_EQ(starts, 0);
   EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::GameForm));

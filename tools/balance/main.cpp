@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "balance_sim.h"
+#include "lesson_sim.h"
 #include "engine/log.h"
 
 namespace {
@@ -236,6 +237,7 @@ int main(int argc, char** argv) {
     doc << "\nEvery level of each table played once per seed at the eight-year-old's pace, on a win streak of one:\n\n"
         << "| Mode | Levels | Seeds | Hardest level, won |\n|---|---|---|---|\n"
         << levelsMd.str();
+  doc << LessonRaceSection(o.package, o.seeds);
   std::cout << doc.str();
   if (!o.out.empty()) {
     std::ofstream f(o.out);
