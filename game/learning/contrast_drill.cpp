@@ -78,7 +78,7 @@ ContrastDrill::KeyResult ContrastDrill::Type(char key) {
   typed_ += key;
   const auto& asked = Current().asked;
   if (typed_ == asked) {
-    attempts_.push_back({asked, !missed_, {}});
+    attempts_.push_back({asked, !missed_, {}, {}, {}});
     if (missed_) attempts_.back().typedInstead = {Current().other};
     ++index_;
     typed_.clear();

@@ -30,7 +30,7 @@ TEST(HomeCarousel, DragsReachEveryCardWhole) {
   ASSERT_TRUE(game.Ok());
   ASSERT_TRUE(game.PassToHome());
   std::string error;
-  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo"}}, error)) << error;
+  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo", "píng|guǒ"}}, error)) << error;
   game.Step(60);
   auto* home = dynamic_cast<HomeForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::HomeForm));
   ASSERT_NE(home, nullptr);

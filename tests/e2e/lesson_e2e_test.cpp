@@ -243,7 +243,7 @@ TEST(LessonE2E, AConfusionInTheMistakeBookOpensAContrastDrillThatMovesItOn) {
   FormDriver screen(game);
   ASSERT_TRUE(game.PassToHome());
   // A child who typed "zi" for "zhi" yesterday.
-  SyllableAttempt slip{"zhi", false, {"zi"}};
+  SyllableAttempt slip{"zhi", false, {"zi"}, {}, {}};
   MistakeBook::Instance().RecordBattle({slip}, MistakeBook::Today() - 1);
   auto* card = screen.HomeCard(kLessonCard);
   ASSERT_NE(card, nullptr);
