@@ -56,8 +56,8 @@ SCRIPT
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/race" \
   --package "$BUILD/package" --input "$WORK/race.txt"
 # The end of the home screen's cards, swiped to as a child does: the practice card
-# (nothing due yet, so locked), a class's word list and the coming-soon card, at both
-# upright sizes.
+# (nothing due yet, so locked), the lessons and a class's word list, at both upright
+# sizes.
 printf '苹果,ping|guo\n小花\n太阳,tai|yang\n' > "$WORK/一年级.txt"
 for size in 540x960 1080x1920; do
   mkdir -p "$WORK/end-$size"
@@ -65,12 +65,12 @@ for size in 540x960 1080x1920; do
   {
     echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
     collect_checkin 340
-    # Three drags bring the practice card whole into view, a fourth the word list's,
-    # and the rest reach the end.
+    # Three drags bring the practice card whole into view, a fourth the lessons', and
+    # the rest reach the end, the word list's card.
     for k in 0 1 2; do echo "$((420 + k * 30)) swipe 980 1000 100 1000"; done
     shot 520 "carousel-practice-$size"
     echo "530 swipe 980 1000 100 1000"
-    shot 570 "carousel-words-$size"
+    shot 570 "carousel-lessons-$size"
     for k in 0 1 2; do echo "$((580 + k * 30)) swipe 980 1000 100 1000"; done
     shot 700 "carousel-end-$size"
     echo "710 quit"
