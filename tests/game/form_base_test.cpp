@@ -12,6 +12,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_graphic.h"
+#include "engine/ui_rect_transform.h"
 #include "engine/ui_slider.h"
 #include "framework/event_pool.h"
 #include "framework/ui.h"
@@ -276,6 +277,26 @@ TEST_F(HomeScreen, OnlyTheNewestMessageShowsAndItGoesWithItsScreen) {
   UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("五"));
   game.Step(2);
   EXPECT_EQ(DialogTexts(), std::vector<std::string>{"五"});
+
+  // A line of text over a reward rising in the middle (the growth screen's "+30")
+  // starts clear of it, and they rise apart.
+  UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::AddGold, "+30", {0, 0, 0}, false));
+  game.Step(2);
+  UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Info, "钻石不足", {}, false));
+  for (int frame = 0; frame < 60; frame += 10) {
+    game.Step(10);
+    vk::engine::Rect gold{}, info{};
+    for (auto* f : Forms(UIFormId::HintForm)) {
+      auto* hint = dynamic_cast<HintForm*>(f->Logic());
+      if (!hint || !hint->Visible()) continue;
+      const char* group = hint->Data().hintType == HintType::AddGold ? "GoldGroup" : "InfoGroup";
+      auto* rect = f->Object()->FindDescendant(group)->GetComponent<vk::engine::RectTransform>();
+      (hint->Data().hintType == HintType::AddGold ? gold : info) = rect->GetScreenRect();
+    }
+    ASSERT_FALSE(vk::engine::IsEmpty(gold));
+    ASSERT_FALSE(vk::engine::IsEmpty(info));
+    EXPECT_TRUE(vk::engine::IsEmpty(vk::engine::Intersect(gold, info))) << frame;
+  }
 }
 
 TEST_F(HomeScreen, LockedCardAndPracticeCardAnswerWithADialogAndStartNothing) {
