@@ -1,6 +1,7 @@
 #include "ui/toast_board.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "framework/ui.h"
 #include "startup/game_entry.h"
@@ -10,10 +11,12 @@
 namespace Vaskel {
 
 namespace {
-UGuiForm* LiveForm(int serialId) {
+// The message form of that entry while it is open, else nullptr.
+UGuiForm* LiveForm(int serialId, const char* type) {
   auto* ui = GameEntry::UI();
   auto* form = ui ? ui->GetUIForm(serialId) : nullptr;
-  return form ? dynamic_cast<UGuiForm*>(form->Logic()) : nullptr;
+  auto* logic = form ? dynamic_cast<UGuiForm*>(form->Logic()) : nullptr;
+  return logic && std::string_view(logic->TypeName()) == type ? logic : nullptr;
 }
 }  // namespace
 
@@ -33,10 +36,10 @@ void ToastBoard::Opened(UGuiForm& toast) {
   const int serial = toast.SerialId();
   std::vector<Entry> earlier;
   earlier.swap(entries_);
-  entries_.push_back({serial, ScreenBeneath(toast)});
+  entries_.push_back({serial, ScreenBeneath(toast), toast.TypeName()});
   for (const Entry& e : earlier)
     if (e.toast != serial)
-      if (auto* form = LiveForm(e.toast)) form->Close(true);
+      if (auto* form = LiveForm(e.toast, e.type)) form->Close(true);
 }
 
 void ToastBoard::Closed(const UGuiForm& toast) {
@@ -46,11 +49,11 @@ void ToastBoard::Closed(const UGuiForm& toast) {
 
 void ToastBoard::ScreenClosed(const UGuiForm& screen) {
   const int serial = screen.SerialId();
-  std::vector<int> going;
+  std::vector<Entry> going;
   for (const Entry& e : entries_)
-    if (e.screen == serial) going.push_back(e.toast);
-  for (int toast : going)
-    if (auto* form = LiveForm(toast)) form->Close(true);
+    if (e.screen == serial) going.push_back(e);
+  for (const Entry& e : going)
+    if (auto* form = LiveForm(e.toast, e.type)) form->Close(true);
 }
 
 }  // namespace Vaskel

@@ -22,6 +22,7 @@ class ToastBoard {
   struct Entry {
     int toast = 0;   // serial id of the message form
     int screen = 0;  // serial id of the screen beneath it; 0 when none
+    const char* type = "";  // the message form's kind, so a serial id of another run never matches
   };
   static int ScreenBeneath(const UGuiForm& toast);
   inline static std::vector<Entry> entries_;
