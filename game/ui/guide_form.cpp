@@ -5,6 +5,7 @@
 
 #include "audio/speech_service.h"
 #include "battle/battle_events.h"
+#include "battle/level_entity.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
@@ -81,6 +82,14 @@ void GuideForm::OnOpen(const vk::engine::UserData& userData) {
   shopWaits_ = 0;
   Subscribe();
   Keys_ = GuideService::Instance().GetCurGuideKey();
+  // Play begins with "GO" while this form is still on its way: a child who answered at
+  // once has done the first step already, and is not sent back to a letter typed.
+  if (auto* level = LevelEntity::Instance();
+      Keys_ == GuideEunm::GuideKey_0 && level && (level->TotalABC > 0 || level->ErrorKeyCount > 0)) {
+    Keys_ = GuideEunm::GuideKey_1;
+    TalkingDataManager::Instance().OnEvent("first_course_success");
+    GuideService::Instance().StorageGuide(GuideEunm::GuideKey_0, true);
+  }
   GuideHan();
 }
 

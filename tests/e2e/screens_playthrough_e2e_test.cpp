@@ -249,17 +249,11 @@ class ScreensPlayThrough : public ::testing::Test {
     // Play begins on "GO"; a second and a half earlier the countdown shows its figures.
     if (level == 1) child.Shot("countdown", 90);
     if (waitForRobots) {
-      auto robotsDone = [] {
-        const auto& list = GameService::Instance().RankDataList;
-        int robots = 0;
-        for (const auto& r : list) {
-          if (r.PlayerId == 1) continue;
-          ++robots;
-          if (r.TotalSteps <= 0 || r.StepIndex < r.TotalSteps) return false;
-        }
-        return robots > 0;
-      };
-      ASSERT_TRUE(child.WaitFor(robotsDone, 60 * 60)) << "the robots never finished";
+      // Home means arrived: a runner's place is given on the frame it reaches its last
+      // cube, whether or not a progress report fell inside that last step.
+      auto robotsDone = [] { return GameService::Instance().FinishedRobotCount() == 4; };
+      // Robots on a short streak take a minute or two over a level.
+      ASSERT_TRUE(child.WaitFor(robotsDone, 60 * 180)) << "the robots never finished";
       child.Step(60);
     }
     ASSERT_TRUE(child.TypeLevel(level));
