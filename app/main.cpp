@@ -266,9 +266,10 @@ int main(int argc, char** argv) {
   auto& engine = game.GetEngine();
   if (!flags->importWords.empty()) {
     // One frame fills the registry and opens the store; the list goes in, and the
-    // shut-down writes it.
+    // shut-down writes it. Naming the file again on the command line is the asking:
+    // its list replaces the one of the same name.
     engine.Tick(1.0 / 60.0);
-    const auto imported = Vaskel::ImportWordListFile(flags->importWords, flags->packageDir);
+    const auto imported = Vaskel::ImportWordListFile(flags->importWords, flags->packageDir, true);
     std::cout << imported.Message() << std::endl;
     const bool saved = game.Shutdown();
     if (!saved) std::cerr << "pinyinrun: the word list could not be saved in " << flags->dataDir << "\n";

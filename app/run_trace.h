@@ -25,6 +25,7 @@ class BattleKeySink : public vk::frontend::InputScriptSink {
   bool TapPath(const std::string& path, std::string& error) override { return inner_.TapPath(path, error); }
   void TapPoint(float x, float y) override { inner_.TapPoint(x, y); }
   void KeyPress(char letter) override;
+  void Pointer(PointerPhase phase, float x, float y) override { inner_.Pointer(phase, x, y); }
   void Back() override { inner_.Back(); }
   bool Screenshot(const std::string& file, std::string& error) override { return inner_.Screenshot(file, error); }
   bool Texts(const std::string& file, std::string& error) override { return inner_.Texts(file, error); }

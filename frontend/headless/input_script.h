@@ -8,15 +8,16 @@
 namespace vk::frontend {
 
 // One line of an input script: "<frame> tap <path>", "<frame> tap <x> <y>",
-// "<frame> key <letters>", "<frame> back", "<frame> screenshot <file.png>",
-// "<frame> texts <file.json>", "<frame> quit".
+// "<frame> key <letters>", "<frame> swipe <x0> <y0> <x1> <y1>", "<frame> back",
+// "<frame> screenshot <file.png>", "<frame> texts <file.json>", "<frame> quit".
 struct InputCommand {
-  enum class Kind { TapPath, TapPoint, Keys, Back, Screenshot, Texts, Quit };
+  enum class Kind { TapPath, TapPoint, Keys, Swipe, Back, Screenshot, Texts, Quit };
   Kind kind = Kind::Quit;
   int64_t frame = 0;
   int line = 0;
   std::string text;  // path, letters or file name
-  float x = 0, y = 0;  // reference-canvas coordinates for TapPoint
+  float x = 0, y = 0;  // reference-canvas coordinates for TapPoint and where a swipe starts
+  float x2 = 0, y2 = 0;  // where a swipe ends
 };
 
 struct InputScript {
@@ -48,6 +49,9 @@ class InputScriptSink {
   virtual bool TapPath(const std::string& path, std::string& error) = 0;
   virtual void TapPoint(float referenceX, float referenceY) = 0;
   virtual void KeyPress(char letter) = 0;
+  // A finger going down, moving and lifting, at reference-canvas coordinates.
+  enum class PointerPhase { Down, Move, Up };
+  virtual void Pointer(PointerPhase phase, float referenceX, float referenceY) = 0;
   // The phone's back key.
   virtual void Back() = 0;
   virtual bool Screenshot(const std::string& file, std::string& error) = 0;
@@ -60,10 +64,14 @@ class InputScriptSink {
 // frame from the command's frame on, as a child types them.
 class InputScriptPlayer {
  public:
+  // A swipe moves the finger over this many frames, as a child drags, then lifts it.
+  static constexpr int SwipeFrames = 12;
   explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
   // Runs the commands due at `frame`; false with `error` ("<file>:<line>: ...") when one fails.
   bool RunFrame(int64_t frame, InputScriptSink& sink, std::string& error);
-  bool Finished() const { return next_ >= script_.commands.size() && pendingKeys_.empty(); }
+  bool Finished() const {
+    return next_ >= script_.commands.size() && pendingKeys_.empty() && pendingSwipes_.empty();
+  }
 
  private:
   struct PendingKeys {
@@ -73,6 +81,11 @@ class InputScriptPlayer {
   InputScript script_;
   size_t next_ = 0;
   std::vector<PendingKeys> pendingKeys_;
+  struct PendingSwipe {
+    InputCommand command;
+    int step = 0;
+  };
+  std::vector<PendingSwipe> pendingSwipes_;
 };
 
 }  // namespace vk::frontend

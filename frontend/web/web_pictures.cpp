@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_NO_STDIO_WARNINGS
@@ -75,6 +77,67 @@ EM_JS(uint32_t*, pinyinrun_draw_text, (const char* textPtr, int px, const char* 
     const x = align === 1 ? (width - widths[i]) / 2 : align === 2 ? width - widths[i] : 0;
     ctx.fillText(line, x, i * lineHeight + ascent);
   });
+  const pixels = ctx.getImageData(0, 0, width, height).data;
+  const out = _malloc(8 + pixels.length);
+  HEAPU32[out >> 2] = width;
+  HEAPU32[(out >> 2) + 1] = height;
+  HEAPU8.set(pixels, out + 8);
+  return out;
+});
+
+
+// Text in runs of their own colour and size ("runs" is JSON: [{t, c: [r, g, b, a], p}]),
+// laid out a character at a time so lines of Chinese break anywhere, each line's
+// characters on one baseline. Answers the picture as pinyinrun_draw_text does.
+EM_JS(uint32_t*, pinyinrun_draw_runs, (const char* runsPtr, const char* fontPtr, int wrap, int align), {
+  const runs = JSON.parse(UTF8ToString(runsPtr));
+  const font = UTF8ToString(fontPtr);
+  const canvas = Module.textCanvas || (Module.textCanvas = document.createElement("canvas"));
+  const ctx = canvas.getContext("2d", {willReadFrequently: true});
+  const metrics = (px) => {
+    ctx.font = px + "px " + font;
+    const m = ctx.measureText("国Ag");
+    const ascent = Math.ceil(m.fontBoundingBoxAscent || px * 1.16);
+    return {ascent: ascent, height: Math.max(1, Math.ceil(ascent + (m.fontBoundingBoxDescent || px * 0.29)))};
+  };
+  const lines = [{pieces: [], width: 0, ascent: 0, height: 0}];
+  runs.forEach((run, r) => {
+    const px = Math.min(512, Math.max(4, run.p));
+    const m = metrics(px);
+    for (const ch of Array.from(run.t)) {
+      let line = lines[lines.length - 1];
+      line.ascent = Math.max(line.ascent, m.ascent);
+      line.height = Math.max(line.height, m.height);
+      if (ch === "\n") { lines.push({pieces: [], width: 0, ascent: m.ascent, height: m.height}); continue; }
+      ctx.font = px + "px " + font;
+      const w = ctx.measureText(ch).width;
+      if (wrap > 0 && line.width + w > wrap && line.pieces.length > 0) {
+        line = {pieces: [], width: 0, ascent: m.ascent, height: m.height};
+        lines.push(line);
+        if (ch === " ") continue;
+      }
+      line.pieces.push({text: ch, run: r, x: line.width});
+      line.width += w;
+    }
+  });
+  const width = Math.ceil(Math.max(1, ...lines.map((l) => l.width)));
+  const height = lines.reduce((h, l) => h + l.height, 0);
+  if (height < 1) return 0;
+  canvas.width = width;
+  canvas.height = height;
+  ctx.textBaseline = "alphabetic";
+  let y = 0;
+  for (const line of lines) {
+    const x0 = align === 1 ? (width - line.width) / 2 : align === 2 ? width - line.width : 0;
+    for (const piece of line.pieces) {
+      const run = runs[piece.run];
+      const c = run.c.map((v) => Math.min(1, Math.max(0, v)));
+      ctx.font = Math.min(512, Math.max(4, run.p)) + "px " + font;
+      ctx.fillStyle = "rgba(" + Math.round(c[0] * 255) + "," + Math.round(c[1] * 255) + "," + Math.round(c[2] * 255) + "," + c[3] + ")";
+      ctx.fillText(piece.text, x0 + piece.x, y + line.ascent);
+    }
+    y += line.height;
+  }
   const pixels = ctx.getImageData(0, 0, width, height).data;
   const out = _malloc(8 + pixels.length);
   HEAPU32[out >> 2] = width;
@@ -213,6 +276,31 @@ const GlTexture* TextCache::Get(const std::string& utf8, int pixelSize, int wrap
   }
   Entry e;
   if (uint32_t* drawn = pinyinrun_draw_text(utf8.c_str(), pixelSize, fontFile_.c_str(), wrapWidth, lineAlign)) {
+    Rgba img{static_cast<int>(drawn[0]), static_cast<int>(drawn[1]), {}};
+    const auto* px = reinterpret_cast<const uint8_t*>(drawn + 2);
+    img.px.assign(px, px + static_cast<size_t>(img.w) * img.h * 4);
+    std::free(drawn);
+    e.tex = Upload(std::move(img), 1, false);
+  }
+  auto& slot = entries_[key] = e;
+  return slot.tex.id ? &slot.tex : nullptr;
+}
+
+const GlTexture* TextCache::GetRuns(const std::vector<Run>& runs, int wrapWidth, int lineAlign) {
+  if (runs.empty() || fontFile_.empty()) return nullptr;
+  nlohmann::json list = nlohmann::json::array();
+  for (const Run& r : runs)
+    list.push_back({{"t", r.text}, {"c", {r.color.r, r.color.g, r.color.b, r.color.a}}, {"p", r.pixelSize}});
+  // One key for the whole look: every run's colour, size and text.
+  const std::string text = list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  auto key = std::make_tuple("\x01" + text, 0, wrapWidth, lineAlign);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    it->second.used = true;
+    return it->second.tex.id ? &it->second.tex : nullptr;
+  }
+  Entry e;
+  if (uint32_t* drawn = pinyinrun_draw_runs(text.c_str(), fontFile_.c_str(), wrapWidth, lineAlign)) {
     Rgba img{static_cast<int>(drawn[0]), static_cast<int>(drawn[1]), {}};
     const auto* px = reinterpret_cast<const uint8_t*>(drawn + 2);
     img.px.assign(px, px + static_cast<size_t>(img.w) * img.h * 4);

@@ -26,6 +26,10 @@ struct Recorder : InputScriptSink {
     log.push_back(std::to_string(frame) + " point " + std::to_string(int(x)) + "," + std::to_string(int(y)));
   }
   void KeyPress(char c) override { log.push_back(std::to_string(frame) + " key " + c); }
+  void Pointer(PointerPhase phase, float x, float y) override {
+    const char* what = phase == PointerPhase::Down ? " down " : phase == PointerPhase::Move ? " move " : " up ";
+    log.push_back(std::to_string(frame) + what + std::to_string(int(x)) + "," + std::to_string(int(y)));
+  }
   bool Screenshot(const std::string&, std::string& error) override {
     error = "a screenshot needs a display";
     return false;
@@ -45,7 +49,9 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
   };
   const Case cases[] = {
       {"10 tap A\nx tap B\n", "s.txt:2: \"x\" is not a frame number"},
-      {"# comment\n\n5 jump\n", "s.txt:3: unknown command \"jump\" (tap, key, back, screenshot, texts, quit)"},
+      {"# comment\n\n5 jump\n", "s.txt:3: unknown command \"jump\" (tap, key, swipe, back, screenshot, texts, quit)"},
+      {"5 swipe 900 960 100\n", "s.txt:1: swipe needs x and y where it starts and where it ends"},
+      {"5 swipe 900 960 100 960 7\n", "s.txt:1: swipe needs x and y where it starts and where it ends"},
       {"5 key ab1\n", "s.txt:1: key takes letters a to z, not \"1\""},
       {"5 tap\n", "s.txt:1: tap needs an object path or x and y"},
       {"-3 quit\n", "s.txt:1: \"-3\" is not a frame number"},
@@ -99,6 +105,24 @@ TEST(InputScript, PlaysCommandsOnTheirFramesAndTypesOneKeyPerFrame) {
   EXPECT_EQ(sink.log, (std::vector<std::string>{"1 tap Builtin/UI/UI Form Instances/Home/Start",
                                                 "2 point 540,960", "3 key a", "4 key b", "4 back", "5 key c",
                                                 "5 texts out.json", "6 quit"}));
+  EXPECT_TRUE(player.Finished());
+}
+
+// A swipe drags over a fixed number of frames and lifts where it ends, while other
+// commands go on.
+TEST(InputScript, ASwipeMovesFrameByFrameAndLiftsAtItsEnd) {
+  std::string error;
+  auto script = ParseInputScript("2 swipe 1000 900 40 900\n3 key a\n", "s.txt", error);
+  ASSERT_TRUE(script) << error;
+  InputScriptPlayer player(*script);
+  Recorder sink;
+  for (sink.frame = 0; sink.frame < 2 + InputScriptPlayer::SwipeFrames + 2; ++sink.frame)
+    ASSERT_TRUE(player.RunFrame(sink.frame, sink, error)) << error;
+  ASSERT_EQ(sink.log.size(), static_cast<size_t>(InputScriptPlayer::SwipeFrames + 2));
+  EXPECT_EQ(sink.log.front(), "2 down 1000,900");
+  EXPECT_EQ(sink.log[1], "3 move 920,900");
+  EXPECT_EQ(sink.log[2], "3 key a");
+  EXPECT_EQ(sink.log.back(), std::to_string(2 + InputScriptPlayer::SwipeFrames) + " up 40,900");
   EXPECT_TRUE(player.Finished());
 }
 

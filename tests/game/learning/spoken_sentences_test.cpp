@@ -14,6 +14,8 @@
 #include "ui/gift_form.h"
 #include "ui/growth/grow_form.h"
 #include "ui/guide_form.h"
+#include "ui/home_form.h"
+#include "ui/reward_video_allowance.h"
 #include "ui/shop_form.h"
 #include "harness/source_files.h"
 
@@ -64,7 +66,9 @@ TEST(SpokenSentences, EveryTipToastQuestionAndModeNameHasItsPinyin) {
                                     VideoUnavailableText,       GrowForm::MaxLevelHint, GrowForm::NotEnoughHint,
                                     "未解锁！",                 "敬请期待！",           "第一名！",
                                     "敬请期待新模式",           "还差3级，就能解锁",    "没有可以复习的字",
-                                    "这个词表已经删掉了",       "明天复习",             "打错的拼音来这里复习"};
+                                    "这个词表已经删掉了",       "明天复习",             "打错的拼音来这里复习",
+                                    VideoClosedText,            RewardVideoAllowance::UsedUpText,
+                                    HomeForm::LockedStartText(3)};
   for (size_t tip = 1; tip < GuideForm::StrArr.size(); ++tip) shown.emplace_back(GuideForm::StrArr[tip]);
   for (const auto& text : shown) EXPECT_NE(GameSentences().Toned(text), "") << text;
   for (int mode = 1; mode <= 6; ++mode) EXPECT_NE(GameSentences().Text("Mode", mode), "") << mode;
