@@ -382,6 +382,7 @@ void LevelEntity::OnKeyBoardEvent(const void*, const vk::fw::GameEventArgs& e) {
     return;
   }
   SoundExtension::PlaySoundById(1001);
+  GameService::Instance().ReleaseRobots();
   if (tile) tile->SetColor(false);
   if (!pursuit) {
     AddRoadCube(road, false);
@@ -407,6 +408,7 @@ void LevelEntity::OnUpdate(float, float) {
   if (!state || !MapEntity::RaisesCubes(*state)) return;
   auto* engine = vk::engine::Engine::Current();
   if (!engine || engine->GetClock().frameCount % RobotFrameInterval != 0) return;
+  if (GameService::Instance().RobotsHeld()) return;
   RobotSteps();
   if (Mode() == GameMode::PursuiMode) CheckCatch();
 }

@@ -309,6 +309,9 @@ std::string GameForm::HitBrickModeInput(const std::string& str) {
   InputStr += str;
   show();
   if (Placeholder) Placeholder->text.clear();
+  // The first right letter of the word due sets a held race going.
+  if (const std::string due = GuideService::DueWord(); !due.empty() && Lower(due).rfind(Lower(InputStr), 0) == 0)
+    GameService::Instance().ReleaseRobots();
   GuideService::Instance().TestIngError(InputStr);
   return "";
 }

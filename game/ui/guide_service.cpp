@@ -72,6 +72,13 @@ std::string GuideService::DueWord() {
   return game ? game->HeroDueWord() : std::string();
 }
 
+int GuideService::DueIndex() {
+  auto& service = GameService::Instance();
+  if (service.GameMode != GameMode::HitBrickMode) return -1;
+  auto* game = dynamic_cast<HitBrickGame*>(service.CurrentGame());
+  return game ? game->HeroDueIndex() : -1;
+}
+
 std::string GuideService::QueryAbc(int position) const {
   if (keys == GuideEunm::GuideKey_2) return position < 0 ? "" : CharAt(DueWord(), static_cast<size_t>(position));
   if (keys != GuideEunm::GuideKey_0) return "";

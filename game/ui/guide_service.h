@@ -33,6 +33,8 @@ class GuideService : public VKInstance<GuideService> {
   std::string QueryAbc(int index) const;
   // The hit-brick word the player's runner takes next; empty outside a hit-brick race.
   static std::string DueWord();
+  // Its place in the level's word list; -1 outside a hit-brick race.
+  static int DueIndex();
   // The hit-brick input so far ("Enter" or nothing: a word was submitted). While the
   // delete step is current, a last letter that is not the due word's letter there
   // (case ignored) opens the guide on the delete key.
