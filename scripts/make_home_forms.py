@@ -65,6 +65,9 @@ def home_form():
         icon_button("BtnShop", "HomeForm/btn_shop", "商店", rect((0, 0), pos=(150, 280), size=(160, 160))),
         icon_button("BtnCheckin", "HomeForm/btn_checkin", "签到", rect((1, 0), pos=(-150, 280), size=(160, 160))),
         icon_button("BtnGrow", "GrowForm/btn_grow", "成长", rect((0, 1), pos=(130, -330), size=(150, 150))),
+        # Shown while a key waits for a chest.
+        dict(icon_button("BtnGift", "GiftForm/bx_baoxiang_01", "宝箱", rect((1, 1), pos=(-130, -330), size=(150, 150))),
+             active=False),
     ]
     content = node("Content", stretch(), [image("Common/bg_001", color=WHITE, ray=True)], [
         top,

@@ -22,6 +22,7 @@
 #include "startup/game_entry.h"
 #include "platform/talking_data_manager.h"
 #include "startup/gm_config_component.h"
+#include "ui/back_key.h"
 #include "ui/game_rank_node.h"
 #include "ui/guide_eunm.h"
 #include "ui/guide_service.h"
@@ -85,6 +86,7 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
   mInputText = Find<vk::engine::Text>(root, "mInputText");
   mkeysNode = Find<vk::engine::SceneObject>(root, "mkeysNode");
   BtnExit = Find<vk::engine::SceneObject>(root, "BtnExit");
+  BtnPause = Find<vk::engine::SceneObject>(root, "BtnPause");
   EffectRribbon = Find<vk::engine::SceneObject>(root, "EffectRribbon");
   NodeLetter = Find<vk::engine::SceneObject>(root, "NodeLetter");
   NodeChinese = Find<vk::engine::SceneObject>(root, "NodeChinese");
@@ -104,6 +106,12 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
   }
   if (BtnExit)
     if (auto* button = BtnExit->GetComponent<vk::engine::Button>()) button->onClick.AddListener([this] { OnExitGame(); });
+  if (BtnPause)
+    if (auto* button = BtnPause->GetComponent<vk::engine::Button>())
+      button->onClick.AddListener([] {
+        UGuiForm::PlayClickSound();
+        BackKey::AskLeaveRace();
+      });
   if (showKeyboardInputField)
     showKeyboardInputField->onValueChanged.AddListener([this](const std::string& text) { ChangedValue(text); });
   RankList.clear();
@@ -184,6 +192,7 @@ void GameForm::OnOpen(const vk::engine::UserData& userData) {
   }
   auto* config = GameEntry::GmConfig();
   if (BtnExit) BtnExit->SetActive(config && config->IsDebugCheat);
+  ShowPauseButton();
   if (EffectRribbon) EffectRribbon->SetActive(false);
   ShowVerseContent();
   FocusInputField();
@@ -201,6 +210,15 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
   // A tap on a key takes the focus away; the real keyboard keeps typing into the field.
   if (_opened) FocusInputField();
+  ShowPauseButton();
+}
+
+void GameForm::ShowPauseButton() {
+  if (!BtnPause) return;
+  // Only while a tap on it can pause: not in the countdown, nor once the race is over.
+  const GameState state = GameService::Instance().gameState;
+  const bool running = _opened && (state == GameState::Resume || state == GameState::Reborn);
+  if (BtnPause->ActiveSelf() != running) BtnPause->SetActive(running);
 }
 
 void GameForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {

@@ -48,6 +48,8 @@ bool GuideService::OpenGuide() {
   const bool due = (*keys == GuideEunm::GuideKey_0 && mode == GameMode::MatchMode) ||
                    (*keys == GuideEunm::GuideKey_2 && mode == GameMode::HitBrickMode);
   if (!due || UIExtension::HasUIForm(*ui, UIFormId::GuideForm)) return false;
+  // Held from now, not from when the form has loaded, so no robot steps in between.
+  GameService::Instance().HoldRobotsForFirstLetter();
   UIExtension::OpenUIForm(*ui, UIFormId::GuideForm);
   return true;
 }

@@ -24,6 +24,7 @@ class HomeForm : public UGuiForm {
   void OnBtnShopClick();
   void OnBtnCheckinClick();
   void OnBtnGrowClick();
+  void OnBtnGiftClick();
   void OnBtnSettingClick();
   bool IsClick() const { return isClick_; }
   bool OpenedForPreload() const { return mData; }
@@ -39,6 +40,7 @@ class HomeForm : public UGuiForm {
  private:
   void OnUIChange(const UIChangeEventArgs& e);
   void BindList();
+  void ShowGiftButton();
 
   std::vector<GMBattlePatternInfo> configData_;
   bool configRead_ = false;

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <map>
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -51,9 +54,12 @@ const char* ModeName(GameMode m) { return m == GameMode::MatchMode ? "match" : "
 
 // One unit of work, played in a process of its own (the game is one per process) and
 // answered as text lines in a file.
+constexpr int kEveryLevel = -1;
+constexpr int kFirstRace = -2;
+
 struct Task {
   GameMode mode;
-  int child;       // index into TunedChildren; -1 for the every-level check
+  int child;       // index into TunedChildren; kEveryLevel or kFirstRace for those checks
   uint64_t first;  // first seed
   uint64_t count;
   std::string file;
@@ -63,7 +69,10 @@ void RunTask(const Options& o, const Task& t) {
   std::ofstream out(t.file);
   const auto& children = TunedChildren();
   for (uint64_t seed = t.first; seed < t.first + t.count; ++seed) {
-    if (t.child >= 0) {
+    if (t.child == kFirstRace) {
+      auto run = PlayRun(t.mode, HesitatingNewPlayer(), seed, 1, o.package);
+      out << (run.places.empty() ? 0 : run.places.front()) << '\n';
+    } else if (t.child >= 0) {
       auto run = PlayRun(t.mode, children[t.child], seed, o.battles, o.package);
       out << run.levelReached;
       for (int p : run.places) out << ' ' << p;
@@ -162,7 +171,10 @@ int main(int argc, char** argv) {
   for (GameMode mode : o.modes)
     for (int c = 0; c < static_cast<int>(children.size()); ++c) split(mode, c, static_cast<uint64_t>(o.seeds));
   if (o.levelSeeds > 0)
-    for (GameMode mode : o.modes) split(mode, -1, static_cast<uint64_t>(o.levelSeeds));
+    for (GameMode mode : o.modes) split(mode, kEveryLevel, static_cast<uint64_t>(o.levelSeeds));
+  // The guided first race is the match race's.
+  const bool match = std::find(o.modes.begin(), o.modes.end(), GameMode::MatchMode) != o.modes.end();
+  if (match) split(GameMode::MatchMode, kFirstRace, static_cast<uint64_t>(o.seeds));
   if (!RunAll(o, tasks)) {
     std::cerr << "balance: a simulation process failed\n";
     fs::remove_all(scratch);
@@ -208,7 +220,7 @@ int main(int argc, char** argv) {
       std::vector<int> wins;
       int seeds = 0;
       for (const auto& t : tasks) {
-        if (t.mode != mode || t.child != -1) continue;
+        if (t.mode != mode || t.child != kEveryLevel) continue;
         for (const auto& line : Lines(t.file)) {
           ++seeds;
           if (wins.size() < line.size()) wins.resize(line.size(), 0);
@@ -225,6 +237,29 @@ int main(int argc, char** argv) {
                << " |\n";
     }
   }
+  std::ostringstream firstMd;
+  if (match) {
+    int seeds = 0, won = 0, unsettled = 0;
+    std::map<int, int> places;
+    for (const auto& t : tasks) {
+      if (t.child != kFirstRace) continue;
+      for (const auto& line : Lines(t.file)) {
+        const int place = std::atoi(line.c_str());
+        ++seeds;
+        won += place == 1;
+        unsettled += place == 0;
+        ++places[place];
+      }
+    }
+    anyFailed = anyFailed || unsettled > 0;
+    const Child& c = HesitatingNewPlayer();
+    std::ostringstream worst;
+    for (const auto& [place, count] : places)
+      if (place > 1) worst << (worst.tellp() > 0 ? ", " : "") << "place " << place << " × " << count;
+    firstMd << "| " << c.delaySeconds << " s, then " << c.lettersPerSecond << " letters/s, "
+            << c.wrongShare * 100 << " % wrong | " << seeds << " | " << won << " (" << Percent(seeds ? static_cast<double>(won) / seeds : 0)
+            << ") | " << (worst.tellp() > 0 ? worst.str() : std::string("none")) << " |\n";
+  }
   fs::remove_all(scratch);
 
   std::ostringstream doc;
@@ -236,6 +271,11 @@ int main(int argc, char** argv) {
     doc << "\nEvery level of each table played once per seed at the eight-year-old's pace, on a win streak of one:\n\n"
         << "| Mode | Levels | Seeds | Hardest level, won |\n|---|---|---|---|\n"
         << levelsMd.str();
+  if (match)
+    doc << "\nA new player's first match race (level 1, the guide pointing at the first key) with a long hesitation "
+           "before the first letter, once per seed:\n\n"
+        << "| The child | Seeds | Won | Other places |\n|---|---|---|---|\n"
+        << firstMd.str();
   std::cout << doc.str();
   if (!o.out.empty()) {
     std::ofstream f(o.out);
@@ -246,7 +286,9 @@ int main(int argc, char** argv) {
       << "Aims, over at least 100 seeds each: the six-year-old wins at least 70 % of the first 20 battles; the "
          "four-year-old at least 40 %, never losing more than three in a row; the eight-year-old at least 85 %, with "
          "the robots after five wins in a row a real race for them (the six-year-old's pace would lose most of those "
-         "battles); at the eight-year-old's pace every level of both tables is won in at least 90 % of seeds.\n\n"
+         "battles); at the eight-year-old's pace every level of both tables is won in at least 90 % of seeds; a new player who "
+         "hesitates 15 s before the first letter of the first race and then types 0.4 letters a second wins it on "
+         "every seed.\n\n"
       << doc.str();
     if (!f) {
       std::cerr << "balance: could not write " << o.out << "\n";
