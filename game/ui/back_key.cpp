@@ -14,6 +14,7 @@
 #include "framework/ui.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_battle.h"
+#include "ui/loading_form.h"
 #include "ui/pause_form.h"
 #include "ui/settlement_form.h"
 #include "ui/ui_extension.h"
@@ -94,6 +95,13 @@ void Ask(QuestionData question) {
     if (question.onNo) question.onNo();
 }
 
+void AskQuit() {
+  Ask({BackKey::QuitQuestion, "退出", "再玩一会", [] {
+         if (auto* engine = vk::engine::Engine::Current()) engine->RequestQuit();
+       },
+       {}});
+}
+
 }  // namespace
 
 bool BackKey::AskLeaveRace() {
@@ -123,6 +131,10 @@ void BackKey::OnBack() {
     question->Answer(false);
     return;
   }
+  // The loading screen lies over everything the start-up opened beneath it.
+  auto* loading = LoadingForm::That();
+  const bool loadingShown = loading && loading->Owner().ActiveInHierarchy();
+  if (loadingShown) return AskQuit();
   if (auto* popUp = TopPopUp(*ui)) {
     ClosePopUp(*popUp);
     return;
@@ -135,11 +147,7 @@ void BackKey::OnBack() {
     PressClose(*screen);
     return;
   }
-  if (UIExtension::HasUIForm(*ui, UIFormId::HomeForm) || UIExtension::HasUIForm(*ui, UIFormId::LoadingForm))
-    Ask({QuitQuestion, "退出", "再玩一会", [] {
-           if (auto* engine = vk::engine::Engine::Current()) engine->RequestQuit();
-         },
-         {}});
+  if (UIExtension::HasUIForm(*ui, UIFormId::HomeForm)) AskQuit();
 }
 
 }  // namespace Vaskel

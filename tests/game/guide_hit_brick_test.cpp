@@ -1,6 +1,8 @@
 #include <string>
 
+#include "battle/game_service.h"
 #include "battle/hit_brick_game.h"
+#include "engine/input_system.h"
 #include "framework/setting.h"
 #include "game/block_battle_fixture.h"
 #include "ui/game_form.h"
@@ -118,6 +120,63 @@ TEST_F(GuideHitBrick, AfterAWordIsSentTheNextWordIsCompared) {
   EXPECT_EQ(Guide(), nullptr);
   ASSERT_NO_FATAL_FAILURE(Key("i"));
   EXPECT_NE(Guide(), nullptr) << "'i' is not the second letter of \"hao\"";
+}
+
+// The guide follows the box whichever keys fill it: the computer's keyboard (letters,
+// Backspace, Return) and the screen's own 删 and 好, which the dimmed mask lets through.
+TEST_F(GuideHitBrick, TheGuideFollowsWhatIsTypedOnEitherKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(StartWithDone({GuideEunm::GuideKey_0, GuideEunm::GuideKey_1}));
+  ASSERT_TRUE(StepUntil([this] { return Guide() != nullptr; }, 120));
+  ASSERT_TRUE(StepUntil([] { return GameService::Instance().gameState == GameState::Resume; }, 120));
+  EXPECT_TRUE(GameService::Instance().RobotsHeld()) << "the first word's guide holds the robots";
+  auto type = [this](const std::string& key) {
+    game.GetEngine().Service<vk::engine::InputSystem>().KeyPress(key);
+    Step(3);
+  };
+  type("x");
+  EXPECT_EQ(Form()->InputStr, "x");
+  EXPECT_EQ(Pointed(), GameForm::KeyName(GameForm::DeleteKey)) << "a wrong letter is deleted first";
+  EXPECT_EQ(Guide()->Tip(), GuideForm::StrArr[5]);
+  EXPECT_TRUE(GameService::Instance().RobotsHeld()) << "a wrong letter sets nothing going";
+  type("Backspace");
+  EXPECT_EQ(Form()->InputStr, "");
+  EXPECT_EQ(Pointed(), "Key_n");
+  type("n");
+  EXPECT_FALSE(GameService::Instance().RobotsHeld()) << "the first right letter starts the race";
+  EXPECT_EQ(Pointed(), "Key_i");
+  EXPECT_EQ(Guide()->Tip(), GuideForm::StrArr[3]);
+  // The screen's delete key under the guide does what it does without it.
+  ASSERT_NO_FATAL_FAILURE(Key(GameForm::DeleteKey));
+  EXPECT_EQ(Form()->InputStr, "");
+  EXPECT_EQ(Pointed(), "Key_n");
+  type("n");
+  type("i");
+  EXPECT_EQ(Pointed(), GameForm::KeyName(GameForm::EnterKey));
+  EXPECT_EQ(Guide()->Keys(), GuideEunm::GuideKey_3);
+  type("Return");
+  Step(3);
+  EXPECT_EQ(Guide(), nullptr) << "a right word sent from the computer's keyboard ends the steps";
+  EXPECT_TRUE(Stored(GuideEunm::GuideKey_2));
+  EXPECT_TRUE(Stored(GuideEunm::GuideKey_3));
+  EXPECT_EQ(Brick()->HeroDueWord(), "hao");
+}
+
+TEST_F(GuideHitBrick, TheScreensSubmitKeySendsTheWordUnderTheGuide) {
+  ASSERT_NO_FATAL_FAILURE(StartWithDone({GuideEunm::GuideKey_0, GuideEunm::GuideKey_1}));
+  ASSERT_TRUE(StepUntil([this] { return Guide() != nullptr; }, 120));
+  ASSERT_TRUE(StepUntil([] { return GameService::Instance().gameState == GameState::Resume; }, 120));
+  // 好 with a wrong word: sent (and refused), the box empties, the guide starts over.
+  ASSERT_NO_FATAL_FAILURE(Key("h"));
+  ASSERT_NO_FATAL_FAILURE(Key(GameForm::EnterKey));
+  EXPECT_EQ(Form()->InputStr, "");
+  EXPECT_EQ(Brick()->HeroDueWord(), "ni");
+  ASSERT_NE(Guide(), nullptr);
+  EXPECT_EQ(Pointed(), "Key_n");
+  for (const char* typed : {"n", "i", GameForm::EnterKey}) ASSERT_NO_FATAL_FAILURE(Key(typed));
+  Step(3);
+  EXPECT_EQ(Guide(), nullptr);
+  EXPECT_EQ(Brick()->HeroDueWord(), "hao");
+  EXPECT_TRUE(Stored(GuideEunm::GuideKey_2));
 }
 
 }  // namespace
