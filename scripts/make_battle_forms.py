@@ -98,7 +98,7 @@ def game_form():
                      ]),
                  ], active=False)
     ribbon = node("EffectRribbon", rect((0.5, 0.5), pos=(0, 250), size=(760, 200)),
-                  [image("GameForm/ribbon_win")], [label("Text", "第一名！", 72, WHITE, w=700, h=160, pos=(0, 10))],
+                  [image("GameForm/ribbon_win")], [label("Text", "第一名！", 72, INK, w=700, h=160, pos=(0, 10))],
                   active=False)
     hidden = node("showKeyboardInputField", rect((0, 0), pos=(-500, -500), size=(10, 10)),
                   [{"type": "InputField", "textComponent": "Text"}],

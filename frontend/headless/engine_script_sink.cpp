@@ -3,7 +3,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.h"
 #include "engine/input_system.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/ui_rect_transform.h"
+#include "engine/world_shapes.h"
 #include "headless/input_script.h"
 #include "engine/screen.h"
 #include "engine/ui_draw_list.h"
@@ -75,9 +83,42 @@ bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
     auto* text = dynamic_cast<const engine::Text*>(engine_.GetScene().GetComponent(item.graphic));
     if (!text || text->text.empty()) continue;
     const engine::Rect& r = mine;
+    // The em on screen, which a size check compares across screens and with the world.
+    auto* rt = text->Owner().GetComponent<engine::RectTransform>();
+    const float em = static_cast<float>(text->fontSize) * (rt ? rt->PixelScale().y : 1.0f);
     texts.push_back({{"text", text->text},
                      {"rect", {r.x, r.y, r.width, r.height}},
-                     {"color", {item.color.r, item.color.g, item.color.b, item.alpha}}});
+                     {"color", {item.color.r, item.color.g, item.color.b, item.alpha}},
+                     {"size", em},
+                     {"path", text->Owner().Path()}});
+  }
+  // Texts standing in the world (the road's letters and characters), as the main camera
+  // shows them: a child reads them beside the keys.
+  if (auto* camera = engine::Camera::Main(engine_.GetScene())) {
+    engine_.GetScene().ForEachObject([&](engine::SceneObject& object) {
+      auto* text = object.GetComponent<engine::Text3D>();
+      if (!text || text->text.empty() || !object.ActiveInHierarchy() || !camera->SeesLayer(object.Layer())) return;
+      const auto& t = object.GetTransform();
+      const engine::Vec3 centre = t.Position();
+      const engine::Vec3 up = t.Rotation() * engine::Vec3{0, 1, 0};
+      const float em = text->fontSize * engine::Text3D::EmPerFontSize;
+      const engine::Vec3 a = camera->WorldToScreenPoint(centre - up * (em / 2));
+      const engine::Vec3 b = camera->WorldToScreenPoint(centre + up * (em / 2));
+      if (a.z <= 0 || b.z <= 0) return;  // behind the camera
+      const float size = std::fabs(a.y - b.y);
+      size_t glyphs = 0;
+      for (unsigned char c : text->text) glyphs += (c & 0xC0) != 0x80;
+      const float width = size * static_cast<float>(glyphs);
+      engine::Rect r{(a.x + b.x) / 2 - width / 2, std::min(a.y, b.y), width, size};
+      r = engine::Intersect(r, {0, 0, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
+      if (engine::IsEmpty(r)) return;
+      texts.push_back({{"text", text->text},
+                       {"rect", {r.x, r.y, r.width, r.height}},
+                       {"color", {text->color.r, text->color.g, text->color.b, text->color.a}},
+                       {"size", size},
+                       {"path", object.Path()},
+                       {"world", true}});
+    });
   }
   nlohmann::json out{{"screen", {screen.Width(), screen.Height()}}, {"texts", texts}};
   std::ofstream f(file);
