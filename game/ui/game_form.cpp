@@ -5,7 +5,9 @@
 #include "learning/tone_display.h"
 #include "learning/tone_marks.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "battle/battle_events.h"
 #include "battle/game_base.h"
@@ -414,6 +416,16 @@ void GameForm::ShowVerseContent() {
   std::vector<std::string> toned;
   if (ToneDisplay::Enabled()) toned = SplitSyllables(LevelTones::Instance().Toned(game->contentText));
   if (toned.size() != syllables.size()) toned.clear();
+  // The whole line fits the panel: a long verse gets narrower cells and smaller type
+  // rather than running past the panel's edge.
+  int totalLetters = 0;
+  for (const auto& syllable : syllables) totalLetters += static_cast<int>(SplitUtf8(syllable).size());
+  const float view = VerseViewWidth();
+  const float cell = totalLetters > 0 && view > 0 ? std::min(CellWidth, view / static_cast<float>(totalLetters)) : CellWidth;
+  const float scale = cell / CellWidth;
+  verseWidth_ = cell * static_cast<float>(totalLetters);
+  const int letterSize = static_cast<int>(std::lround(LetterFontSize * scale));
+  const int chineseSize = static_cast<int>(std::lround(ChineseFontSize * scale));
   int c = 0;
   int letterCells = 0;
   int chineseCells = 0;
@@ -421,21 +433,25 @@ void GameForm::ShowVerseContent() {
     auto letters = SplitUtf8(syllables[k]);
     const auto shown = DisplayLetters(syllables[k], toned.empty() ? std::string() : toned[k]);
     for (size_t j = 0; j < letters.size(); ++j) {
-      auto* cell = CreatLetterPrefer(std::to_string(letterCells++),
+      auto* letterCell = CreatLetterPrefer(std::to_string(letterCells++),
                                      PinyinDisplay::ToDisplay(j < shown.size() ? shown[j] : std::string(letters[j].bytes)),
-                                     NodeLetter, LetterFontSize);
-      if (cell) {
-        if (auto* rt = cell->GetComponent<vk::engine::RectTransform>())
-          rt->anchoredPosition = {CellWidth * static_cast<float>(c + static_cast<int>(j)), 0};
-        mLettersDic[c + static_cast<int>(j)] = cell;
+                                     NodeLetter, letterSize);
+      if (letterCell) {
+        if (auto* rt = letterCell->GetComponent<vk::engine::RectTransform>()) {
+          rt->anchoredPosition = {cell * static_cast<float>(c + static_cast<int>(j)), 0};
+          rt->sizeDelta.x = cell;
+        }
+        mLettersDic[c + static_cast<int>(j)] = letterCell;
       }
       // A spelling longer than its verse has no character to show for the extra syllables.
       if (j == 0 && k < characters.size()) {
         auto* ch = CreatLetterPrefer(std::to_string(chineseCells++), std::string(characters[k].bytes), NodeChinese,
-                                     ChineseFontSize);
+                                     chineseSize);
         if (ch) {
-          if (auto* rt = ch->GetComponent<vk::engine::RectTransform>())
-            rt->anchoredPosition = {CellWidth * static_cast<float>(c), 0};
+          if (auto* rt = ch->GetComponent<vk::engine::RectTransform>()) {
+            rt->anchoredPosition = {cell * static_cast<float>(c), 0};
+            rt->sizeDelta.x = cell;
+          }
           mChineseDic[c] = ch;
         }
       }
@@ -444,11 +460,22 @@ void GameForm::ShowVerseContent() {
   }
 }
 
+float GameForm::VerseViewWidth() const {
+  auto* view = NodeWords ? NodeWords->Parent() : nullptr;
+  auto* rt = view ? view->GetComponent<vk::engine::RectTransform>() : nullptr;
+  // The rows start a little in from the view's left edge; as much is kept free at the right.
+  constexpr float kInset = 20;
+  return rt ? std::max(0.0f, rt->GetRect().width - kInset) : 0.0f;
+}
+
 void GameForm::SetVerseProgress(const CubeSendData& data) {
   const vk::engine::Color color = data.WordResult ? vk::engine::Color{0, 1, 0, 1} : vk::engine::Color{1, 0, 0, 1};
   if (data.WordResult && NodeWords) {
     if (auto* rt = NodeWords->GetComponent<vk::engine::RectTransform>()) {
-      float target = -static_cast<float>((data.CubeIndex * 50 + 50) / 2);
+      // The strip follows the letters typed, but never past the line's end: a line that
+      // fits the panel stays where it is, and none of it leaves the panel.
+      const float overflow = std::max(0.0f, verseWidth_ - VerseViewWidth());
+      const float target = std::clamp(-static_cast<float>((data.CubeIndex * 50 + 50) / 2), -overflow, 0.0f);
       if (wordsMove_) wordsMove_.Kill();
       if (auto* engine = vk::engine::Engine::Current())
         wordsMove_ = engine->Service<vk::engine::TweenManager>()

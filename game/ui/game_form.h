@@ -105,6 +105,8 @@ class GameForm : public UGuiForm {
   // The typed-word box's submit and delete from a real keyboard (Return, Backspace).
   void OnRealKey(const std::string& key);
   void ShowPauseButton();
+  // The width the verse's rows may fill, in the panel's units.
+  float VerseViewWidth() const;
 
   bool _opened = false;
   bool _setValue = false;
@@ -112,6 +114,7 @@ class GameForm : public UGuiForm {
   vk::fw::EventComponent* subscribedPool_ = nullptr;
   vk::engine::TweenHandle wordsMove_;
   int keyListener_ = 0;
+  float verseWidth_ = 0;
 };
 
 }  // namespace Vaskel
