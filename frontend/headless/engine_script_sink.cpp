@@ -112,6 +112,11 @@ bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
       engine::Rect r{(a.x + b.x) / 2 - width / 2, std::min(a.y, b.y), width, size};
       r = engine::Intersect(r, {0, 0, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
       if (engine::IsEmpty(r)) return;
+      // The world is drawn first: a screen or a dimming layer over it hides it.
+      for (const auto& over : list.items)
+        if (over.kind == engine::UiItemKind::Image && over.alpha >= 0.5f &&
+            contains(over.clipped ? over.clipRect : over.screenRect, r))
+          return;
       texts.push_back({{"text", text->text},
                        {"rect", {r.x, r.y, r.width, r.height}},
                        {"color", {text->color.r, text->color.g, text->color.b, text->color.a}},
