@@ -35,11 +35,16 @@ using namespace Vaskel;
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 constexpr int kLettersEvery = 15;  // four letters a second
 
-double CpuSeconds() {
+double ClockSeconds(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
+// The whole process: the game's frame and what its workers (file reads, the voice) do.
+double CpuSeconds() { return ClockSeconds(CLOCK_PROCESS_CPUTIME_ID); }
+// The thread that runs the frame: what makes a frame late is its work alone, while
+// the workers run on other cores.
+double FrameThreadSeconds() { return ClockSeconds(CLOCK_THREAD_CPUTIME_ID); }
 
 // The whole game booted headless on a scratch data directory, kept for every battle
 // of one benchmark so only the battles are measured.
@@ -111,7 +116,10 @@ class BattleBench {
   struct Battle {
     double cpuSeconds = 0;
     int frames = 0;
-    double worstFrame = 0;
+    double worstFrame = 0;  // the frame's own thread
+    double worstProcessFrame = 0;  // with the workers' time in that frame
+    int worstFrameIndex = 0;
+    const char* worstPhase = "";
     bool settled = false;
   };
   // Plays from the countdown to the settlement, typing right at four letters a second
@@ -120,12 +128,19 @@ class BattleBench {
   Battle Play(const std::string& wrongKey = "") {
     Battle b;
     const size_t before = results_;
+    const char* phase = "countdown";
     auto frame = [&] {
-      const double t0 = CpuSeconds();
+      const double t0 = CpuSeconds(), f0 = FrameThreadSeconds();
       Step();
-      const double dt = CpuSeconds() - t0;
-      b.cpuSeconds += dt;
-      b.worstFrame = std::max(b.worstFrame, dt);
+      const double all = CpuSeconds() - t0;
+      b.cpuSeconds += all;
+      b.worstProcessFrame = std::max(b.worstProcessFrame, all);
+      const double dt = FrameThreadSeconds() - f0;
+      if (dt > b.worstFrame) {
+        b.worstFrame = dt;
+        b.worstFrameIndex = b.frames;
+        b.worstPhase = phase;
+      }
       ++b.frames;
     };
     const GameMode mode = GameService::Instance().GameMode;
@@ -154,6 +169,7 @@ class BattleBench {
           for (char c : word) inputs.emplace_back(std::string(1, c), kLettersEvery);
       }
     }
+    phase = "typing";
     for (size_t i = 0; i < inputs.size() && results_ == before; ++i) {
       if (RoadRace(mode))
         GameEntry::Event()->Fire(
@@ -165,6 +181,7 @@ class BattleBench {
     }
     // The runner walks slower than the child types, so a long road ends well after the
     // last letter, and the victory camera flies in before the settlement.
+    phase = "arriving";
     for (int i = 0; i < 60 * 150 && results_ == before; ++i) frame();
     b.settled = results_ > before;
     return b;
@@ -211,7 +228,8 @@ void RunBattles(benchmark::State& state, GameMode mode, int letters, const std::
   bench.CountResults();
   vk::engine::Random::Seed(1);
   bench.StartBattle(mode);
-  double cpu = 0, worst = 0;
+  double cpu = 0, worst = 0, worstProcess = 0;
+  std::string worstAt;
   long long frames = 0;
   int battles = 0, unsettled = 0;
   for (auto _ : state) {
@@ -221,7 +239,12 @@ void RunBattles(benchmark::State& state, GameMode mode, int letters, const std::
     state.SetIterationTime(b.frames ? b.cpuSeconds / b.frames : 0);
     cpu += b.cpuSeconds;
     frames += b.frames;
-    worst = std::max(worst, b.worstFrame);
+    worstProcess = std::max(worstProcess, b.worstProcessFrame);
+    if (b.worstFrame > worst) {
+      worst = b.worstFrame;
+      worstAt = "worst: frame " + std::to_string(b.worstFrameIndex) + " of battle " + std::to_string(battles + 1) +
+                ", " + b.worstPhase;
+    }
     ++battles;
   }
   GameService::ResultListener = nullptr;
@@ -229,6 +252,8 @@ void RunBattles(benchmark::State& state, GameMode mode, int letters, const std::
   const double perFrame = frames ? cpu / static_cast<double>(frames) : 0;
   state.counters["budget"] = perFrame / kFrameBudgetSeconds;
   state.counters["worst_budget"] = worst / kFrameBudgetSeconds;
+  state.counters["worst_process_budget"] = worstProcess / kFrameBudgetSeconds;
+  state.SetLabel(worstAt);
   state.counters["frames_per_battle"] = battles ? static_cast<double>(frames) / battles : 0;
 }
 

@@ -146,10 +146,10 @@ def keys(seq):
     return [[t] + list(v) for t, v in seq]
 
 def clips(model_paths):
-    def per_model(spec):
+    def per_model(joint_curves):
         curves = []
         for base in model_paths:
-            for joint, prop, seq in spec:
+            for joint, prop, seq in joint_curves:
                 curves.append({"path": base + "/" + joint if joint else base, prop: keys(seq)})
         return curves
     rx = lambda a: (a, 0, 0)
@@ -202,8 +202,8 @@ def clips(model_paths):
            ("Hips/Head", "rotation", [(0, rx(0)), (0.25, rx(-12)), (0.5, rx(0)), (0.75, rx(-12)), (1.0, rx(0))])]
     states = [("Idle", 1.0, True, idle), ("Run", 0.5, True, run), ("Jump", 0.6, False, jump),
               ("Attack1", 0.5, False, attack1), ("Attack2", 0.5, False, attack2), ("Win", 1.0, True, win)]
-    return [{"name": n, "length": length, "loop": loop, "curves": per_model(spec)}
-            for n, length, loop, spec in states]
+    return [{"name": n, "length": length, "loop": loop, "curves": per_model(joint_curves)}
+            for n, length, loop, joint_curves in states]
 
 def template():
     ms = models()

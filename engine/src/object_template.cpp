@@ -140,28 +140,39 @@ bool BuildObjects(Scene& scene, const nlohmann::json& j, SceneObject* parent, co
   return true;
 }
 
-bool AddComponents(const Built& b, const std::string& asset, std::string& error) {
+// Each component's properties in build order (pre-order over the objects).
+void CollectComponentProperties(const nlohmann::json& j, std::vector<nlohmann::json>& out) {
+  if (auto it = j.find("components"); it != j.end())
+    for (const auto& entry : *it) {
+      nlohmann::json properties = entry;
+      properties.erase("type");
+      out.push_back(std::move(properties));
+    }
+  if (auto it = j.find("children"); it != j.end())
+    for (const auto& child : *it) CollectComponentProperties(child, out);
+}
+
+bool AddComponents(const Built& b, const std::string& asset, const std::vector<nlohmann::json>& properties,
+                   std::size_t& next, std::string& error) {
   auto it = b.source->find("components");
   if (it == b.source->end()) return true;
   for (const auto& entry : *it) {
     const std::string& type = entry["type"].get_ref<const std::string&>();
-    std::string where = Where(asset, b.path) + ", component \"" + type + "\"";
+    auto where = [&] { return Where(asset, b.path) + ", component \"" + type + "\""; };
     const ComponentFactoryFn* factory = ComponentFactory::Find(type);
     if (!factory) {
-      error = where + ": unknown component type";
+      error = where() + ": unknown component type";
       return false;
     }
-    nlohmann::json properties = entry;
-    properties.erase("type");
     std::string why;
     Component* made = nullptr;
     try {
-      made = (*factory)(*b.object, properties, why);
+      made = (*factory)(*b.object, properties[next++], why);
     } catch (const std::exception& e) {
       why = e.what();
     }
     if (!made) {
-      error = where + ": " + (why.empty() ? std::string("the component could not be made") : why);
+      error = where() + ": " + (why.empty() ? std::string("the component could not be made") : why);
       return false;
     }
   }
@@ -187,16 +198,25 @@ std::optional<ObjectTemplate> ParseObjectTemplate(std::string_view text, std::st
   }
   if (!Validate(tpl.root, assetName, std::string(), 0, error)) return std::nullopt;
   tpl.assetName = std::move(assetName);
+  CollectComponentProperties(tpl.root, tpl.componentProperties);
+  tpl.checked = true;
   return tpl;
 }
 
 SceneObject* InstantiateTemplate(Scene& scene, const ObjectTemplate& tpl, SceneObject* parent,
                                  std::string& error) {
   // Templates built by hand in code skip ParseObjectTemplate; check them the same way.
-  if (!Validate(tpl.root, tpl.assetName, std::string(), 0, error)) return nullptr;
+  std::vector<nlohmann::json> ownProperties;
+  if (!tpl.checked) {
+    if (!Validate(tpl.root, tpl.assetName, std::string(), 0, error)) return nullptr;
+    CollectComponentProperties(tpl.root, ownProperties);
+  }
+  const auto& properties = tpl.checked ? tpl.componentProperties : ownProperties;
   std::vector<Built> built;
   bool ok = BuildObjects(scene, tpl.root, parent, std::string(), tpl.assetName, built, error);
-  for (std::size_t i = 0; ok && i < built.size(); ++i) ok = AddComponents(built[i], tpl.assetName, error);
+  std::size_t next = 0;
+  for (std::size_t i = 0; ok && i < built.size(); ++i)
+    ok = AddComponents(built[i], tpl.assetName, properties, next, error);
   SceneObject* root = built.empty() ? nullptr : built.front().object;
   if (!ok) {
     if (root) scene.DestroyImmediate(root);

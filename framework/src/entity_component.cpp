@@ -31,6 +31,11 @@ struct EntityComponent::Loading {
   std::string groupName;
   engine::UserData userData;
   bool cancelled = false;
+  // Kept while the answer waits for a frame's budget.
+  std::shared_ptr<const engine::ObjectTemplate> tpl;
+  std::string loadError;
+  float duration = 0;
+  bool answered = false;
 };
 
 EntityComponent::EntityComponent() : templates_(std::make_unique<TemplateCache>()) {}
@@ -127,14 +132,55 @@ void EntityComponent::ShowEntity(int entityId, EntityLogicType logicType, Entity
   std::weak_ptr<Loading> weak = request;
   LoadAssetCallbacks callbacks;
   callbacks.success = [this, weak](const std::string&, const Asset& asset, float duration, const engine::UserData&) {
-    if (auto r = weak.lock()) Complete(*r, &asset, duration, {});
+    if (auto r = weak.lock()) Arrive(r, &asset, duration, {});
   };
   callbacks.failure = [this, weak](const std::string&, LoadResourceStatus status, const std::string& message,
                                    const engine::UserData&) {
     if (auto r = weak.lock())
-      Complete(*r, nullptr, 0, std::string("asset did not load (") + LoadResourceStatusName(status) + "): " + message);
+      Arrive(r, nullptr, 0, std::string("asset did not load (") + LoadResourceStatusName(status) + "): " + message);
   };
   resources->LoadAsset(entityAssetName, std::move(callbacks), priority);
+}
+
+bool EntityComponent::TakeShowBudget() {
+  auto* e = engine::Engine::Current();
+  const uint64_t frame = e ? static_cast<uint64_t>(e->GetClock().frameCount) : 0;
+  if (frame != budgetFrame_) {
+    budgetFrame_ = frame;
+    showsThisFrame_ = 0;
+  }
+  if (showsThisFrame_ >= showsPerFrame_) return false;
+  ++showsThisFrame_;
+  return true;
+}
+
+void EntityComponent::Arrive(const std::shared_ptr<Loading>& request, const Asset* asset, float duration,
+                             const std::string& loadError) {
+  if (arrived_.empty() && TakeShowBudget()) {
+    Complete(*request, asset, duration, loadError);
+    return;
+  }
+  // The asset is made into its template now, while it is at hand; the show itself
+  // waits its turn.
+  request->answered = true;
+  request->duration = duration;
+  request->loadError = loadError;
+  if (asset) {
+    std::string error;
+    request->tpl = templates_->Get(*asset, error);
+    if (!request->tpl) request->loadError = error;
+  }
+  arrived_.push_back(request);
+  GetEngine().RequestFrame();
+}
+
+void EntityComponent::CompleteArrived() {
+  while (!arrived_.empty() && TakeShowBudget()) {
+    auto request = std::move(arrived_.front());
+    arrived_.pop_front();
+    Complete(*request, nullptr, request->duration, request->loadError);
+  }
+  if (!arrived_.empty()) GetEngine().RequestFrame();
 }
 
 void EntityComponent::Complete(Loading& request, const Asset* asset, float duration, const std::string& loadError) {
@@ -150,7 +196,7 @@ void EntityComponent::Complete(Loading& request, const Asset* asset, float durat
          where + ": entity group '" + request.groupName + "' no longer exists", request.userData);
     return;
   }
-  if (!asset) {
+  if (!asset && !request.tpl) {
     Fail(request.entityId, request.assetName, request.groupName, where + ": " + loadError, request.userData);
     return;
   }
@@ -164,7 +210,7 @@ void EntityComponent::Complete(Loading& request, const Asset* asset, float durat
   }
   if (!logic) {
     std::string error;
-    auto tpl = templates_->Get(*asset, error);
+    auto tpl = asset ? templates_->Get(*asset, error) : request.tpl;
     if (!tpl) {
       Fail(request.entityId, request.assetName, request.groupName, where + ": " + error, request.userData);
       return;
@@ -414,6 +460,7 @@ std::vector<int> EntityComponent::GetAllLoadingEntityIds() const {
 }
 
 void EntityComponent::Update() {
+  CompleteArrived();
   auto* e = engine::Engine::Current();
   float dt = e ? static_cast<float>(e->GetClock().deltaTime) : 0.f;
   float realDt = e ? static_cast<float>(e->GetClock().unscaledDeltaTime) : 0.f;
@@ -454,6 +501,7 @@ void EntityComponent::OnDestroy() {
   entities_.clear();
   ++entityChanges_;
   loading_.clear();
+  arrived_.clear();
   FrameworkComponent::OnDestroy();
 }
 

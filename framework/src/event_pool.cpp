@@ -12,22 +12,27 @@ int NewEventId() {
 
 SubscriptionId EventPool::Subscribe(int eventId, EventHandler handler) {
   SubscriptionId id = nextId_++;
-  subs_.push_back({id, eventId, std::move(handler)});
+  subs_[eventId].push_back({id, std::make_shared<const EventHandler>(std::move(handler))});
+  eventOf_[id] = eventId;
   return id;
 }
 
 void EventPool::Unsubscribe(SubscriptionId id) {
-  subs_.erase(std::remove_if(subs_.begin(), subs_.end(), [id](const Sub& s) { return s.id == id; }),
-              subs_.end());
+  auto at = eventOf_.find(id);
+  if (at == eventOf_.end()) return;
+  auto list = subs_.find(at->second);
+  eventOf_.erase(at);
+  if (list == subs_.end()) return;
+  auto& v = list->second;
+  v.erase(std::remove_if(v.begin(), v.end(), [id](const Sub& s) { return s.id == id; }), v.end());
+  if (v.empty()) subs_.erase(list);
 }
 
-bool EventPool::Check(SubscriptionId id) const {
-  return std::any_of(subs_.begin(), subs_.end(), [id](const Sub& s) { return s.id == id; });
-}
+bool EventPool::Check(SubscriptionId id) const { return eventOf_.count(id) > 0; }
 
 int EventPool::Count(int eventId) const {
-  return static_cast<int>(
-      std::count_if(subs_.begin(), subs_.end(), [eventId](const Sub& s) { return s.eventId == eventId; }));
+  auto list = subs_.find(eventId);
+  return list == subs_.end() ? 0 : static_cast<int>(list->second.size());
 }
 
 void EventPool::Fire(const void* sender, std::shared_ptr<GameEventArgs> e) {
@@ -37,10 +42,14 @@ void EventPool::Fire(const void* sender, std::shared_ptr<GameEventArgs> e) {
 void EventPool::FireNow(const void* sender, const GameEventArgs& e) {
   // Subscribers added or removed by a handler take effect for the next event, so the
   // handlers of this event are copied before any runs.
-  std::vector<EventHandler> handlers;
-  for (const auto& s : subs_)
-    if (s.eventId == e.Id()) handlers.push_back(s.fn);
-  for (auto& h : handlers) h(sender, e);
+  // The handlers are shared, so the copy costs no allocation per handler: a battle
+  // shows hundreds of entities in a frame, each announced to its subscribers.
+  auto list = subs_.find(e.Id());
+  if (list == subs_.end()) return;
+  std::vector<std::shared_ptr<const EventHandler>> handlers;
+  handlers.reserve(list->second.size());
+  for (const auto& s : list->second) handlers.push_back(s.fn);
+  for (auto& h : handlers) (*h)(sender, e);
 }
 
 void EventPool::Dispatch() {
@@ -56,6 +65,7 @@ void EventPool::Dispatch() {
 void EventPool::Clear() {
   queue_.clear();
   subs_.clear();
+  eventOf_.clear();
 }
 
 }  // namespace vk::fw

@@ -106,9 +106,14 @@ bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
       const engine::Vec3 b = camera->WorldToScreenPoint(centre + up * (em / 2));
       if (a.z <= 0 || b.z <= 0) return;  // behind the camera
       const float size = std::fabs(a.y - b.y);
-      size_t glyphs = 0;
-      for (unsigned char c : text->text) glyphs += (c & 0xC0) != 0x80;
-      const float width = size * static_cast<float>(glyphs);
+      // A character takes its em in width, a letter or a space about 0.6 of it.
+      float ems = 0;
+      for (size_t i = 0; i < text->text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text->text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        ems += c >= 0xE3 ? 1.0f : 0.6f;
+      }
+      const float width = size * ems;
       engine::Rect r{(a.x + b.x) / 2 - width / 2, std::min(a.y, b.y), width, size};
       r = engine::Intersect(r, {0, 0, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
       if (engine::IsEmpty(r)) return;

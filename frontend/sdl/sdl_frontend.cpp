@@ -127,6 +127,7 @@ bool SdlFrontend::PumpEvents() {
         SDL_Keycode k = e.key.keysym.sym;
         if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) input.Back();
         else if (k == SDLK_F11) window_.ToggleFullscreen();
+        else if (k == SDLK_F12) input.KeyPress("F12");
         else if (k == SDLK_BACKSPACE) input.KeyPress("Backspace");
         else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.KeyPress("Return");
         else if (k >= SDLK_a && k <= SDLK_z && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))

@@ -48,6 +48,28 @@ class GameUIChangeEventArgs : public vk::fw::GameEventArgs {
   vk::engine::UserData UserData;
 };
 
+// What the battle asks of the screens. The battle opens and closes no form itself;
+// the screens answer these requests, so the battle knows nothing of them. They are
+// delivered at once (the pool's fire-now form), so a form opens in the frame the
+// battle asks for it, as a direct call would.
+enum class BattleScreenRequest {
+  ShowHud = 0,         // the race's HUD
+  CloseHome = 1,       // the battle's map has taken the screen
+  ShowSettlement = 2,  // UserData: std::shared_ptr<SettlementData>; the HUD closes
+  ShowCountDown = 3,   // UserData: the HintData of the countdown's step
+  CountDownGo = 4,     // "GO" shows: a guide waiting for the race may start
+};
+
+class BattleScreenEventArgs : public vk::fw::GameEventArgs {
+ public:
+  VK_EVENT_ID()
+  explicit BattleScreenEventArgs(BattleScreenRequest request) : Request(request) {}
+  BattleScreenEventArgs(BattleScreenRequest request, vk::engine::UserData userData)
+      : Request(request), UserData(std::move(userData)) {}
+  BattleScreenRequest Request;
+  vk::engine::UserData UserData;
+};
+
 enum class GameKeyboardChangeType { KeyboardInput = 0 };
 
 class GameKeyboardChangeEventArgs : public vk::fw::GameEventArgs {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "battle/ask_screens.h"
 #include "battle/cube_base_entity.h"
 #include "battle/game_service.h"
 #include "battle/player_base_entity.h"
@@ -14,12 +15,10 @@
 #include "entity/entity_extension.h"
 #include "learning/mistake_book.h"
 #include "startup/game_entry.h"
-#include "ui/guide_service.h"
-#include "ui/hint_data.h"
+#include "battle/hint_data.h"
 #include "audio/sound_extension.h"
 #include "audio/speech_service.h"
 #include "learning/tone_display.h"
-#include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 #include "util/string_utils.h"
 #include "learning/tone_marks.h"
@@ -128,11 +127,10 @@ void GameBase::ShowCountDown(float time) {
 void GameBase::OnCountDown() {
   cutDown = {};
   if (countDownIdx < CountDownSteps) {
-    if (auto* ui = GameEntry::UI())
-      UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Combo, countDownStr[countDownIdx], {}, false));
+    AskScreens(BattleScreenRequest::ShowCountDown, HintData(HintType::Combo, countDownStr[countDownIdx], {}, false));
     if (countDownIdx == CountDownSteps - 1) {
       Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::ShowKeyBoard));
-      GuideService::Instance().TestingGuide();
+      AskScreens(BattleScreenRequest::CountDownGo);
     }
     ShowCountDown(1);
   } else {
@@ -148,9 +146,7 @@ void GameBase::RestartGame() {
   ResetData();
   if (UsesStackEvents()) {
     if (auto* timers = Timers())
-      timers->AddTimer(0.1, [] {
-        if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::GameForm);
-      });
+      timers->AddTimer(0.1, [] { AskScreens(BattleScreenRequest::ShowHud); });
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "battle/ask_screens.h"
 #include "battle/battle_events.h"
 #include "battle/cube_base_entity.h"
 #include "battle/game_base.h"
@@ -25,7 +26,6 @@
 #include "profile/stored_ranges.h"
 #include "startup/game_entry.h"
 #include "audio/sound_extension.h"
-#include "ui/ui_extension.h"
 #include "util/gm_debug.h"
 #include "util/gm_time_utils.h"
 
@@ -434,16 +434,13 @@ void GameService::RecordResult(float standard, int rank) {
 
 void GameService::OpenSettlementForm(int rank, int exp, int rewardAmount, float standard,
                                      SettlementData::OnCallBack back) {
-  auto* ui = GameEntry::UI();
-  if (!ui) return;
   auto data = std::make_shared<SettlementData>();
   data->Rank = rank;
   data->Exp = exp;
   data->Reward = rewardAmount;
   data->Standard = standard;
   data->onCallBack = std::move(back);
-  UIExtension::OpenUIForm(*ui, UIFormId::SettlementForm, vk::engine::UserData(data));
-  UIExtension::CloseUIForm(*ui, UIFormId::GameForm);
+  AskScreens(BattleScreenRequest::ShowSettlement, vk::engine::UserData(data));
 }
 
 int GameService::GetGameWinTimes() const {

@@ -13,7 +13,7 @@
 #include "framework/event_pool.h"
 #include "util/singleton.h"
 #include "framework/entity.h"
-#include "ui/settlement_data.h"
+#include "battle/settlement_data.h"
 
 namespace Vaskel {
 

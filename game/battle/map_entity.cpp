@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "battle/ask_screens.h"
 #include "battle/battle_events.h"
 #include "battle/battle_world.h"
 #include "battle/game_service.h"
 #include "battle/level_entity.h"
 #include "entity/entity_extension.h"
 #include "startup/game_entry.h"
-#include "ui/ui_extension.h"
-#include "ui/ui_form_id.h"
 #include "util/gm_debug.h"
 
 namespace Vaskel {
@@ -56,8 +55,7 @@ void MapEntity::OnShow(const vk::engine::UserData& userData) {
   GMDebug::Log("地图显示成功");
   s_instance = this;
   HideLevel();
-  if (auto* ui = GameEntry::UI(); ui && UIExtension::HasUIForm(*ui, UIFormId::HomeForm))
-    UIExtension::CloseUIForm(*ui, UIFormId::HomeForm);
+  AskScreens(BattleScreenRequest::CloseHome);
 }
 
 void MapEntity::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEventArgs& e) {
@@ -83,9 +81,7 @@ void MapEntity::OnGameStateChangeEventArgs(const void*, const vk::fw::GameEventA
       ResetData();
       if (auto* timers = BattleTimers()) {
         if (formTimer_) timers->RemoveTimer(formTimer_);
-        formTimer_ = timers->AddTimer(0.1, [] {
-          if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::GameForm);
-        });
+        formTimer_ = timers->AddTimer(0.1, [] { AskScreens(BattleScreenRequest::ShowHud); });
       }
       break;
     default:

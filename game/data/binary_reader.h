@@ -66,7 +66,7 @@ bool ReadQuaternion(BinaryReader& reader, vk::engine::Quat& value, std::string& 
 bool ReadRect(BinaryReader& reader, vk::engine::Rect& value, std::string& error);
 bool ReadColor(BinaryReader& reader, vk::engine::Color& value, std::string& error);
 bool ReadColor32(BinaryReader& reader, uint8_t (&value)[4], std::string& error);
-// A signed count of 100-nanosecond ticks, as the original stores dates.
+// A date as a signed 64-bit count of 100-nanosecond ticks since 0001-01-01 00:00.
 bool ReadDateTime(BinaryReader& reader, int64_t& ticks, std::string& error);
 }  // namespace BinaryReaderExtension
 

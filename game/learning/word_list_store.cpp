@@ -8,7 +8,7 @@
 #include "framework/event_pool.h"
 #include "profile/stored_record.h"
 #include "startup/game_entry_base.h"
-#include "ui/ui_change_event_args.h"
+#include "profile/ui_change_event_args.h"
 #include "util/utf8.h"
 
 namespace Vaskel {

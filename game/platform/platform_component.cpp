@@ -30,7 +30,7 @@ int64_t ParseMillis(const std::string& text) {
 
 }  // namespace
 
-PlatformComponentBase::PlatformComponentBase() : links_(DefaultPlatformGameLinks()) {}
+PlatformComponentBase::PlatformComponentBase() = default;
 
 PlatformComponentBase::~PlatformComponentBase() = default;
 

@@ -17,7 +17,4 @@ struct PlatformGameLinks {
   std::function<void()> closeLoadingForm;
 };
 
-// The links over the game's running components.
-PlatformGameLinks DefaultPlatformGameLinks();
-
 }  // namespace Vaskel

@@ -6,6 +6,7 @@
 #include "engine/preference_store.h"
 #include "profile/stored_record.h"
 #include "util/gm_debug.h"
+#include "util/gm_time_utils.h"
 #include "util/instance_lifetime.h"
 
 namespace Vaskel {
@@ -24,6 +25,13 @@ void LogBadValue(std::string_view key, std::string_view text, std::string_view t
   GMDebug::Error("GMDictionaryData: \"" + std::string(key) + "\" holds \"" + std::string(text) + "\", not " +
                     std::string(type) + "; the default is used");
 }
+
+// The clock's day mark lives in this dictionary.
+[[maybe_unused]] const bool kDayMarkKept = [] {
+  GMTimeUtils::KeepDayMarkIn({[] { return GMDictionaryData::Instance().GetValue("DayTime", ""); },
+                              [](const std::string& text) { GMDictionaryData::Instance().SetValue("DayTime", text); }});
+  return true;
+}();
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 #include "profile/profile_tables.h"
 #include "profile/stored_record.h"
 #include "startup/game_entry_base.h"
-#include "ui/ui_change_event_args.h"
+#include "profile/ui_change_event_args.h"
 #include "util/gm_debug.h"
 #include "util/instance_lifetime.h"
 

@@ -8,6 +8,8 @@
 #include "entity/entity_extension.h"
 #include "data/gm_data_table_helper.h"
 #include "ui/back_key.h"
+#include "ui/battle_screens.h"
+#include "ui/gm_form_key.h"
 #include "ui/battle_forms.h"
 #include "ui/hp_bar_component.h"
 #include "engine/camera.h"
@@ -38,6 +40,7 @@
 #include "framework/ui.h"
 #include "framework/web_request.h"
 #include "platform/platform_component.h"
+#include "startup/default_platform_links.h"
 #include "profile/game_player_data.h"
 #include "startup/builtin_data_component.h"
 #include "startup/game_entry.h"
@@ -100,7 +103,7 @@ void GameBootstrap::BuildScene() {
   entry->AddComponent<vk::fw::DebuggerComponent>();
   entry->AddComponent<vk::fw::DownloadComponent>();
   auto* entity = entry->AddComponent<vk::fw::EntityComponent>();
-  entry->AddComponent<vk::fw::EventComponent>();
+  AnswerBattleScreens(*entry->AddComponent<vk::fw::EventComponent>());
   entry->AddComponent<vk::fw::FsmComponent>();
   entry->AddComponent<vk::fw::LocalizationComponent>();
   entry->AddComponent<vk::fw::NetworkComponent>();
@@ -122,8 +125,11 @@ void GameBootstrap::BuildScene() {
   entry->AddComponent<vk::fw::WebRequestComponent>();
   entry->AddComponent<BuiltinDataComponent>();
   entry->AddComponent<BackKey>();
+  entry->AddComponent<GMFormKey>();
   auto* config = entry->AddComponent<GMConfigComponent>();
-  entry->AddComponent<PlatformComponent>()->SetDataDirectory(options_.dataDir);
+  auto* platform = entry->AddComponent<PlatformComponent>();
+  platform->SetDataDirectory(options_.dataDir);
+  platform->SetLinks(DefaultPlatformGameLinks());
   // Before GamePlayerData, so the play time counted is in the store it writes on pause.
   entry->AddComponent<PlayTimeCounter>();
   entry->AddComponent<WordListDrop>();

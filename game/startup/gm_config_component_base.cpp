@@ -4,8 +4,12 @@
 #include <sstream>
 
 #include "startup/config_reader.h"
+#include "util/gm_debug.h"
 
 namespace Vaskel {
+
+GMConfigComponentBase::GMConfigComponentBase() { GMDebug::FollowShowAllLog(&ShowAllLog); }
+GMConfigComponentBase::~GMConfigComponentBase() { GMDebug::StopFollowing(&ShowAllLog); }
 
 bool GMConfigComponentBase::ReadConfig(const nlohmann::json& config, std::string& error) {
   if (!config.is_object()) {

@@ -20,6 +20,11 @@ class GMConfigComponentBase : public vk::fw::FrameworkComponent {
  public:
   static constexpr const char* ConfigAssetName = "Assets/GameMain/Configs/GameConfig.json";
 
+  GMConfigComponentBase();
+  ~GMConfigComponentBase() override;
+  GMConfigComponentBase(const GMConfigComponentBase&) = delete;
+  GMConfigComponentBase& operator=(const GMConfigComponentBase&) = delete;
+
   MyDictionary netConfigs;
   ABTestDictionary mAbTestDic;
   QrDictionary mQrConfigs;

@@ -22,7 +22,7 @@
 #include "startup/game_entry.h"
 #include "startup/procedure_main.h"
 #include "ui/game_font.h"
-#include "ui/hint_data.h"
+#include "battle/hint_data.h"
 #include "ui/loading_form.h"
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"

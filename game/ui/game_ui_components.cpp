@@ -3,6 +3,7 @@
 #include "ui/checkin_from.h"
 #include "ui/currency_ui_node.h"
 #include "ui/gift_form.h"
+#include "ui/gm_form.h"
 #include "ui/growth/drag_hero_3d.h"
 #include "ui/growth/register_growth_components.h"
 #include "ui/guide_form.h"
@@ -55,6 +56,7 @@ void RegisterGameUIComponents() {
   RegisterPlain<ParentGateForm>("ParentGateForm");
   RegisterPlain<ParentCornerForm>("ParentCornerForm");
   RegisterPlain<RestForm>("RestForm");
+  RegisterPlain<GMForm>("GMForm");
   RegisterScrollListComponent();
   RegisterGrowthComponents();
   vk::engine::ComponentFactory::Register(

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/timer.h"
 #include "engine/tween.h"
-#include "ui/hint_data.h"
+#include "battle/hint_data.h"
 #include "ui/u_gui_form.h"
 
 namespace Vaskel {

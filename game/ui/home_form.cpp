@@ -22,7 +22,7 @@
 #include "ui/loading_form.h"
 #include "ui/player_head.h"
 #include "ui/scroll_list.h"
-#include "ui/ui_change_event_args.h"
+#include "profile/ui_change_event_args.h"
 #include "ui/ui_extension.h"
 
 namespace Vaskel {

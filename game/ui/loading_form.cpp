@@ -1,5 +1,6 @@
 #include "ui/loading_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -94,10 +95,8 @@ void LoadingForm::Start() {
     }
   }
   const float time = LoadingTime();
-  if (auto* slider = GetSlider()) {
-    slider->SetValue(0);
-    UIExtension::SmoothValue(*this, *slider, 1, time);
-  }
+  fillSeconds_ = time > 0 ? time : 0.01f;
+  if (auto* slider = GetSlider()) slider->SetValue(0);
   if (auto* setting = GameEntry::Setting()) (void)setting->GetBool("FristOpen", true);
   if (auto* engine = vk::engine::Engine::Current())
     engine->Service<vk::engine::TimerQueue>().AddTimer(
@@ -148,6 +147,7 @@ void LoadingForm::Update() {
     if (auto* obj = Owner().FindDescendant("AgeAppropriateStr"))
       if (auto* text = obj->GetComponent<vk::engine::Text>(); text && text->text != platform->mAgeTips)
         text->text = platform->mAgeTips;
+  FillBar();
   if (auto* obj = Owner().FindDescendant("Text_Progress"))
     if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = ProgressText(Progress());
   // A close asked for while the bar still runs waits for the bar, so the screen never
@@ -158,6 +158,18 @@ void LoadingForm::Update() {
   if (auto* procedures = GameEntry::Procedure())
     if (procedures->CurrentProcedure() && procedures->CurrentProcedure() == procedures->GetProcedure<ProcedureBattle>())
       Lift();
+}
+
+void LoadingForm::FillBar() {
+  auto* slider = GetSlider();
+  if (!slider || slider->Value() >= 1.0f) return;
+  // The bar fills in the configured time, but its last part waits for the home screen:
+  // a child is never shown a full bar over a screen that is not there, nor kept
+  // waiting for a bar when the home screen is ready.
+  const float dt = static_cast<float>(GetEngine().GetClock().unscaledDeltaTime);
+  float value = slider->Value() + dt / fillSeconds_;
+  if (!homeSeen_ && !HomeOpen(nullptr)) value = std::min(value, WaitingShare);
+  slider->SetValue(std::min(value, 1.0f));
 }
 
 void LoadingForm::OnDisable() {

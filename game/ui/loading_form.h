@@ -20,6 +20,8 @@ class UGuiForm;
 // "MaskContent", "AgeAppropriateStr".
 class LoadingForm : public vk::engine::Component {
  public:
+  // How far the bar goes before the home screen is open.
+  static constexpr float WaitingShare = 0.9f;
   static constexpr const char* AssetName = "LoadingForm";
   static const char* const BuiltinAgeNotice;
   static constexpr const char* DamagedChineseText = "游戏文件已损坏，请重新安装";
@@ -62,6 +64,9 @@ class LoadingForm : public vk::engine::Component {
   void ApplyClose();
 
   inline static vk::engine::Ref<LoadingForm> that_;
+  // Fills the bar by the frame's time; see the comment in the source.
+  void FillBar();
+  float fillSeconds_ = 4.0f;
   bool closeAsked_ = false;
   bool homeSeen_ = false;
   bool lifted_ = false;

@@ -9,7 +9,7 @@
 #include "framework/data_table.h"
 #include "profile/player_service.h"
 #include "startup/game_entry.h"
-#include "ui/ui_change_event_args.h"
+#include "profile/ui_change_event_args.h"
 
 namespace Vaskel {
 

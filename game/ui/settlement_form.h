@@ -6,7 +6,7 @@
 #include "battle/battle_event_data.h"
 #include "engine/timer.h"
 #include "platform/call_back_status.h"
-#include "ui/settlement_data.h"
+#include "battle/settlement_data.h"
 #include "ui/u_gui_form.h"
 
 namespace vk::engine {

@@ -7,7 +7,7 @@
 #include "startup/game_entry.h"
 #include "ui/shop_form.h"
 #include "ui/u_gui_form.h"
-#include "ui/ui_change_event_args.h"
+#include "profile/ui_change_event_args.h"
 
 namespace Vaskel {
 

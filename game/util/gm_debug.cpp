@@ -3,8 +3,6 @@
 #include <string>
 
 #include "engine/log.h"
-#include "framework/framework_component.h"
-#include "startup/gm_config_component_base.h"
 
 namespace Vaskel {
 
@@ -16,10 +14,16 @@ std::string Tagged(std::string_view message) {
 }
 }  // namespace
 
-bool GMDebug::ShowAll() {
-  auto* config = vk::fw::FrameworkRegistry::Get<GMConfigComponentBase>();
-  return config == nullptr || config->ShowAllLog;
+namespace {
+const bool* s_showAllLog = nullptr;
+}  // namespace
+
+void GMDebug::FollowShowAllLog(const bool* showAllLog) { s_showAllLog = showAllLog; }
+void GMDebug::StopFollowing(const bool* showAllLog) {
+  if (s_showAllLog == showAllLog) s_showAllLog = nullptr;
 }
+
+bool GMDebug::ShowAll() { return s_showAllLog == nullptr || *s_showAllLog; }
 
 void GMDebug::Log(std::string_view message, std::string_view) {
   if (ShowAll()) vk::engine::Log::Info(Tagged(message));

@@ -16,8 +16,12 @@ class GMDebug {
   // The message unchanged, whatever the switch says; the context only names the source.
   static void LogWithContext(std::string_view message, const void* context);
 
-  // On when no configuration component exists or its ShowAllLog is on.
+  // On when no configuration is followed or its ShowAllLog is on.
   static bool ShowAll();
+  // The configuration hands over its switch while it lives, so the log front needs to
+  // know nothing of it; a switch stops being followed only by its own owner.
+  static void FollowShowAllLog(const bool* showAllLog);
+  static void StopFollowing(const bool* showAllLog);
 };
 
 }  // namespace Vaskel

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "profile/gm_dictionary_data.h"
 #include "util/gm_debug.h"
 
 namespace Vaskel {
@@ -227,16 +226,30 @@ bool GMTimeUtils::IsSameDay(DateTime a, DateTime b) {
 
 bool GMTimeUtils::IsToday(DateTime t) { return IsSameDay(t, CurrentNetTime()); }
 
-void GMTimeUtils::SetDayTime() { GMDictionaryData::Instance().SetValue("DayTime", CurrentNetTime().Format()); }
+namespace {
+// Reached through a function so that a store handed over while statics are being
+// made finds this one made.
+GMTimeUtils::DayMarkStore& DayMark() {
+  static GMTimeUtils::DayMarkStore store;
+  return store;
+}
+std::string ReadDayMark() { return DayMark().read ? DayMark().read() : std::string(); }
+}  // namespace
+
+void GMTimeUtils::KeepDayMarkIn(DayMarkStore store) { DayMark() = std::move(store); }
+
+void GMTimeUtils::SetDayTime() {
+  if (DayMark().write) DayMark().write(CurrentNetTime().Format());
+}
 
 bool GMTimeUtils::IsNewDay(bool setDayTime) {
-  std::string text = GMDictionaryData::Instance().GetValue("DayTime", "");
+  std::string text = ReadDayMark();
   bool result = text.empty() || !IsToday(GetConvertIntDateTime(text));
   if (result && setDayTime) SetDayTime();
   return result;
 }
 
-bool GMTimeUtils::IsFirstDay() { return GMDictionaryData::Instance().GetValue("DayTime", "").empty(); }
+bool GMTimeUtils::IsFirstDay() { return ReadDayMark().empty(); }
 
 int64_t GMTimeUtils::GetTimeSpan(int64_t millis) { return CurrentTimeMillis() - millis; }
 

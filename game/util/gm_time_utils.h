@@ -2,6 +2,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -99,6 +100,14 @@ class GMTimeUtils {
   static void SetDayTime();
   static bool IsNewDay(bool setDayTime);
   static bool IsFirstDay();
+  // Where the day mark ("DayTime") is kept: the persisted dictionary hands over its
+  // reader and writer, so the clock knows nothing of the profile. Without a store
+  // every day is a first day and nothing is kept.
+  struct DayMarkStore {
+    std::function<std::string()> read;
+    std::function<void(const std::string&)> write;
+  };
+  static void KeepDayMarkIn(DayMarkStore store);
 
   // Milliseconds from the given epoch milliseconds to now.
   static int64_t GetTimeSpan(int64_t millis);

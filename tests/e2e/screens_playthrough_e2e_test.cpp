@@ -258,15 +258,12 @@ class ScreensPlayThrough : public ::testing::Test {
     // Play begins on "GO"; a second and a half earlier the countdown shows its figures.
     if (level == 1) child.Shot("countdown", 90);
     if (waitForRobots) {
+      // Arrivals as the ranking counts them: a robot's progress reports come twice a
+      // second while it moves, so its last one may say a step short.
       auto robotsDone = [] {
-        const auto& list = GameService::Instance().RankDataList;
-        int robots = 0;
-        for (const auto& r : list) {
-          if (r.PlayerId == 1) continue;
-          ++robots;
-          if (r.TotalSteps <= 0 || r.StepIndex < r.TotalSteps) return false;
-        }
-        return robots > 0;
+        const auto& service = GameService::Instance();
+        const int robots = static_cast<int>(service.RankDataList.size()) - 1;
+        return robots > 0 && service.FinishedRobotCount() == robots;
       };
       ASSERT_TRUE(child.WaitFor(robotsDone, 60 * 60)) << "the robots never finished";
       child.Step(60);

@@ -97,6 +97,39 @@ TEST_F(EntityTest, ShowIsAsynchronousAndReportsInRequestOrder) {
   EXPECT_EQ(LogicOf(-2)->updates, before + 1);
 }
 
+TEST_F(EntityTest, ManyShowsAtOnceSpreadOverFramesInRequestOrder) {
+  entities->SetShowsPerFrame(4);
+  auto ok = Collect<ShowEntitySuccessEventArgs>();
+  auto failed = Collect<ShowEntityFailureEventArgs>();
+  package.Write("Entities/Broken.json", R"({"name": 3})");
+  for (int i = 0; i < 10; ++i) Show(-2 - i, i == 6 ? std::string("Entities/Broken.json") : std::string(kCube));
+  std::vector<int> completedPerFrame;
+  int seen = 0;
+  bool hidden = false;
+  for (int frame = 0; frame < 10 && static_cast<int>(ok->size() + failed->size()) < 9; ++frame) {
+    Tick();
+    const int now = static_cast<int>(ok->size() + failed->size());
+    completedPerFrame.push_back(now - seen);
+    seen = now;
+    // One still waiting for its frame is hidden: it never shows.
+    if (!hidden && entities->IsLoadingEntity(-11)) {
+      entities->HideEntity(-11);
+      hidden = true;
+    }
+  }
+  ASSERT_TRUE(hidden);
+  for (int n : completedPerFrame) EXPECT_LE(n, 4);
+  ASSERT_EQ(failed->size(), 1u);
+  EXPECT_EQ((*failed)[0].entityId, -8);
+  EXPECT_NE((*failed)[0].errorMessage.find("Broken.json"), std::string::npos);
+  std::vector<int> order;
+  for (auto& e : *ok) order.push_back(e.entityId);
+  EXPECT_EQ(order, (std::vector<int>{-2, -3, -4, -5, -6, -7, -9, -10}));
+  Tick(3);
+  EXPECT_FALSE(entities->HasEntity(-11));
+  EXPECT_EQ(entities->EntityCount(), 8);
+}
+
 TEST_F(EntityTest, HideReturnsTheInstanceToItsPoolAndAShowReusesIt) {
   auto hidden = Collect<HideEntityCompleteEventArgs>();
   Show(-2, kCube);

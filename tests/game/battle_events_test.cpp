@@ -3,7 +3,7 @@
 #include <set>
 
 #include "battle/battle_events.h"
-#include "ui/ui_change_event_args.h"
+#include "profile/ui_change_event_args.h"
 
 using namespace Vaskel;
 

@@ -21,7 +21,7 @@
 #include "ui/player_head.h"
 #include "data/gm_player_exp_info.h"
 #include "framework/data_table.h"
-#include "ui/hint_data.h"
+#include "battle/hint_data.h"
 #include "ui/scroll_list.h"
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"

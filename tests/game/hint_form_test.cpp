@@ -10,7 +10,7 @@
 #include "framework/ui.h"
 #include "harness/game_harness.h"
 #include "startup/game_entry.h"
-#include "ui/hint_data.h"
+#include "battle/hint_data.h"
 #include "ui/hint_form.h"
 #include "ui/ui_extension.h"
 

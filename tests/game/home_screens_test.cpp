@@ -50,11 +50,15 @@ TEST(LoadingScreen, SliderRunsOverTheLoadingTimeAndLiftsOnlyOverAnOpenHome) {
     return std::find(h.begin(), h.end(), "ProcedureMain") != h.end();
   };
   bool homeBeforeMain = false;
+  float fullestWithoutHome = 0;
   for (int i = 0; i < 600 && !reachedMain(); ++i) {
     homeBeforeMain |= UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::HomeForm);
+    if (!UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::HomeForm))
+      fullestWithoutHome = std::max(fullestWithoutHome, loading->Progress());
     game.Step();
   }
   EXPECT_FALSE(homeBeforeMain);
+  EXPECT_LE(fullestWithoutHome, LoadingForm::WaitingShare);
   game.Step(static_cast<int>(time * 60));
   EXPECT_FLOAT_EQ(loading->Progress(), 1.0f);
   EXPECT_TRUE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::HomeForm));
@@ -64,6 +68,30 @@ TEST(LoadingScreen, SliderRunsOverTheLoadingTimeAndLiftsOnlyOverAnOpenHome) {
   game.Step(10);
   EXPECT_TRUE(loading->Lifted());
   EXPECT_FALSE(Find(game, kLoading)->ActiveSelf());
+}
+
+// A bar quicker than the preload stops short of full until the home screen is there:
+// a full bar over nothing would tell a child to wait for no reason.
+TEST(LoadingScreen, TheBarsLastPartWaitsForTheHomeScreen) {
+  HarnessOptions options;
+  options.beforeFirstFrame = [](vk::engine::Engine&) {
+    if (auto* config = vk::fw::FrameworkRegistry::Get<GMConfigComponent>()) config->LoadingTime = 1.0f / 60;
+  };
+  GameHarness game(options);
+  ASSERT_TRUE(game.Ok());
+  game.Step(2);
+  auto* loading = LoadingForm::That();
+  ASSERT_NE(loading, nullptr);
+  int framesWithoutHome = 0;
+  for (int i = 0; i < 600 && !UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::HomeForm); ++i) {
+    EXPECT_LE(loading->Progress(), LoadingForm::WaitingShare);
+    ++framesWithoutHome;
+    game.Step();
+  }
+  ASSERT_GT(framesWithoutHome, 2);
+  ASSERT_TRUE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::HomeForm));
+  game.Step(5);
+  EXPECT_FLOAT_EQ(loading->Progress(), 1.0f);
 }
 
 TEST(PlayerHead, ExperienceBarRatio) {

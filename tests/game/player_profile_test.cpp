@@ -10,7 +10,7 @@
 #include "profile/player_service.h"
 #include "profile/stored_ranges.h"
 #include "profile_env.h"
-#include "ui/ui_change_event_args.h"
+#include "profile/ui_change_event_args.h"
 
 using namespace Vaskel;
 using Vaskel::test::AnyLineContains;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +32,11 @@ class SceneObject;
 struct ObjectTemplate {
   std::string assetName;
   nlohmann::json root;
+  // Made by ParseObjectTemplate: the tree already checked, and every component's
+  // properties (its entry less "type") in the order objects are built, so that a
+  // battle instantiating hundreds of tiles neither checks nor copies them again.
+  bool checked = false;
+  std::vector<nlohmann::json> componentProperties;
 };
 
 // Checks the whole shape up front (member types, vectors of three numbers, component

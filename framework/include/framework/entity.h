@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -149,6 +150,13 @@ class EntityComponent : public FrameworkComponent {
   // Parent of the group objects; a root object "Entity Instances" is made when unset.
   void SetInstanceRoot(engine::SceneObject* root);
 
+  // At most this many shows complete in one frame; the rest follow on later frames in
+  // request order, so a level that shows hundreds of tiles at once spreads its cost
+  // over the frames of the countdown instead of stalling one.
+  static constexpr int kDefaultShowsPerFrame = 48;
+  void SetShowsPerFrame(int shows) { showsPerFrame_ = shows < 1 ? 1 : shows; }
+  int ShowsPerFrame() const { return showsPerFrame_; }
+
   bool AddEntityGroup(const std::string& name, float instanceAutoReleaseInterval = 60, int instanceCapacity = 16,
                       float instanceExpireTime = 60, int priority = 0);
   bool HasEntityGroup(std::string_view name) const { return GetEntityGroup(name) != nullptr; }
@@ -203,6 +211,12 @@ class EntityComponent : public FrameworkComponent {
   struct Loading;
   engine::SceneObject* InstanceRoot();
   void Complete(Loading& request, const class Asset* asset, float duration, const std::string& loadError);
+  // An answer of the resource manager: completed at once while this frame's budget of
+  // shows lasts and nothing waits before it, else kept, in order, for later frames.
+  void Arrive(const std::shared_ptr<Loading>& request, const class Asset* asset, float duration,
+              const std::string& loadError);
+  bool TakeShowBudget();
+  void CompleteArrived();
   void Fail(int entityId, const std::string& assetName, const std::string& groupName, std::string message,
             engine::UserData userData);
   void ReturnToPool(EntityGroup& group, const std::string& assetName, EntityLogicType logicType, EntityLogic* logic);
@@ -218,6 +232,11 @@ class EntityComponent : public FrameworkComponent {
   // The entities an update walks, taken as it begins.
   std::vector<std::pair<int, Entity*>> updating_;
   std::vector<std::shared_ptr<Loading>> loading_;
+  // Answered shows over the frame's budget, in request order.
+  std::deque<std::shared_ptr<Loading>> arrived_;
+  int showsPerFrame_ = kDefaultShowsPerFrame;
+  int showsThisFrame_ = 0;
+  uint64_t budgetFrame_ = ~uint64_t{0};
   std::unique_ptr<class TemplateCache> templates_;
 };
 

@@ -67,14 +67,15 @@ class EventPool {
  private:
   struct Sub {
     SubscriptionId id;
-    int eventId;
-    EventHandler fn;
+    std::shared_ptr<const EventHandler> fn;
   };
   struct Queued {
     const void* sender;
     std::shared_ptr<GameEventArgs> args;
   };
-  std::vector<Sub> subs_;
+  // Subscribers by event id, each list in subscription order.
+  std::unordered_map<int, std::vector<Sub>> subs_;
+  std::unordered_map<SubscriptionId, int> eventOf_;
   std::deque<Queued> queue_;
   SubscriptionId nextId_ = 1;
 };

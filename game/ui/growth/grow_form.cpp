@@ -23,7 +23,7 @@
 #include "ui/growth/grow_stage_change_event_args.h"
 #include "ui/growth/long_click_button.h"
 #include "ui/growth/scene_entity.h"
-#include "ui/hint_data.h"
+#include "battle/hint_data.h"
 #include "audio/sound_extension.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"

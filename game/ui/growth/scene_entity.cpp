@@ -14,7 +14,7 @@
 #include "ui/growth/grow_stage_change_event_args.h"
 #include "ui/growth/scene_controllers.h"
 #include "ui/growth/scene_gold_purse.h"
-#include "ui/hint_data.h"
+#include "battle/hint_data.h"
 #include "audio/sound_extension.h"
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"

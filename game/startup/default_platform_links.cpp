@@ -1,4 +1,4 @@
-#include "platform/platform_game_links.h"
+#include "startup/default_platform_links.h"
 
 #include "framework/ui.h"
 #include "profile/gm_dictionary_data.h"
