@@ -422,6 +422,36 @@ def words_picture():
               'stroke="#2B3A67" stroke-width="6" stroke-linejoin="round"/></g>')
 
 
+def lessons_picture():
+    """Three letter tiles, initial, medial and final in their colours, under a tone mark."""
+    tiles = ""
+    for k, (ch, fill) in enumerate([("g", "#42A5F5"), ("u", "#66BB6A"), ("a", "#EF5350")]):
+        x = 40 + k * 100
+        tiles += (f'<rect x="{x}" y="150" width="86" height="110" rx="18" fill="{fill}" stroke="#2B3A67" stroke-width="6"/>'
+                  + label(x + 43, 205, ch, 64, fill="#FFFFFF", sw=6))
+    return (tiles + '<path d="M250,120 L285,92" stroke="#2B3A67" stroke-width="14" stroke-linecap="round"/>'
+            + star(70, 90, 34, 15, "#FFD23F") + star(310, 290, 26, 12, "#FFD23F", sw=5))
+
+
+def lesson_forms():
+    """The lesson screens' own pieces: the speaker a child taps to hear again, and the
+    path's step stones."""
+    svg("LessonForm/speaker", 200, 200,
+        f'<circle cx="100" cy="100" r="92" fill="#FFD54F" stroke="{INK}" stroke-width="8"/>'
+        f'<path d="M52,80 H78 L112,52 V148 L78,120 H52 Z" fill="{WHITE}" stroke="{INK}" stroke-width="7" stroke-linejoin="round"/>'
+        f'<path d="M128,76 q18,24 0,48 M144,60 q32,40 0,80" fill="none" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>')
+    body, mid = tile(0, 0, 900, 200, "yellow", r=60, outline=8)
+    svg("LessonForm/stone", 900, 200, body)
+    body, mid = tile(0, 0, 900, 200, "grey", r=60, outline=8)
+    svg("LessonForm/stone_locked", 900, 200, body + padlock(820, 96, 90))
+    svg("LessonForm/lane", 900, 70,
+        f'<rect x="4" y="4" width="892" height="62" rx="31" fill="#E3F2FD" stroke="{INK}" stroke-width="6"/>'
+        f'<path d="M40,35 H860" stroke="#90CAF9" stroke-width="6" stroke-dasharray="20 18" stroke-linecap="round"/>'
+        f'<rect x="850" y="10" width="14" height="50" fill="{INK}"/>')
+    svg("LessonForm/tile", 140, 170,
+        f'<rect x="5" y="5" width="130" height="160" rx="26" fill="{WHITE}" stroke="{INK}" stroke-width="8"/>')
+
+
 def mode_card(name, title, hue, picture):
     """The card art of one home card: background, picture and title, open and locked."""
     base, lip, light = HUES[hue]
@@ -447,6 +477,7 @@ def home():
         mode_card(mode, title, hue, mode_picture(mode))
     mode_card("practice", "复习", "pink", practice_picture())
     mode_card("words", "我的词语", "teal", words_picture())
+    mode_card("lessons", "学拼音", "red", lessons_picture())
     svg("HomeForm/ZJM_dikuang_05", 600, 820,
         f'<rect x="8" y="24" width="584" height="788" rx="64" fill="#7F8F97" stroke="{INK}" stroke-width="8"/>'
         f'<rect x="8" y="8" width="584" height="780" rx="64" fill="#B0BEC5" stroke="{INK}" stroke-width="8"/>'
@@ -707,6 +738,7 @@ def main():
     checkin_form()
     loading_form()
     grow_form()
+    lesson_forms()
     print(f"wrote {len(written)} pictures under {os.path.normpath(OUT)}", file=sys.stderr)
 
 

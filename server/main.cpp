@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: pinyinrun-server [--host ADDRESS] [--port N] [--db FILE] [--files DIR] [--condition ID=VALUE]...\n"
-    "                        [--time VALUE] [--allow-faults] [--exit-after SECONDS]\n"
+    "                        [--time VALUE] [--allow-faults] [--exit-after SECONDS] [--serve-commands]\n"
+    "                        [--log-rows N] [--log-bytes N] [--quiet]\n"
     "  --host ADDRESS      address to listen on (default 127.0.0.1, loopback only)\n"
     "  --port N            port to listen on; 0 (the default) takes a free one\n"
     "  --db FILE           SQLite database for the conditions and the command log (default: in memory)\n"
@@ -20,6 +21,10 @@ constexpr const char* kUsage =
     "  --time VALUE        answer \"time\" with VALUE instead of the machine's clock\n"
     "  --allow-faults      let a command's data ask for a faulty answer (\"mFault\"), for client tests\n"
     "  --exit-after S      stop by itself after S seconds\n"
+    "  --serve-commands    serve the command log under /commands (it holds every client's envelopes)\n"
+    "  --log-rows N        keep at most N commands in the log, dropping the oldest (default 10000)\n"
+    "  --log-bytes N       keep at most N bytes of envelopes in the log, dropping the oldest (default 64 MiB)\n"
+    "  --quiet             print refusals only, not every command and download\n"
     "The first line on the output is \"listening on http://ADDRESS:PORT/\".\n";
 
 pinyinrun_server::ProtocolServer* gServer = nullptr;
@@ -42,6 +47,7 @@ std::optional<long long> Number(const std::string& text) {
 
 int main(int argc, char** argv) {
   pinyinrun_server::ServerOptions options;
+  pinyinrun_server::LogBounds bounds;
   std::vector<std::pair<int, int>> conditions;
   auto fail = [](const std::string& why) {
     std::cerr << "pinyinrun-server: " << why << "\n" << kUsage;
@@ -58,6 +64,15 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a == "--allow-faults") {
       options.allowFaults = true;
+    } else if (a == "--quiet") {
+      options.quiet = true;
+    } else if (a == "--serve-commands") {
+      options.serveCommands = true;
+    } else if (a == "--log-rows" || a == "--log-bytes") {
+      auto v = value();
+      auto n = v ? Number(*v) : std::nullopt;
+      if (!n || *n < 1) return fail(a + " needs a whole number above 0");
+      (a == "--log-rows" ? bounds.maxRows : bounds.maxBytes) = *n;
     } else if (a == "--host") {
       auto v = value();
       if (!v || v->empty()) return fail("--host needs an address");
@@ -97,7 +112,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  pinyinrun_server::ServerStore store(options.database);
+  pinyinrun_server::ServerStore store(options.database, bounds);
   if (!store.Ok()) {
     std::cerr << "pinyinrun-server: " << store.Error() << "\n";
     return 1;

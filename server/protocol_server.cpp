@@ -1,7 +1,9 @@
 #include "protocol_server.h"
 
-#include <httplib.h>
+#include "connection_guard.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -11,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "request_decoding.h"
 #include "server_codec.h"
 
 namespace pinyinrun_server {
@@ -18,7 +21,6 @@ namespace pinyinrun_server {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr size_t kMaxEnvelopeBytes = 1u << 20;
 constexpr int kMaxDelayMs = 10000;
 
 std::mutex gLogMutex;
@@ -39,13 +41,10 @@ void Refuse(httplib::Response& res, int status, const std::string& why) {
   res.set_content(why + "\n", "text/plain; charset=utf-8");
 }
 
-// The envelope's member as text, whether it came as a string or a number.
-std::string Member(const Json& envelope, const char* name) {
-  auto it = envelope.find(name);
-  if (it == envelope.end()) return "";
-  if (it->is_string()) return it->get<std::string>();
-  if (it->is_number()) return it->dump();
-  return "";
+// A NUL ends the name the file system sees ("ok.txt%00.png" would serve ok.txt), and
+// no file the server serves has a control character in its name.
+bool HasControlCharacter(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 // A file under the root, or nullopt for a name that leaves it or names no file.
@@ -71,9 +70,7 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 }  // namespace
 
 ProtocolServer::ProtocolServer(ServerOptions options, ServerStore& store)
-    : options_(std::move(options)), store_(store), http_(std::make_unique<httplib::Server>()) {
-  // Idle connections are let go soon, so stopping never waits long for them.
-  http_->set_keep_alive_timeout(1);
+    : options_(std::move(options)), store_(store), http_(std::make_unique<GuardedHttpServer>(ConnectionLimits{})) {
   // A form is Base64 of at most a mebibyte of GZip; anything far larger is refused unread.
   http_->set_payload_max_length(4u << 20);
   AddRoutes();
@@ -82,8 +79,10 @@ ProtocolServer::ProtocolServer(ServerOptions options, ServerStore& store)
 ProtocolServer::~ProtocolServer() { Stop(); }
 
 int ProtocolServer::Bind() {
-  if (options_.port == 0) return http_->bind_to_any_port(options_.host);
-  return http_->bind_to_port(options_.host, options_.port) ? options_.port : -1;
+  const int port = options_.port == 0 ? http_->bind_to_any_port(options_.host)
+                                      : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+  if (port > 0) http_->WidenBacklog(SOMAXCONN);
+  return port;
 }
 
 bool ProtocolServer::Run() {
@@ -101,6 +100,7 @@ bool ProtocolServer::Run() {
   bool ok = http_->listen_after_bind();
   stopRequested_ = true;
   watcher.join();
+  http_->StopConnections();
   return ok;
 }
 
@@ -112,37 +112,32 @@ void ProtocolServer::AddRoutes() {
   http_->Post(R"(/(?:[A-Za-z0-9_\-]+/)*([A-Za-z0-9_]+)\.action)", [this](const httplib::Request& req,
                                                                         httplib::Response& res) {
     const std::string command = req.matches[1];
-    if (req.get_header_value("lib-encoding") != "libVaskelZip")
-      return Refuse(res, 400, command + ": the lib-encoding header is missing or not libVaskelZip");
-    if (!req.has_param("requestMsg")) return Refuse(res, 400, command + ": the form has no requestMsg field");
-    const std::string packed = req.get_param_value("requestMsg");
-    auto zipped = Base64Decode(packed);
-    if (!zipped) return Refuse(res, 400, command + ": requestMsg is not Base64");
-    auto text = Gunzip(*zipped, kMaxEnvelopeBytes);
-    if (!text) return Refuse(res, 400, command + ": requestMsg is not a GZip stream of at most 1 MiB");
-    Json envelope = Json::parse(*text, nullptr, false);
-    if (envelope.is_discarded() || !envelope.is_object())
-      return Refuse(res, 400, command + ": the envelope is not a JSON object");
-    if (Member(envelope, "mCommand") != command)
-      return Refuse(res, 400, command + ": the envelope names the command \"" + Member(envelope, "mCommand") + "\"");
-    const std::string sequence = Member(envelope, "mTimestamp");
-    LogLine("command " + command + " #" + sequence + " from " + req.remote_addr);
-    store_.LogCommand({NowSeconds(), command, sequence, *text});
+    std::optional<std::string> form;
+    if (req.has_param("requestMsg")) form = req.get_param_value("requestMsg");
+    std::string why;
+    auto request = DecodeRequest(command, req.get_header_value("lib-encoding"), form, why);
+    if (!request) return Refuse(res, 400, why);
+    const std::string& sequence = request->sequence;
+    if (!options_.quiet) LogLine("command " + command + " #" + sequence + " from " + req.remote_addr);
+    store_.LogCommand({0, NowSeconds(), command, sequence, request->text});
 
+    const Json& envelope = request->envelope;
     Json data = envelope.contains("mData") ? envelope["mData"] : Json::object();
     Json msg = Json::object();
     msg["mCommand"] = command;
     msg["mTimestamp"] = sequence;
+    Json answerData;
     if (command == "time") {
-      msg["mData"] = Json{{"mValue", options_.timeValue ? *options_.timeValue : std::to_string(NowSeconds())}};
+      answerData = Json{{"mValue", options_.timeValue ? *options_.timeValue : std::to_string(NowSeconds())}};
     } else if (command == "findCondition") {
       Json list = Json::array();
       for (auto [id, value] : store_.Conditions()) list.push_back(Json{{"mId", id}, {"mValue", value}});
-      msg["mData"] = Json{{"mValue", std::move(list)}};
+      answerData = Json{{"mValue", std::move(list)}};
     } else {
-      msg["mData"] = data;  // every other command is answered with its own data
+      answerData = data;  // every other command is answered with its own data
     }
-    std::string answer = Json{{"responseMsg", msg}}.dump();
+    std::string answer = AnswerText(command, *request, answerData);
+    msg["mData"] = std::move(answerData);
 
     std::string fault;
     if (options_.allowFaults && data.is_object()) {
@@ -185,12 +180,14 @@ void ProtocolServer::AddRoutes() {
 
   auto serveFile = [this](const httplib::Request& req, httplib::Response& res, bool cut) {
     const std::string name = req.matches[1];
+    if (HasControlCharacter(name)) return Refuse(res, 400, "a file name holds no control characters");
     auto path = FileUnder(options_.files, name);
     if (!path) return Refuse(res, 404, "no file \"" + name + "\"");
     auto content = ReadFile(*path);
     if (!content) return Refuse(res, 500, "cannot read \"" + name + "\"");
-    LogLine(std::string(cut ? "cut download " : "download ") + name + " (" + std::to_string(content->size()) +
-            " bytes)");
+    if (!options_.quiet)
+      LogLine(std::string(cut ? "cut download " : "download ") + name + " (" + std::to_string(content->size()) +
+              " bytes)");
     if (!cut) {
       res.set_content(*content, "application/octet-stream");
       return;
@@ -212,10 +209,27 @@ void ProtocolServer::AddRoutes() {
     if (!options_.allowFaults) return Refuse(res, 404, "faults are not allowed");
     serveFile(req, res, true);
   });
-  http_->Get("/commands", [this](const httplib::Request&, httplib::Response& res) {
+  // The log holds every client's envelopes, so it is served only when asked for; in
+  // pages, so that a long log is never loaded whole.
+  if (!options_.serveCommands) return;
+  http_->Get("/commands", [this](const httplib::Request& req, httplib::Response& res) {
+    constexpr int64_t kMaxPage = 1000;
+    auto number = [&](const char* name, int64_t fallback) -> std::optional<int64_t> {
+      if (!req.has_param(name)) return fallback;
+      const std::string text = req.get_param_value(name);
+      int64_t v = 0;
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+      if (ec != std::errc() || end != text.data() + text.size() || v < 0) return std::nullopt;
+      return v;
+    };
+    auto after = number("after", 0);
+    auto limit = number("limit", kMaxPage);
+    if (!after || !limit || *limit == 0 || *limit > kMaxPage)
+      return Refuse(res, 400, "commands: after must be a row id and limit from 1 to " + std::to_string(kMaxPage));
     Json list = Json::array();
-    for (const auto& c : store_.Commands())
-      list.push_back(Json{{"command", c.command}, {"sequence", c.sequence}, {"envelope", c.envelope}});
+    for (const auto& c : store_.Commands(*after, static_cast<int>(*limit)))
+      list.push_back(
+          Json{{"id", c.id}, {"command", c.command}, {"sequence", c.sequence}, {"envelope", c.envelope}});
     res.set_content(list.dump(), "application/json");
   });
 }

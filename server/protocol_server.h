@@ -7,11 +7,9 @@
 
 #include "server_store.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace pinyinrun_server {
+
+class GuardedHttpServer;
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
@@ -23,6 +21,9 @@ struct ServerOptions {
   // Lets a command's data ask for a faulty answer ("mFault"), for the client's tests.
   bool allowFaults = false;
   double exitAfterSeconds = 0;  // 0: run until stopped
+  // Serves GET /commands (the command log, every client's envelopes) when set.
+  bool serveCommands = false;
+  bool quiet = false;  // print refusals only
 };
 
 // The game's protocol over HTTP: POST <base>/<command>.action with the form field
@@ -45,7 +46,7 @@ class ProtocolServer {
 
   ServerOptions options_;
   ServerStore& store_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<GuardedHttpServer> http_;
   std::atomic<bool> stopRequested_{false};  // lock-free, so a signal handler may set it
 };
 

@@ -21,15 +21,26 @@ std::string Column(sqlite3_stmt* stmt, int i) {
 
 }  // namespace
 
-ServerStore::ServerStore(const std::string& path) {
+ServerStore::ServerStore(const std::string& path, LogBounds bounds) : bounds_(bounds) {
   if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
     error_ = "cannot open the database '" + path + "': " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
     return;
   }
   sqlite3_busy_timeout(db_, 2000);
+  // A file log is written ahead: a command costs an append, not a rewrite and two
+  // flushes, and a crash still loses at most the last commands.
+  Exec("PRAGMA journal_mode=WAL");
+  Exec("PRAGMA synchronous=NORMAL");
   Exec("CREATE TABLE IF NOT EXISTS conditions (id INTEGER PRIMARY KEY, value INTEGER NOT NULL)");
   Exec("CREATE TABLE IF NOT EXISTS commands (id INTEGER PRIMARY KEY AUTOINCREMENT, received_at INTEGER, "
        "command TEXT, sequence TEXT, envelope TEXT)");
+  Statement s(db_, "SELECT COUNT(*), COALESCE(SUM(LENGTH(CAST(envelope AS BLOB))), 0) FROM commands");
+  if (s && sqlite3_step(s.stmt) == SQLITE_ROW) {
+    rows_ = sqlite3_column_int64(s.stmt, 0);
+    bytes_ = sqlite3_column_int64(s.stmt, 1);
+  }
+  std::lock_guard lock(mutex_);
+  DropOldestPastBounds();
 }
 
 ServerStore::~ServerStore() { sqlite3_close(db_); }
@@ -67,17 +78,51 @@ bool ServerStore::LogCommand(const LoggedCommand& c) {
   sqlite3_bind_int64(s.stmt, 1, c.receivedAt);
   sqlite3_bind_text(s.stmt, 2, c.command.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_text(s.stmt, 3, c.sequence.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_text(s.stmt, 4, c.envelope.c_str(), -1, SQLITE_TRANSIENT);
-  return sqlite3_step(s.stmt) == SQLITE_DONE;
+  sqlite3_bind_text(s.stmt, 4, c.envelope.data(), static_cast<int>(c.envelope.size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(s.stmt) != SQLITE_DONE) return false;
+  ++rows_;
+  bytes_ += static_cast<int64_t>(c.envelope.size());
+  DropOldestPastBounds();
+  return true;
 }
 
-std::vector<LoggedCommand> ServerStore::Commands() {
+void ServerStore::DropOldestPastBounds() {
+  while (rows_ > 1 && (rows_ > bounds_.maxRows || bytes_ > bounds_.maxBytes)) {
+    Statement oldest(db_, "SELECT id, LENGTH(CAST(envelope AS BLOB)) FROM commands ORDER BY id LIMIT 1");
+    if (!oldest || sqlite3_step(oldest.stmt) != SQLITE_ROW) return;
+    const int64_t id = sqlite3_column_int64(oldest.stmt, 0);
+    const int64_t bytes = sqlite3_column_int64(oldest.stmt, 1);
+    Statement drop(db_, "DELETE FROM commands WHERE id = ?");
+    if (!drop) return;
+    sqlite3_bind_int64(drop.stmt, 1, id);
+    if (sqlite3_step(drop.stmt) != SQLITE_DONE) return;
+    --rows_;
+    bytes_ -= bytes;
+  }
+}
+
+std::vector<LoggedCommand> ServerStore::Commands(int64_t afterId, int limit) {
   std::lock_guard lock(mutex_);
   std::vector<LoggedCommand> out;
-  Statement s(db_, "SELECT received_at, command, sequence, envelope FROM commands ORDER BY id");
-  while (s && sqlite3_step(s.stmt) == SQLITE_ROW)
-    out.push_back({sqlite3_column_int64(s.stmt, 0), Column(s.stmt, 1), Column(s.stmt, 2), Column(s.stmt, 3)});
+  Statement s(db_,
+              "SELECT id, received_at, command, sequence, envelope FROM commands WHERE id > ? ORDER BY id LIMIT ?");
+  if (!s) return out;
+  sqlite3_bind_int64(s.stmt, 1, afterId);
+  sqlite3_bind_int(s.stmt, 2, limit);
+  while (sqlite3_step(s.stmt) == SQLITE_ROW)
+    out.push_back({sqlite3_column_int64(s.stmt, 0), sqlite3_column_int64(s.stmt, 1), Column(s.stmt, 2),
+                   Column(s.stmt, 3), Column(s.stmt, 4)});
   return out;
+}
+
+int64_t ServerStore::LoggedRows() {
+  std::lock_guard lock(mutex_);
+  return rows_;
+}
+
+int64_t ServerStore::LoggedBytes() {
+  std::lock_guard lock(mutex_);
+  return bytes_;
 }
 
 }  // namespace pinyinrun_server

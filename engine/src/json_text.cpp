@@ -1,8 +1,13 @@
 #include "engine/json_fields.h"
+#include "engine/json_nesting.h"
 
 namespace vk::engine {
 
 bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& error) {
+  if (auto deep = JsonNestingError(text); !deep.empty()) {
+    error = "invalid JSON: " + deep;
+    return false;
+  }
   try {
     out = nlohmann::json::parse(text.begin(), text.end());
     return true;

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json_fields.h"
+#include "engine/json_salvage.h"
 #include "engine/log.h"
 
 namespace vk::engine {
@@ -25,136 +26,61 @@ namespace {
 
 std::string ErrnoText() { return std::strerror(errno); }
 
-// Collects entries as the parser streams them, so that a file cut off mid-way still
-// yields every entry that was complete before the cut.
-class Salvager : public nlohmann::json_sax<nlohmann::json> {
- public:
-  explicit Salvager(StoreParseResult& out) : out_(out) {}
-
-  bool null() override { return Scalar(nlohmann::json(nullptr)); }
-  bool boolean(bool v) override { return Scalar(nlohmann::json(v)); }
-  bool number_integer(number_integer_t v) override { return Scalar(nlohmann::json(v)); }
-  bool number_unsigned(number_unsigned_t v) override { return Scalar(nlohmann::json(v)); }
-  bool number_float(number_float_t v, const string_t&) override { return Scalar(nlohmann::json(v)); }
-  bool string(string_t& v) override { return Scalar(nlohmann::json(v)); }
-  bool binary(binary_t&) override { return Scalar(nlohmann::json()); }
-
-  bool start_object(std::size_t) override {
-    ++depth_;
-    if (depth_ == 2) {
-      members_ = 0;
-      pending_.reset();
-      entryProblem_.clear();
-    } else if (depth_ > 2) {
-      EntryProblem("value is nested too deep");
+std::optional<PreferenceStore::Value> Convert(const std::string& typeName, const nlohmann::json& v) {
+  if (typeName == "bool" && v.is_boolean()) return v.get<bool>();
+  if (typeName == "int") {
+    if (v.is_number_unsigned()) {
+      auto u = v.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+      auto s = v.get<std::int64_t>();
+      if (s >= std::numeric_limits<int>::min() && s <= std::numeric_limits<int>::max()) return static_cast<int>(s);
     }
-    return true;
-  }
-  bool end_object() override {
-    if (depth_ == 2) {
-      if (entryProblem_.empty() && members_ != 1) entryProblem_ = "needs exactly one typed value";
-      if (entryProblem_.empty() && pending_)
-        out_.values[entryKey_] = *pending_;
-      else
-        Problem("entry \"" + entryKey_ + "\": " + entryProblem_);
-    }
-    --depth_;
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    ++depth_;
-    if (depth_ == 1) {
-      Problem("the file is not a JSON object");
-      return false;
-    }
-    if (depth_ == 2) entryProblem_.clear();
-    EntryProblem(depth_ == 2 ? "is an array, not a typed value" : "value is nested too deep");
-    return true;
-  }
-  bool end_array() override {
-    if (depth_ == 2) Problem("entry \"" + entryKey_ + "\": " + entryProblem_);
-    --depth_;
-    return true;
-  }
-  bool key(string_t& k) override {
-    if (depth_ == 1) entryKey_ = k;
-    if (depth_ == 2) {
-      typeName_ = k;
-      ++members_;
-    }
-    return true;
-  }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
-    Problem("unreadable from byte " + std::to_string(position) + " on (truncated or not JSON)");
-    return false;
-  }
-
- private:
-  bool Scalar(const nlohmann::json& v) {
-    if (depth_ == 0) {
-      Problem("the file is not a JSON object");
-      return false;
-    }
-    if (depth_ == 1) {
-      Problem("entry \"" + entryKey_ + "\": is a bare " + std::string(v.type_name()) + ", not a typed value");
-      return true;
-    }
-    if (depth_ == 2) {
-      auto value = Convert(v);
-      if (value)
-        pending_ = std::move(*value);
-      else
-        EntryProblem("\"" + typeName_ + "\" does not hold " + std::string(v.type_name()));
-    }
-    return true;
-  }
-
-  std::optional<PreferenceStore::Value> Convert(const nlohmann::json& v) const {
-    if (typeName_ == "bool" && v.is_boolean()) return v.get<bool>();
-    if (typeName_ == "int") {
-      if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(u);
-      } else if (v.is_number_integer()) {
-        auto s = v.get<std::int64_t>();
-        if (s >= std::numeric_limits<int>::min() && s <= std::numeric_limits<int>::max())
-          return static_cast<int>(s);
-      }
-      return std::nullopt;
-    }
-    if (typeName_ == "float") {
-      if (v.is_number()) {
-        double d = v.get<double>();
-        if (std::isfinite(d) && json_detail::FitsFloat(d)) return static_cast<float>(d);
-        return std::nullopt;
-      }
-      if (v.is_string()) {
-        const auto& s = v.get_ref<const std::string&>();
-        if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
-        if (s == "inf") return std::numeric_limits<float>::infinity();
-        if (s == "-inf") return -std::numeric_limits<float>::infinity();
-      }
-      return std::nullopt;
-    }
-    if (typeName_ == "string" && v.is_string()) return v.get<std::string>();
     return std::nullopt;
   }
-
-  void EntryProblem(std::string why) {
-    if (entryProblem_.empty()) entryProblem_ = std::move(why);
+  if (typeName == "float") {
+    if (v.is_number()) {
+      double d = v.get<double>();
+      if (std::isfinite(d) && json_detail::FitsFloat(d)) return static_cast<float>(d);
+      return std::nullopt;
+    }
+    if (v.is_string()) {
+      const auto& s = v.get_ref<const std::string&>();
+      if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+      if (s == "inf") return std::numeric_limits<float>::infinity();
+      if (s == "-inf") return -std::numeric_limits<float>::infinity();
+    }
+    return std::nullopt;
   }
-  void Problem(std::string what) {
-    if (out_.problems++ == 0) out_.firstProblem = std::move(what);
-  }
+  if (typeName == "string" && v.is_string()) return v.get<std::string>();
+  return std::nullopt;
+}
 
-  StoreParseResult& out_;
-  int depth_ = 0;
-  int members_ = 0;
-  std::string entryKey_;
-  std::string typeName_;
-  std::string entryProblem_;
-  std::optional<PreferenceStore::Value> pending_;
-};
+// The typed value of one entry ({"int": 3}), or nullopt with `why`.
+std::optional<PreferenceStore::Value> ReadEntry(const nlohmann::json& entry, std::string& why) {
+  if (entry.is_array()) {
+    why = "is an array, not a typed value";
+    return std::nullopt;
+  }
+  if (!entry.is_object()) {
+    why = "is a bare " + std::string(entry.type_name()) + ", not a typed value";
+    return std::nullopt;
+  }
+  if (entry.size() != 1) {
+    why = "needs exactly one typed value";
+    return std::nullopt;
+  }
+  const auto it = entry.begin();
+  const std::string& typeName = it.key();
+  const nlohmann::json& v = it.value();
+  if (v.is_structured()) {
+    why = "value is nested too deep";
+    return std::nullopt;
+  }
+  auto value = Convert(typeName, v);
+  if (!value) why = "\"" + typeName + "\" does not hold " + std::string(v.type_name());
+  return value;
+}
 
 // Links rather than renames so that an existing damaged copy can never be replaced:
 // link() refuses a name that is taken.
@@ -204,13 +130,37 @@ std::string FormatFloat(float v) {
 
 StoreParseResult ParseStoreText(std::string_view text) {
   StoreParseResult result;
-  Salvager salvager(result);
+  auto problem = [&](std::string what) {
+    if (result.problems++ == 0) result.firstProblem = what;
+    result.lost.push_back(std::move(what));
+  };
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    result.problems = 1;
-    result.firstProblem = "the file is empty";
+    problem("the file is empty");
     return result;
   }
-  nlohmann::json::sax_parse(text.begin(), text.end(), &salvager);
+  SalvagedObject object = SalvageJsonObject(text);
+  if (!object.isObject) {
+    problem("the file is not a JSON object");
+    return result;
+  }
+  for (auto& member : object.members) {
+    std::string why;
+    if (auto value = ReadEntry(member.value, why)) {
+      result.values[member.key] = std::move(*value);
+      continue;
+    }
+    problem("entry \"" + member.key + "\": " + why);
+    // A bracket opened by damage inside one entry closes only with the entry after
+    // it, which so sits whole inside the first one's value: it is kept. Type names are
+    // never keys of the store, so nothing else inside a value reads as an entry.
+    if (!member.value.is_object()) continue;
+    for (const auto& [key, inner] : member.value.items()) {
+      std::string innerWhy;
+      if (key == "bool" || key == "int" || key == "float" || key == "string") continue;
+      if (auto value = ReadEntry(inner, innerWhy)) result.values[key] = std::move(*value);
+    }
+  }
+  for (const auto& stretch : object.damaged) problem(DescribeStretch(stretch, "entry"));
   return result;
 }
 
@@ -237,24 +187,35 @@ StoreOpenReport PreferenceStore::Load() {
     Log::Error(report.message);
     return report;
   }
-  StoreParseResult parsed;
   // No store the game writes comes near the bound; a file past it is damage (or not a
-  // store at all) and is set aside without being read into memory.
+  // store at all): only what the bound holds is read, and the file is set aside whole.
   const auto size = std::filesystem::file_size(filePath_, ec);
-  if (!ec && size > kMaxFileBytes) {
-    parsed.problems = 1;
-    parsed.firstProblem = "the file holds " + std::to_string(size) + " bytes, more than a store ever does (" +
-                          std::to_string(kMaxFileBytes) + ")";
-  } else {
+  const bool oversized = !ec && size > kMaxFileBytes;
+  std::string text;
+  {
     std::ostringstream buffer;
-    buffer << in.rdbuf();
+    if (oversized) {
+      text.resize(kMaxFileBytes);
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<std::size_t>(in.gcount()));
+    } else {
+      buffer << in.rdbuf();
+      text = buffer.str();
+    }
     if (in.bad()) {
       report.ok = false;
       report.message = "preference store " + filePath_ + " cannot be read: " + ErrnoText();
       Log::Error(report.message);
       return report;
     }
-    parsed = ParseStoreText(buffer.str());
+  }
+  StoreParseResult parsed = ParseStoreText(text);
+  if (oversized) {
+    std::string why = "the file holds " + std::to_string(size) + " bytes, more than a store ever does (" +
+                      std::to_string(kMaxFileBytes) + "); only those were read";
+    parsed.lost.insert(parsed.lost.begin(), why);
+    parsed.firstProblem = why;
+    ++parsed.problems;
   }
   in.close();
   values_ = std::move(parsed.values);
@@ -263,9 +224,15 @@ StoreOpenReport PreferenceStore::Load() {
   report.damaged = true;
   std::string moveError;
   auto copy = MoveAside(filePath_, moveError);
-  report.message = "preference store " + filePath_ + " is damaged (" + parsed.firstProblem;
-  if (parsed.problems > 1) report.message += ", and " + std::to_string(parsed.problems - 1) + " more";
-  report.message += "); " + std::to_string(values_.size()) + " entries recovered";
+  // Every loss is named once, here, so that a parent or a developer can tell what a
+  // damaged file cost.
+  constexpr std::size_t kNamedLosses = 20;  // a file of garbage must not make a line of megabytes
+  report.message = "preference store " + filePath_ + " is damaged: ";
+  for (std::size_t i = 0; i < parsed.lost.size() && i < kNamedLosses; ++i)
+    report.message += (i ? "; " : "") + parsed.lost[i];
+  if (parsed.lost.size() > kNamedLosses)
+    report.message += "; and " + std::to_string(parsed.lost.size() - kNamedLosses) + " more";
+  report.message += "; " + std::to_string(values_.size()) + " entries recovered";
   if (copy) {
     report.damagedCopyPath = *copy;
     report.message += "; the damaged file was kept as " + *copy;

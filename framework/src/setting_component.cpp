@@ -1,6 +1,7 @@
 #include "framework/setting.h"
 
 #include "engine/engine.h"
+#include "engine/json_nesting.h"
 #include "engine/log.h"
 
 namespace vk::fw {
@@ -37,6 +38,10 @@ void SettingComponent::SetObject(std::string_view key, const nlohmann::ordered_j
 }
 
 bool SettingComponent::SetObjectText(std::string_view key, std::string_view jsonText) {
+  if (auto deep = engine::JsonNestingError(jsonText); !deep.empty()) {
+    engine::Log::Error("SettingComponent: object for '" + std::string(key) + "' is " + deep + "; it was not stored");
+    return false;
+  }
   if (!nlohmann::ordered_json::accept(jsonText)) {
     engine::Log::Error("SettingComponent: object for '" + std::string(key) + "' is not JSON; it was not stored");
     return false;
@@ -47,7 +52,7 @@ bool SettingComponent::SetObjectText(std::string_view key, std::string_view json
 
 std::optional<nlohmann::ordered_json> SettingComponent::GetObject(std::string_view key) const {
   std::string text = store_->GetString(key, "");
-  if (text.empty()) return std::nullopt;
+  if (text.empty() || engine::FindJsonNestingPast(text)) return std::nullopt;
   auto v = nlohmann::ordered_json::parse(text, nullptr, false);
   if (v.is_discarded()) return std::nullopt;
   return v;

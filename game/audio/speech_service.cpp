@@ -3,15 +3,14 @@
 #include <chrono>
 #include <thread>
 
-#include "learning/pinyin_dictionary.h"
 #include "engine/log.h"
 #include "framework/sound.h"
 #include "profile/gm_dictionary_data.h"
 #include "startup/game_entry.h"
 #include "audio/sound_extension.h"
+#include "learning/spoken_sentences.h"
 #include "util/gm_debug.h"
 #include "audio/speech_synth.h"
-#include "util/utf8.h"
 
 namespace Vaskel {
 
@@ -68,10 +67,24 @@ void SpeechService::Say(const std::string& text) {
   Prepare(text);
 }
 
-void SpeechService::SayLevel(const std::string& text) {
-  Say(text);
-  for (const auto& ch : SplitUtf8(text))
-    if (IsHanCharacter(ch.codePoint)) Prepare(std::string(ch.bytes));
+void SpeechService::SayLevel(const SpokenText& level) {
+  level_ = level.whole;
+  Say(level.whole);
+  for (const auto& part : level.parts) Prepare(part);
+}
+
+void SpeechService::SayLevelAgain() { Say(level_); }
+
+void SpeechService::SayInstruction(const std::string& shown) {
+  if (!Enabled()) return;
+  const auto syllables = VoiceSyllables(SpokenSentences::Instance().Toned(shown));
+  if (syllables.empty()) {
+    const std::string plain = SpokenSentences::PlainText(shown);
+    if (!plain.empty() && unsaid_.size() < MaxAskedKept && unsaid_.insert(plain).second)
+      GMDebug::Log("SpeechService: no pinyin for \"" + plain + "\"; it is not said");
+    return;
+  }
+  Say(VoiceText(syllables));
 }
 
 void SpeechService::Play(const std::string& text) {

@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "learning/voice_pinyin.h"
 #include "util/singleton.h"
 
 namespace Vaskel {
 
 class SpeechSynth;
 
-// The game's voice: says a level's text when the level starts and each character as
-// its syllable is typed. Synthesis runs on the speech thread; a made text is kept as a
-// sound of its own while it is among the MaxCached used last, so a battle's texts are
-// made once and a long run does not keep every level it met. The sound plays in the
+// The game's voice: says a level's text when the level starts and each syllable as it
+// is typed, in the tone-number pinyin the tiles show ("yin2 hang2"), since the voice
+// reads characters without their context. Synthesis runs on the speech thread; a made
+// text is kept as a sound of its own while it is among the MaxCached used last, so a
+// battle's syllables are made once and a long run does not keep every level it met. The sound plays in the
 // "Sound" group, so its mute and volume apply. A settings switch turns the voice off.
 // Without a Mandarin voice the game is silent and says so once in the log.
 class SpeechService : public Singleton<SpeechService> {
@@ -37,9 +39,14 @@ class SpeechService : public Singleton<SpeechService> {
   void Say(const std::string& text);
   // Synthesises ahead, so a later Say plays at once.
   void Prepare(const std::string& text);
-  // A level's text at its start: said whole, and each Chinese character made ahead
-  // (during the countdown), so it sounds the moment its syllable is typed.
-  void SayLevel(const std::string& text);
+  // A level's syllables at its start: said as one text, and each made ahead (during
+  // the countdown), so it sounds the moment it is typed.
+  void SayLevel(const SpokenText& level);
+  // The level's text again, as at its start (a tap on it).
+  void SayLevelAgain();
+  // A sentence the game shows (a tip, a toast, a question), by its toned pinyin from
+  // the package; one that has none is not said, rather than said wrongly.
+  void SayInstruction(const std::string& shown);
   // Main thread, each frame of a battle: plays what the speech thread has finished.
   void Update();
   // Texts the speech thread is still making: the game keeps running frames to play them.
@@ -67,6 +74,8 @@ class SpeechService : public Singleton<SpeechService> {
   void Keep(const std::string& text, std::vector<uint8_t> wave);
 
   SpeechSynth* synth_ = nullptr;  // the process's one synthesiser, once used
+  std::string level_;             // the level's whole text as said at its start
+  std::set<std::string> unsaid_;  // sentences without pinyin, logged once each
   std::vector<std::string> asked_;
   std::map<std::string, uint64_t> cached_;  // text -> when it was last used
   uint64_t uses_ = 0;

@@ -8,6 +8,7 @@
 #include "battle/game_service.h"
 #include "battle/player_base_entity.h"
 #include "learning/level_tones.h"
+#include "learning/voice_pinyin.h"
 #include "learning/pinyin_dictionary.h"
 #include "engine/camera.h"
 #include "engine/engine.h"
@@ -85,18 +86,24 @@ void GameBase::ResetData() {
   InitLevelData();
   // The road races keep their syllables and voice in their level entity.
   tally_ = {};
-  characters_.clear();
+  spoken_.clear();
   toned_.clear();
   mistakesRecorded_ = false;
   if (UsesStackEvents()) {
-    tally_.Reset(wordList, kPunctuation);
+    const std::string written = LevelTones::Instance().Toned(contentText);
+    std::vector<std::string> characters;
+    for (const auto& ch : SplitUtf8(contentText))
+      if (IsHanCharacter(ch.codePoint)) characters.emplace_back(ch.bytes);
+    tally_.Reset(wordList, kPunctuation, characters,
+                 StringUtils::GetArray<std::string>(written, '|').value_or(std::vector<std::string>{}));
     if (ToneDisplay::Enabled()) {
-      auto toned = StringUtils::GetArray<std::string>(LevelTones::Instance().Toned(contentText), '|');
+      auto toned = StringUtils::GetArray<std::string>(written, '|');
       if (toned && toned->size() == wordList.size()) toned_ = std::move(*toned);
     }
-    for (const auto& ch : SplitUtf8(contentText))
-      if (IsHanCharacter(ch.codePoint)) characters_.emplace_back(ch.bytes);
-    if (!contentText.empty()) SpeechService::Instance().SayLevel(contentText);
+    // Said by the toned spelling whether or not the tiles show it.
+    const SpokenText spoken = SpokenLevel(contentText, written);
+    spoken_ = spoken.parts;
+    if (!contentText.empty()) SpeechService::Instance().SayLevel(spoken);
   }
   Fire(std::make_shared<GameStateChangeEventArgs>(GameState::Pause));
   ShowCountDown(0.1f);
@@ -260,8 +267,8 @@ void GameBase::RecordMistakes() {
   MistakeBook::Instance().RecordBattle(tally_.Attempts(), MistakeBook::Today());
 }
 
-void GameBase::SayCharacter(int index) const {
-  if (index >= 0 && index < static_cast<int>(characters_.size())) SpeechService::Instance().Say(characters_[index]);
+void GameBase::SaySyllable(int index) const {
+  if (index >= 0 && index < static_cast<int>(spoken_.size())) SpeechService::Instance().Say(spoken_[index]);
 }
 
 std::vector<std::string> GameBase::ShownLetters(size_t index) const {
@@ -323,7 +330,7 @@ void GameBase::InputWord(const std::string& word) {
   GMDebug::Log("输入文字：" + word);
   bool right = Lower(due->second) == Lower(word);
   tally_.OnKey(playerMoveIndex, word, right);
-  if (right) SayCharacter(tally_.SyllableEndingAt(playerMoveIndex));
+  if (right) SaySyllable(tally_.SyllableEndingAt(playerMoveIndex));
   int sound = 1012;
   if (right) {
     if (mCalcHeroWordIdx == playerMoveIndex) ++CorrectPressCount;

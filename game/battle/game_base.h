@@ -152,8 +152,8 @@ class GameBase {
   int LettersDueSoFar() const;
   // The block modes' player syllables go to the mistake book, once per battle.
   void RecordMistakes();
-  // Says the character of syllable `index`, just answered right.
-  void SayCharacter(int index) const;
+  // Says syllable `index`, just answered right.
+  void SaySyllable(int index) const;
   // The letters the blocks of syllable `index` show: as school writes them while the
   // tone setting is on and the level has a toned spelling, else the letters typed.
   std::vector<std::string> ShownLetters(size_t index) const;
@@ -162,7 +162,7 @@ class GameBase {
 
  private:
   void OnCountDown();
-  std::vector<std::string> characters_;  // the level's Chinese characters, one per syllable
+  std::vector<std::string> spoken_;      // what is said as each syllable is done
   std::vector<std::string> toned_;       // the level's toned syllables; empty when not shown
   bool mistakesRecorded_ = false;
   vk::fw::SubscriptionId showSubscription_ = 0;

@@ -107,7 +107,7 @@ void HitBrickGame::InputWord(const std::string& word) {
   tally_.OnSyllable(due, word, right);
   if (right) {
     GameService::Instance().ReleaseRobots();
-    SayCharacter(due);
+    SaySyllable(due);
     if (mCalcHeroWordIdx == due) {
       ++CorrectPressCount;
       mCalcHeroWordIdx = due + 1;

@@ -14,6 +14,7 @@
 #include "data/gm_level_info1.h"
 #include "data/gm_level_info2.h"
 #include "learning/level_tones.h"
+#include "learning/voice_pinyin.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "entity/entity_extension.h"
@@ -97,7 +98,8 @@ void LevelEntity::OnShow(const vk::engine::UserData& userData) {
   isRecordError = false;
   caught_ = false;
   tally_ = {};
-  characters_.clear();
+  toned_.clear();
+  spoken_.clear();
   mistakesRecorded_ = false;
   ErrorKeyCount = TotalABC = TotalStepCount = 0;
   if (!levelEntityData || levelEntityData->IsPreload) return;
@@ -123,8 +125,11 @@ void LevelEntity::OnShow(const vk::engine::UserData& userData) {
   };
 
   std::string text, spell;
-  if (!ChooseLevelText(text, spell)) return;
-  SpeechService::Instance().SayLevel(text);
+  if (!ChooseLevelText(text, spell, toned_)) return;
+  // Said by the toned spelling whether or not the tiles show it.
+  const SpokenText spoken = SpokenLevel(text, toned_);
+  spoken_ = spoken.parts;
+  SpeechService::Instance().SayLevel(spoken);
   vk::engine::SceneObject* strips = Owner().FindChild("Roads");
   auto strip = [strips](int child) -> vk::engine::SceneObject* {
     if (!strips || child >= static_cast<int>(strips->Children().size())) return nullptr;
@@ -144,7 +149,7 @@ void LevelEntity::OnShow(const vk::engine::UserData& userData) {
   }
 }
 
-bool LevelEntity::ChooseLevelText(std::string& text, std::string& spell) const {
+bool LevelEntity::ChooseLevelText(std::string& text, std::string& spell, std::string& toned) const {
   auto* tables = GameEntry::DataTable();
   int id = GameService::Instance().GetGameLevel(Mode());
   auto pick = [&](const auto* table, const char* name) {
@@ -163,6 +168,7 @@ bool LevelEntity::ChooseLevelText(std::string& text, std::string& spell) const {
     }
     text = row->Text;
     spell = row->Spell;
+    toned = LevelTones::Instance().Toned(text);
     return true;
   };
   if (!tables) {
@@ -170,13 +176,14 @@ bool LevelEntity::ChooseLevelText(std::string& text, std::string& spell) const {
     return false;
   }
   if (auto& words = WordListRace::Instance(); words.Active() && Mode() == GameMode::MatchMode) {
-    if (words.CurrentText(text, spell)) return true;
+    if (words.CurrentText(text, spell, toned)) return true;
     GMDebug::Error("LevelEntity: the word list of this race is gone");
     return false;
   }
   if (auto& practice = PracticeRace::Instance(); practice.Active() && Mode() == GameMode::MatchMode) {
     text = practice.Text().text;
     spell = practice.Text().spell;
+    toned = practice.Text().toned;
     return true;
   }
   if (Mode() == GameMode::PursuiMode) return pick(tables->GetDataTable<GMLevelInfo2>(), "LevelInfo2");
@@ -197,15 +204,10 @@ void LevelEntity::AddAI(int roadType, const std::string& text, const std::string
   // the letters of the spelling.
   std::vector<std::string> toned;
   if (!isAi && ToneDisplay::Enabled()) {
-    const std::string written =
-        PracticeRace::Instance().Active() ? PracticeRace::Instance().Text().toned : LevelTones::Instance().Toned(text);
-    if (!written.empty()) toned = SplitSyllables(written);
+    if (!toned_.empty()) toned = SplitSyllables(toned_);
     if (toned.size() != syllables.size()) toned.clear();
   }
-  if (!isAi) {
-    tally_.Reset(syllables, Punctuation);
-    characters_ = characters;
-  }
+  if (!isAi) tally_.Reset(syllables, Punctuation, characters, toned_.empty() ? std::vector<std::string>{} : SplitSyllables(toned_));
   for (size_t k = 0; k < syllables.size(); ++k) {
     std::vector<std::string> syllable = SplitCharacters(syllables[k]);
     const std::vector<std::string> shown = toned.empty() ? syllable : DisplayLetters(syllables[k], toned[k]);
@@ -370,8 +372,8 @@ void LevelEntity::OnKeyBoardEvent(const void*, const vk::fw::GameEventArgs& e) {
     isRecordError = false;
   }
   tally_.OnKey(step, key, right);
-  if (int k = right ? tally_.SyllableEndingAt(step) : -1; k >= 0 && k < static_cast<int>(characters_.size()))
-    SpeechService::Instance().Say(characters_[k]);
+  if (int k = right ? tally_.SyllableEndingAt(step) : -1; k >= 0 && k < static_cast<int>(spoken_.size()))
+    SpeechService::Instance().Say(spoken_[k]);
   GameService::Instance().PlaySound(letter, key);
   if (!right) {
     SoundExtension::PlaySoundById(1002);

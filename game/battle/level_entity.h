@@ -95,7 +95,8 @@ class LevelEntity : public Entity {
   int FillRoadFor(int cubeRoad) const;
   void RobotSteps();
   void CheckCatch();
-  bool ChooseLevelText(std::string& text, std::string& spell) const;
+  // The level's text, its typed spelling and its toned one (empty when unknown).
+  bool ChooseLevelText(std::string& text, std::string& spell, std::string& toned) const;
 
   static inline LevelEntity* s_instance = nullptr;
 
@@ -112,7 +113,8 @@ class LevelEntity : public Entity {
   std::map<int, int> unshown_;    // cubes asked for that have not appeared yet
   bool caught_ = false;
   SyllableTally tally_;
-  std::vector<std::string> characters_;  // of the player's road, marks dropped
+  std::string toned_;                    // the level's toned spelling; empty when unknown
+  std::vector<std::string> spoken_;      // what is said as each syllable of the player's road is done
   bool mistakesRecorded_ = false;
   vk::fw::SubscriptionId keySubscription_ = 0;
   vk::fw::SubscriptionId showSubscription_ = 0;

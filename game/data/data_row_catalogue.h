@@ -38,11 +38,12 @@
 #include "data/gm_zj_effect_info.h"
 #include "data/gm_zj_statistics_info.h"
 #include "data/gm_music_info.h"
+#include "data/gm_lesson_info.h"
 
 namespace Vaskel {
 
 // The row classes a table of the start-up uses, once; GMMusicInfo (read by nothing at
-// start-up) is kept apart.
+// start-up) and GMLessonInfo (read when the lesson path opens) are kept apart.
 #define VASKEL_DATA_ROW_CLASSES(X) \
   X(GMAEnergyInfo) \
   X(GMAIntelligenceInfo) \
@@ -96,6 +97,7 @@ void ForEachDataRowClass(Fn&& fn) {
   extern template void WriteBinaryRecord<Row>(const Row&, BinaryWriter&);
 VASKEL_DATA_ROW_CLASSES(VASKEL_EXTERN_ROW)
 VASKEL_EXTERN_ROW(GMMusicInfo)
+VASKEL_EXTERN_ROW(GMLessonInfo)
 #undef VASKEL_EXTERN_ROW
 
 }  // namespace Vaskel

@@ -18,6 +18,7 @@ INSTANTIATE(GMRankInfo)
 INSTANTIATE(GMUIFormInfo)
 INSTANTIATE(GMZJDictionaryInfo)
 INSTANTIATE(GMMusicInfo)
+INSTANTIATE(GMLessonInfo)
 #undef INSTANTIATE
 
 }  // namespace Vaskel

@@ -32,6 +32,7 @@ std::vector<DataRowType> BuildTypes() {
   };
   ForEachDataRowClass([&]<class Row>() { add.template operator()<Row>(); });
   add.template operator()<GMMusicInfo>();
+  add.template operator()<GMLessonInfo>();
   return types;
 }
 }  // namespace

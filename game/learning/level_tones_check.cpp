@@ -36,6 +36,13 @@ std::string CheckReading(const std::vector<std::string>& known, const std::strin
   return "written " + written + ", which is none of its readings " + list;
 }
 
+// A mark of the text ("，", "！"), which the tone spelling carries but nobody says.
+bool IsTextMark(const std::string& c) {
+  std::string error;
+  auto parsed = ParseToned(c, error);
+  return parsed && parsed->keys.empty();
+}
+
 }  // namespace
 
 HanReadings ParseHanReadings(std::string_view text) {
@@ -95,6 +102,76 @@ std::vector<std::string> CheckLevelTones(const LevelTones& tones, const std::vec
   }
   for (const auto& [text, row] : tones.Rows())
     if (!texts.contains(text)) faults.push_back(row.table + " " + std::to_string(row.id) + " " + text + ": a toned spelling for no level");
+  return faults;
+}
+
+std::vector<std::string> CheckSpokenSentences(const LevelTones& sentences, const HanReadings& readings) {
+  std::vector<std::string> faults;
+  for (const auto& [shown, row] : sentences.Rows()) {
+    const std::string where = row.table + " " + std::to_string(row.id) + " " + shown + ": ";
+    std::string text;
+    for (const auto& ch : SplitUtf8(shown)) text += ch.bytes;
+    std::vector<std::string> toned;
+    bool slotted = false;
+    for (const auto& s : SplitBars(row.toned)) {
+      if (s == "{0}" || s == "{#}") {
+        slotted = true;
+        const auto at = text.find(s);
+        if (at == std::string::npos) faults.push_back(where + "the spelling's " + s + " is not in the text");
+        else text.erase(at, s.size());
+        continue;
+      }
+      toned.push_back(s);
+    }
+    if (!slotted && (text.find("{0}") != std::string::npos || text.find("{#}") != std::string::npos)) {
+      faults.push_back(where + "the text's number has no syllable in the spelling");
+      continue;
+    }
+    bool sayable = true;
+    for (const auto& ch : SplitUtf8(text)) {
+      const std::string c(ch.bytes);
+      if (IsHanCharacter(ch.codePoint)) {
+        const bool named = !row.reading.empty() && row.reading.rfind(c + " ", 0) == 0;
+        if (!named && !readings.contains(c)) {
+          faults.push_back(where + c + " has no reading to check it by");
+          sayable = false;
+        }
+      } else if (!IsTextMark(c)) {
+        faults.push_back(where + "\"" + c + "\" cannot be said");
+        sayable = false;
+      }
+    }
+    if (!sayable) continue;
+    std::string keys, spelling;
+    for (const auto& t : toned) {
+      std::string error;
+      auto parsed = ParseToned(t, error);
+      if (!parsed) {
+        faults.push_back(where + "\"" + t + "\": " + error);
+        sayable = false;
+        break;
+      }
+      keys += (keys.empty() ? "" : "|") + parsed->keys;
+      spelling += (spelling.empty() ? "" : "|") + t;
+    }
+    if (!sayable) continue;
+    size_t characters = 0;
+    for (const auto& ch : SplitUtf8(text)) characters += IsHanCharacter(ch.codePoint);
+    if (characters != toned.size()) {
+      faults.push_back(where + "\"" + row.toned + "\" has " + std::to_string(toned.size()) + " syllables for " +
+                       std::to_string(characters) + " characters");
+      continue;
+    }
+    LevelTones one;
+    std::string error;
+    if (!one.LoadFromText("\t" + row.table + "\t" + std::to_string(row.id) + "\t" + text + "\t" + spelling +
+                              (row.reading.empty() ? "" : "\t" + row.reading) + "\n",
+                          error)) {
+      faults.push_back(where + error);
+      continue;
+    }
+    for (auto& f : CheckLevelTones(one, {{row.table, row.id, text, keys}}, readings)) faults.push_back(std::move(f));
+  }
   return faults;
 }
 

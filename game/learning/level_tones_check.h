@@ -29,4 +29,10 @@ HanReadings ParseHanReadings(std::string_view text);
 std::vector<std::string> CheckLevelTones(const LevelTones& tones, const std::vector<LevelTextRow>& levels,
                                          const HanReadings& readings);
 
+// The same for the sentences the game says (rows of the level tones' form whose keys
+// are their own toned spelling's letters), more strictly, as nothing else checks them:
+// every character must be one the database (or the row) reads and every other sign a
+// mark of the text; a number slot ("{0}", "{#}") is a syllable of its own.
+std::vector<std::string> CheckSpokenSentences(const LevelTones& sentences, const HanReadings& readings);
+
 }  // namespace Vaskel

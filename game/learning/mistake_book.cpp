@@ -99,11 +99,13 @@ void MistakeBook::RecordBattle(const std::vector<SyllableAttempt>& attempts, int
   std::vector<std::string> order;
   std::map<std::string, bool> right;
   std::map<std::string, std::vector<std::string>> typed;
+  std::map<std::string, const SyllableAttempt*> missed;  // the last miss of each
   for (const auto& a : attempts) {
     if (a.syllable.empty()) continue;
     auto [it, fresh] = right.emplace(a.syllable, a.firstTry);
     if (fresh) order.push_back(a.syllable);
     else it->second = it->second && a.firstTry;
+    if (!a.firstTry) missed[a.syllable] = &a;
     auto& t = typed[a.syllable];
     t.insert(t.end(), a.typedInstead.begin(), a.typedInstead.end());
   }
@@ -121,6 +123,10 @@ void MistakeBook::RecordBattle(const std::vector<SyllableAttempt>& attempts, int
       entry->mLastDay = day;
       ++entry->mWrong;
       for (const auto& t : typed[syllable]) AddConfusion(*entry, t);
+      if (const auto* miss = missed[syllable]; miss && !miss->character.empty()) {
+        entry->mCharacter = miss->character;
+        entry->mToned = miss->toned;
+      }
       changed = true;
     } else if (entry) {
       ++entry->mRight;

@@ -28,11 +28,16 @@ struct GMMistakeEntry {
   int32_t mWrong = 0;
   int32_t mRight = 0;
   std::vector<GMConfusion> mConfusions;  // most frequent first
+  // The last miss as it was written: its toned syllable ("shī") and character ("师"),
+  // so a review brings back the character missed, not another of the same letters.
+  std::string mToned;
+  std::string mCharacter;
   static constexpr auto Fields = std::tuple{
       vk::engine::Field("mSyllable", &GMMistakeEntry::mSyllable), vk::engine::Field("mBox", &GMMistakeEntry::mBox),
       vk::engine::Field("mDueDay", &GMMistakeEntry::mDueDay), vk::engine::Field("mLastDay", &GMMistakeEntry::mLastDay),
       vk::engine::Field("mWrong", &GMMistakeEntry::mWrong), vk::engine::Field("mRight", &GMMistakeEntry::mRight),
-      vk::engine::Field("mConfusions", &GMMistakeEntry::mConfusions)};
+      vk::engine::Field("mConfusions", &GMMistakeEntry::mConfusions),
+      vk::engine::Field("mToned", &GMMistakeEntry::mToned), vk::engine::Field("mCharacter", &GMMistakeEntry::mCharacter)};
 };
 
 // One syllable of a battle as the child typed it.
@@ -40,6 +45,8 @@ struct SyllableAttempt {
   std::string syllable;  // as in the book: lower case, no marks
   bool firstTry = true;  // every letter right at its first key
   std::vector<std::string> typedInstead;
+  std::string toned;      // as the tiles write it, marks of the text dropped; empty when unknown
+  std::string character;  // the character above it; empty when unknown
 };
 
 // The book of the syllables a child gets wrong, kept in the setting store under its

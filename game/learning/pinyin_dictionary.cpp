@@ -67,6 +67,8 @@ std::string PinyinDictionary::ToKeys(std::string_view pinyin) {
 void PinyinDictionary::LoadFromText(std::string_view syllables, std::string_view readings) {
   syllables_.clear();
   readings_.clear();
+  toned_.clear();
+  todayCount_.clear();
   std::istringstream s{std::string(syllables)};
   for (std::string line; std::getline(s, line);) {
     if (line.empty() || line[0] == '#') continue;
@@ -80,12 +82,21 @@ void PinyinDictionary::LoadFromText(std::string_view syllables, std::string_view
     if (tab == std::string::npos) continue;
     const auto chars = SplitUtf8(std::string_view(line).substr(0, tab));
     if (chars.size() != 1 || !chars[0].valid) continue;
-    auto& keys = readings_[chars[0].codePoint];
-    std::istringstream words(line.substr(tab + 1));
-    for (std::string w; words >> w;) {
-      std::string k = ToKeys(w);
-      if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(std::move(k));
-    }
+    const char32_t c = chars[0].codePoint;
+    auto& keys = readings_[c];
+    auto& toned = toned_[c];
+    const auto others = line.find('\t', tab + 1);
+    auto add = [&](const std::string& part) {
+      std::istringstream words(part);
+      for (std::string w; words >> w;) {
+        if (std::find(toned.begin(), toned.end(), w) == toned.end()) toned.push_back(w);
+        std::string k = ToKeys(w);
+        if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(std::move(k));
+      }
+    };
+    add(line.substr(tab + 1, others == std::string::npos ? std::string::npos : others - tab - 1));
+    todayCount_[c] = toned.size();
+    if (others != std::string::npos) add(line.substr(others + 1));
   }
 }
 
@@ -107,6 +118,38 @@ bool PinyinDictionary::Load(const std::string& packageDir, std::string& error) {
 std::vector<std::string> PinyinDictionary::KeyReadings(char32_t character) const {
   auto it = readings_.find(character);
   return it == readings_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::vector<std::string> PinyinDictionary::TonedReadings(char32_t character) const {
+  auto it = toned_.find(character);
+  return it == toned_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::vector<std::string> PinyinDictionary::TodayReadings(char32_t character) const {
+  auto it = toned_.find(character);
+  if (it == toned_.end()) return {};
+  const size_t n = todayCount_.count(character) ? todayCount_.at(character) : it->second.size();
+  return {it->second.begin(), it->second.begin() + static_cast<std::ptrdiff_t>(std::min(n, it->second.size()))};
+}
+
+std::optional<std::pair<std::string, std::string>> PinyinDictionary::CharacterReading(const std::string& keys) const {
+  char32_t pick = 0;
+  std::string reading;
+  bool pickAlone = false;
+  for (const auto& [c, toned] : toned_) {
+    if (c < 0x4E00 || c > 0x9FFF) continue;
+    const auto today = TodayReadings(c);
+    auto it = std::find_if(today.begin(), today.end(), [&](const std::string& r) { return ToKeys(r) == keys; });
+    if (it == today.end()) continue;
+    const bool alone = today.size() == 1;
+    if (pick == 0 || (alone && !pickAlone) || (alone == pickAlone && c < pick)) {
+      pick = c;
+      reading = *it;
+      pickAlone = alone;
+    }
+  }
+  if (pick == 0) return std::nullopt;
+  return std::make_pair(EncodeUtf8(pick), reading);
 }
 
 }  // namespace Vaskel

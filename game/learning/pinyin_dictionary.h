@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Vaskel {
@@ -17,13 +18,25 @@ class PinyinDictionary {
 
   // Reads both files of the package; false with the reason when one is missing or empty.
   bool Load(const std::string& packageDir, std::string& error);
-  // From texts, for tests and tools: the syllable list, and "字<TAB>reading reading" lines.
+  // From texts, for tests and tools: the syllable list, and "字<TAB>today's readings"
+  // lines, optionally followed by "<TAB>other readings".
   void LoadFromText(std::string_view syllables, std::string_view readings);
 
   bool IsSyllable(const std::string& keys) const { return syllables_.contains(keys); }
-  // The readings of one character as a keyboard types them ("xing", "hang"), each once;
-  // empty for a character the database does not read.
+  // Every reading of one character (from any field of the database) as a keyboard types
+  // them ("hang", "heng", "xing"), each once; empty for a character the database does
+  // not read.
   std::vector<std::string> KeyReadings(char32_t character) const;
+  // Its readings as written, with tone marks, today's first ("háng", "héng", "xíng",
+  // then "hàng", "xìng").
+  std::vector<std::string> TonedReadings(char32_t character) const;
+  // Only those of today's standard dictionary (or, for a character it lacks, of the
+  // older ones): what a character is read as in school.
+  std::vector<std::string> TodayReadings(char32_t character) const;
+  // A character read `keys` today, and that reading ("师", "shī"): one of the common
+  // block read so alone where there is one, the first by code point, so the choice is
+  // the same each run. Nothing when no character is read so.
+  std::optional<std::pair<std::string, std::string>> CharacterReading(const std::string& keys) const;
   bool Loaded() const { return !syllables_.empty(); }
 
   // "lǜ" -> "lv", "Píng" -> "ping", "guo3" -> "guo": tone marks and digits dropped, ü as v.
@@ -31,7 +44,8 @@ class PinyinDictionary {
 
  private:
   std::set<std::string> syllables_;
-  std::unordered_map<char32_t, std::vector<std::string>> readings_;
+  std::unordered_map<char32_t, std::vector<std::string>> readings_, toned_;
+  std::unordered_map<char32_t, size_t> todayCount_;  // how many of toned_ are today's
 };
 
 // True for a code point of the CJK ideograph blocks (unified, extensions, compatibility).

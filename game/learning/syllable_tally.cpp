@@ -14,7 +14,8 @@ std::string SyllableTally::Lower(const std::string& s) const {
   return out;
 }
 
-void SyllableTally::Reset(const std::vector<std::string>& syllables, const std::string& markPattern) {
+void SyllableTally::Reset(const std::vector<std::string>& syllables, const std::string& markPattern,
+                          const std::vector<std::string>& characters, const std::vector<std::string>& toned) {
   syllables_.clear();
   owner_.clear();
   markPattern_ = markPattern;
@@ -33,6 +34,11 @@ void SyllableTally::Reset(const std::vector<std::string>& syllables, const std::
       ++step;
     }
     s.attempt.syllable = s.spelling;
+    const size_t k = syllables_.size();
+    if (characters.size() == syllables.size()) s.attempt.character = characters[k];
+    if (toned.size() == syllables.size())
+      for (const auto& ch : SplitUtf8(toned[k]))
+        if (!StringUtils::IsPunctuation(std::string(ch.bytes), markPattern_)) s.attempt.toned += ch.bytes;
     syllables_.push_back(std::move(s));
   }
 }

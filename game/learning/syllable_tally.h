@@ -14,8 +14,10 @@ namespace Vaskel {
 class SyllableTally {
  public:
   // The syllables of the road's spelling, as split at "|". Marks are letters of the
-  // road but no part of a syllable's spelling in the book.
-  void Reset(const std::vector<std::string>& syllables, const std::string& markPattern);
+  // road but no part of a syllable's spelling in the book. The characters and toned
+  // syllables, one per syllable, go with each attempt when there are as many of them.
+  void Reset(const std::vector<std::string>& syllables, const std::string& markPattern,
+             const std::vector<std::string>& characters = {}, const std::vector<std::string>& toned = {});
   // A key pressed while letter `step` (0-based, along the road) was due.
   void OnKey(int step, const std::string& key, bool right);
   // Syllable `index` answered whole (the hit-brick mode's words): right, or `typed`

@@ -1,6 +1,7 @@
 #include "learning/tone_marks.h"
 
 #include <array>
+#include <utility>
 
 #include "util/utf8.h"
 
@@ -75,6 +76,46 @@ std::string CheckToned(std::string_view keys, std::string_view toned) {
   if (parsed->markIndex >= 0 && parsed->markIndex != ToneMarkIndex(bare))
     return "the tone mark is not on the vowel pinyin puts it on";
   return {};
+}
+
+std::optional<int> WrittenTone(std::string_view written) {
+  // Upper-case marked vowels, which the level texts never use but a parent may.
+  static constexpr std::array<std::pair<char32_t, int>, 20> kUpper = {{
+      {U'Ā', 1}, {U'Á', 2}, {U'Ǎ', 3}, {U'À', 4}, {U'Ō', 1}, {U'Ó', 2}, {U'Ǒ', 3}, {U'Ò', 4}, {U'Ē', 1}, {U'É', 2},
+      {U'Ě', 3}, {U'È', 4}, {U'Ī', 1}, {U'Í', 2}, {U'Ǐ', 3}, {U'Ì', 4}, {U'Ū', 1}, {U'Ú', 2}, {U'Ǔ', 3}, {U'Ù', 4},
+  }};
+  static constexpr std::array<std::pair<char32_t, int>, 8> kOther = {{
+      {U'Ǖ', 1}, {U'Ǘ', 2}, {U'Ǚ', 3}, {U'Ǜ', 4}, {0x0304, 1}, {0x0301, 2}, {0x030C, 3}, {0x0300, 4},
+  }};
+  if (!written.empty() && written.back() >= '0' && written.back() <= '5') {
+    const int digit = written.back() - '0';
+    return digit == 5 ? 0 : digit;
+  }
+  for (const auto& ch : SplitUtf8(written)) {
+    for (const auto& m : kMarked)
+      if (m.code == ch.codePoint && m.tone) return m.tone;
+    for (const auto& [code, tone] : kUpper)
+      if (code == ch.codePoint) return tone;
+    for (const auto& [code, tone] : kOther)
+      if (code == ch.codePoint) return tone;
+  }
+  return std::nullopt;
+}
+
+std::string MarkTone(std::string_view keys, int tone) {
+  const int at = tone >= 1 && tone <= 4 ? ToneMarkIndex(keys) : -1;
+  std::string out;
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+    const char c = keys[static_cast<size_t>(i)];
+    const int want = i == at ? tone : 0;
+    const Marked* found = nullptr;
+    if (i == at || c == 'v')
+      for (const auto& m : kMarked)
+        if (m.base == c && m.tone == want) found = &m;
+    if (found) out += EncodeUtf8(found->code);
+    else out += c;
+  }
+  return out;
 }
 
 std::vector<std::string> DisplayLetters(std::string_view keys, std::string_view toned) {

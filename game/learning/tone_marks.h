@@ -27,6 +27,15 @@ int ToneMarkIndex(std::string_view keys);
 // puts it, or with none; else what is wrong.
 std::string CheckToned(std::string_view keys, std::string_view toned);
 
+// The tone a pinyin syllable as someone wrote it gives: its tone number ("guo3"; 5 and
+// 0 the neutral tone) or its tone mark, either case, precomposed or combining ("Píng",
+// "pi\u0301ng"): 1 to 4, or 0 for the neutral tone. Nothing when it shows no tone at all.
+std::optional<int> WrittenTone(std::string_view written);
+
+// `keys` as school writes them with `tone` (1 to 4; 0 or 5 for the neutral tone):
+// ("ping", 2) -> "píng", ("lv", 4) -> "lǜ", ("nv", 0) -> "nü".
+std::string MarkTone(std::string_view keys, int tone);
+
 // The letters a tile row shows for one syllable: the toned syllable's letters when it
 // spells the same letters, else the typed ones.
 std::vector<std::string> DisplayLetters(std::string_view keys, std::string_view toned);

@@ -1,7 +1,11 @@
 #include "learning/word_list_importer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
+#include "learning/tone_marks.h"
 #include "util/utf8.h"
 
 namespace Vaskel {
@@ -95,23 +99,46 @@ bool ReadEntry(std::string_view line, const PinyinDictionary& dictionary, WordEn
     reason = "拼音不是UTF-8文字";
     return false;
   }
-  std::vector<std::string> keys;
+  std::vector<std::string> keys, toned;
   if (!pinyinPart.empty()) {
-    for (const auto& s : SplitSyllables(pinyinPart)) {
+    const auto written = SplitSyllables(pinyinPart);
+    std::vector<std::optional<int>> tones;
+    for (const auto& s : written) {
       std::string k = PinyinDictionary::ToKeys(s);
       if (!dictionary.IsSyllable(k)) {
         reason = "“" + s + "”不是拼音音节";
         return false;
       }
       keys.push_back(std::move(k));
+      tones.push_back(WrittenTone(s));
     }
     if (keys.size() != chars.size()) {
       reason = std::to_string(chars.size()) + "个字配了" + std::to_string(keys.size()) + "个音节";
       return false;
     }
+    for (size_t i = 0; i < chars.size(); ++i) {
+      const auto readings = dictionary.TonedReadings(chars[i].codePoint);
+      if (readings.empty()) {
+        reason = Shown(chars[i]) + "的读音不详，无法核对拼音";
+        return false;
+      }
+      // A tone given must be one of the character's; the neutral tone goes with any.
+      const int tone = tones[i].value_or(0);
+      const bool known = std::any_of(readings.begin(), readings.end(), [&](const std::string& r) {
+        return PinyinDictionary::ToKeys(r) == keys[i] && (tone == 0 || WrittenTone(r).value_or(0) == tone);
+      });
+      if (!known) {
+        reason = Shown(chars[i]) + "的读音是" + Join(readings, "、") + "，不是“" + written[i] + "”";
+        return false;
+      }
+    }
+    // Written with tones anywhere, a syllable without one is the neutral tone ("mā ma").
+    if (std::any_of(tones.begin(), tones.end(), [](const auto& t) { return t.has_value(); }))
+      for (size_t i = 0; i < keys.size(); ++i) toned.push_back(MarkTone(keys[i], tones[i].value_or(0)));
   } else {
     for (const auto& c : chars) {
-      const auto readings = dictionary.KeyReadings(c.codePoint);
+      // Today's readings only, so 小鸟 is not refused for a diǎo no child meets.
+      const auto readings = dictionary.TodayReadings(c.codePoint);
       if (readings.empty()) {
         reason = Shown(c) + "的读音不详，请写上拼音";
         return false;
@@ -120,15 +147,51 @@ bool ReadEntry(std::string_view line, const PinyinDictionary& dictionary, WordEn
         reason = Shown(c) + "有几个读音（" + Join(readings, "、") + "），请写上拼音";
         return false;
       }
-      keys.push_back(readings.front());
+      keys.push_back(PinyinDictionary::ToKeys(readings.front()));
+      toned.push_back(readings.front());
     }
   }
   entry.text = std::string(textPart);
   entry.spell = Join(keys, "|");
+  entry.toned = toned.empty() ? ChooseTonedSpelling(entry.text, entry.spell, dictionary) : Join(toned, "|");
   return true;
 }
 
+// A CSV's first line naming its columns ("词语,拼音", "word,pinyin") rather than a word:
+// its pinyin column holds no letter, or is called so.
+bool IsHeader(std::string_view line) {
+  size_t width = 0;
+  const size_t sep = SeparatorAt(line, width);
+  if (sep == std::string_view::npos) return false;
+  const std::string second(Trim(line.substr(sep + width)));
+  std::string lower;
+  bool letter = false;
+  for (char c : second) {
+    const char l = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    letter = letter || (l >= 'a' && l <= 'z');
+    lower += l;
+  }
+  return !letter || lower == "pinyin";
+}
+
 }  // namespace
+
+std::string ChooseTonedSpelling(std::string_view text, std::string_view spell, const PinyinDictionary& dictionary) {
+  const auto chars = SplitUtf8(text);
+  const auto keys = SplitSyllables(spell);
+  std::vector<std::string> toned;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::string chosen;
+    if (i < chars.size())
+      for (const auto& reading : dictionary.TonedReadings(chars[i].codePoint))
+        if (PinyinDictionary::ToKeys(reading) == keys[i]) {
+          chosen = reading;
+          break;
+        }
+    toned.push_back(chosen.empty() ? MarkTone(keys[i], 0) : chosen);
+  }
+  return Join(toned, "|");
+}
 
 std::string WordListImport::Report() const {
   std::string out;
@@ -147,6 +210,7 @@ WordListImport WordListImporter::Import(std::string_view bytes, const PinyinDict
   }
   if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
   int lineNo = 0;
+  bool firstContent = true;
   size_t start = 0;
   while (start <= bytes.size()) {
     size_t end = bytes.find('\n', start);
@@ -168,8 +232,11 @@ WordListImport WordListImporter::Import(std::string_view bytes, const PinyinDict
     }
     WordEntry entry;
     std::string reason;
+    const bool first = std::exchange(firstContent, false);
     if (ReadEntry(line, dictionary, entry, reason)) {
       result.entries.push_back(std::move(entry));
+    } else if (first && IsHeader(line)) {
+      continue;
     } else {
       ++result.problemCount;
       if (result.problems.size() < MaxProblemsKept) result.problems.push_back({lineNo, std::move(reason)});

@@ -9,14 +9,17 @@
 
 namespace Vaskel {
 
-// One entry of a word list: its characters and the keys typed for them, "|" between
-// syllables ("苹果", "ping|guo"), as the level tables write a text and its spelling.
+// One entry of a word list: its characters, the keys typed for them and the pinyin as
+// school writes it, "|" between syllables ("苹果", "ping|guo", "píng|guǒ"), as the level
+// tables and their toned spellings write a text.
 struct WordEntry {
   std::string text;
   std::string spell;
+  std::string toned;  // the tones the parent gave, else the reading chosen for each character
 
   static constexpr auto Fields =
-      std::tuple{vk::engine::Field("text", &WordEntry::text), vk::engine::Field("spell", &WordEntry::spell)};
+      std::tuple{vk::engine::Field("text", &WordEntry::text), vk::engine::Field("spell", &WordEntry::spell),
+                 vk::engine::Field("toned", &WordEntry::toned)};
   friend bool operator==(const WordEntry&, const WordEntry&) = default;
 };
 
@@ -40,8 +43,15 @@ struct WordListImport {
 
 // Reads a word list a parent or teacher wrote: UTF-8 text or CSV, one entry a line,
 // the characters and optionally their pinyin ("苹果,ping|guo", "苹果,píng guǒ" or
-// "苹果"). A file with any bad line is refused whole, with every bad line's number and
-// reason; nothing of it is taken.
+// "苹果"). Each syllable given must be a reading of its character (with its tone, when
+// one is given); a bare word needs characters of one reading today. A CSV's first line
+// naming its columns is skipped. A file with any bad line is refused whole, with every
+// bad line's number and reason; nothing of it is taken.
+// The toned spelling of a text typed `spell` where no tones were given: each
+// character's first reading with those keys (today's standard one first), else the
+// keys unmarked.
+std::string ChooseTonedSpelling(std::string_view text, std::string_view spell, const PinyinDictionary& dictionary);
+
 class WordListImporter {
  public:
   static constexpr size_t MaxBytes = 1 << 20;

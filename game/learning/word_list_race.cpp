@@ -10,13 +10,14 @@ bool WordListRace::Begin(size_t listIndex) {
   return active_;
 }
 
-bool WordListRace::CurrentText(std::string& text, std::string& spell) const {
+bool WordListRace::CurrentText(std::string& text, std::string& spell, std::string& toned) const {
   auto& store = WordListStore::Instance();
   const auto& lists = store.Lists();
   if (!active_ || listIndex_ >= lists.size() || lists[listIndex_].entries.empty()) return false;
   const auto& entry = lists[listIndex_].entries[static_cast<size_t>(store.Level(listIndex_) - 1)];
   text = entry.text;
   spell = entry.spell;
+  toned = entry.toned;
   return true;
 }
 

@@ -19,7 +19,7 @@ class WordListRace : public Singleton<WordListRace> {
   size_t ListIndex() const { return listIndex_; }
 
   // The entry the list is at now; false when the list went away meanwhile.
-  bool CurrentText(std::string& text, std::string& spell) const;
+  bool CurrentText(std::string& text, std::string& spell, std::string& toned) const;
   // The level (1 …) of the race now being played.
   int CurrentLevel() const;
   void OnWon();

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "framework/event_pool.h"
+#include "framework/resource.h"
 #include "profile/stored_record.h"
 #include "startup/game_entry_base.h"
 #include "profile/ui_change_event_args.h"
@@ -22,9 +23,26 @@ WordListRecord& WordListStore::Record() {
     lists.erase(std::remove_if(lists.begin(), lists.end(), [](const WordList& l) { return l.entries.empty(); }),
                 lists.end());
     if (lists.size() > MaxLists) lists.resize(MaxLists);
+    FillTones(lists);
     loaded_ = true;
   }
   return record_;
+}
+
+void WordListStore::FillTones(std::vector<WordList>& lists) {
+  // Lists imported before their tones were kept get the readings an import chooses now,
+  // so the voice says them by their pinyin too.
+  bool missing = false;
+  for (const auto& list : lists)
+    for (const auto& entry : list.entries) missing = missing || entry.toned.empty();
+  auto* resource = GameEntryBase::Resource();
+  if (!missing || !resource) return;
+  PinyinDictionary dictionary;
+  std::string error;
+  if (!dictionary.Load(resource->ReadOnlyPath().string(), error)) return;
+  for (auto& list : lists)
+    for (auto& entry : list.entries)
+      if (entry.toned.empty()) entry.toned = ChooseTonedSpelling(entry.text, entry.spell, dictionary);
 }
 
 void WordListStore::Save() {

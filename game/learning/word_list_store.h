@@ -45,6 +45,7 @@ class WordListStore : public Singleton<WordListStore> {
 
  private:
   WordListRecord& Record();
+  static void FillTones(std::vector<WordList>& lists);
   void Save();
   void Changed();
 

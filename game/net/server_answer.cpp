@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_nesting.h"
+
 #include "net/command_service.h"
 #include "net/net_data.h"
 #include "util/string_utils.h"
@@ -14,9 +16,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::optional<Json> Parse(std::string_view text) {
+// Empty `why` and a value, or the reason the text is no answer.
+std::optional<Json> Parse(std::string_view text, std::string& why) {
+  if (why = vk::engine::JsonNestingError(text); !why.empty()) return std::nullopt;
   Json j = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded()) return std::nullopt;
+  if (j.is_discarded()) {
+    why = "not JSON";
+    return std::nullopt;
+  }
   return j;
 }
 
@@ -44,9 +51,10 @@ std::optional<std::string> DecodeServerAnswer(std::string_view body, size_t maxB
   }
   auto text = StringUtils::DecompressString(body, &error, maxBytes);
   if (!text) return std::nullopt;
-  auto json = Parse(*text);
+  std::string why;
+  auto json = Parse(*text, why);
   if (!json) {
-    error = "the decoded answer is not JSON";
+    error = "the decoded answer is " + why;
     return std::nullopt;
   }
   if (json->is_object() && json->contains("responseMsg")) return std::move(*text);
@@ -57,9 +65,10 @@ std::optional<std::string> DecodeServerAnswer(std::string_view body, size_t maxB
 
 ParsedAnswer ParseAnswerText(std::string_view text) {
   ParsedAnswer out;
-  auto json = Parse(text);
+  std::string why;
+  auto json = Parse(text, why);
   if (!json) {
-    out.why = "the answer is not JSON";
+    out.why = "the answer is " + why;
     return out;
   }
   if (!json->is_object() || !json->contains("responseMsg")) {

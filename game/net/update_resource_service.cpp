@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "framework/resource.h"
 #include "startup/game_entry_base.h"
+#include "startup/package_manifest.h"
 #include "util/gm_debug.h"
 
 namespace Vaskel {
@@ -134,6 +135,13 @@ void UpdateResourceService::OnChanged(const vk::fw::ResourceUpdateChangedEventAr
 
 void UpdateResourceService::OnSuccess(const vk::fw::ResourceUpdateSuccessEventArgs& e) {
   Log::Info("Update resource '" + e.name + "' success.");
+  // The downloaded copy takes the place of the package's entry in the check of the
+  // package's files.
+  if (auto* resource = GameEntryBase::Resource()) {
+    std::string error;
+    if (!RecordDownloadedResource(resource->ReadWritePath(), e.name, e.downloadPath, error))
+      Log::Error("Update resource '" + e.name + "': its hash was not recorded (" + error + ").");
+  }
   UpdateData* d = Find(e.name);
   if (!d) {
     Log::Warning("Update resource '" + e.name + "' is invalid.");

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/engine.h"
+#include "engine/json_nesting.h"
 #include "engine/log.h"
 #include "util/gm_debug.h"
 #include "util/gm_time_utils.h"
@@ -150,6 +151,10 @@ void DesktopSdk::OnUpdate() {
 
 void DesktopSdk::CustomMethod(const std::string& eventName, const std::string& param) {
   if (eventName == kTalkingDataMethod) {
+    if (auto deep = vk::engine::JsonNestingError(param); !deep.empty()) {
+      vk::engine::Log::Error("DesktopSdk: analytics event dropped: " + deep);
+      return;
+    }
     auto json = nlohmann::ordered_json::parse(param, nullptr, false);
     if (json.is_discarded() || !json.is_object() || !json.contains("eventId") || !json["eventId"].is_string()) {
       vk::engine::Log::Error("DesktopSdk: analytics event without a text \"eventId\" dropped: " + param);

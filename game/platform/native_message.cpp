@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/json_nesting.h"
+
 namespace Vaskel {
 
 std::vector<std::string> SplitNativeFields(std::string_view text, char separator) {
@@ -50,6 +54,21 @@ std::optional<AdMessage> ParseAdMessage(std::string_view text, std::string& erro
     return std::nullopt;
   }
   return AdMessage{*type, *status, fields[2]};
+}
+
+std::optional<std::string> ReadCallBackName(std::string_view json, std::string& error) {
+  if (error = vk::engine::JsonNestingError(json); !error.empty()) return std::nullopt;
+  auto parsed = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  auto it = parsed.find("callBackName");
+  if (it == parsed.end() || !it->is_string()) {
+    error = "no text \"callBackName\"";
+    return std::nullopt;
+  }
+  return it->get<std::string>();
 }
 
 std::optional<std::pair<int, int>> ParsePaymentMessage(std::string_view text, std::string& error) {

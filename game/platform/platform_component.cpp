@@ -7,6 +7,7 @@
 #include "framework/setting.h"
 #include "platform/desktop_sdk.h"
 #include "platform/jni_component.h"
+#include "platform/native_message.h"
 #include "platform/statistics_service.h"
 #include "platform/talking_data_manager.h"
 #include "startup/game_entry.h"
@@ -300,13 +301,12 @@ void PlatformComponentBase::PaymentReturnData(const std::string& text) {
 }
 
 void PlatformComponentBase::CustomCallBackMessage(const char* operation, const std::string& text) {
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  std::string name;
-  if (!json.is_discarded() && json.is_object() && json.contains("callBackName") && json["callBackName"].is_string())
-    name = json["callBackName"].get<std::string>();
+  std::string why;
+  std::string name = ReadCallBackName(text, why).value_or("");
   GMDebug::Log("DoCustomCallBack callBackName: " + name + ", data: " + text);
   if (name.empty()) {
-    vk::engine::Log::Error(std::string("PlatformComponent.") + operation + ": no text \"callBackName\" in \"" + text +
+    if (why.empty()) why = "an empty \"callBackName\"";
+    vk::engine::Log::Error(std::string("PlatformComponent.") + operation + ": " + why + " in \"" + text +
                            "\"; nothing called");
     return;
   }
@@ -402,11 +402,8 @@ void PlatformComponent::AgeLimitTips(const std::string& text) {
 void PlatformComponent::EnterForeground() { ShowAd(AdsType::AT_Interstitial, "12"); }
 
 void PlatformComponent::CustomMethodByTransit(const std::string& json, const std::string& key, CustomCallBack callBack) {
-  auto parsed = nlohmann::json::parse(json, nullptr, false);
-  std::string name;
-  if (!parsed.is_discarded() && parsed.is_object() && parsed.contains("callBackName") &&
-      parsed["callBackName"].is_string())
-    name = parsed["callBackName"].get<std::string>();
+  std::string why;
+  std::string name = ReadCallBackName(json, why).value_or("");
   CustomMethodByCallBack(key, json, name, std::move(callBack));
 }
 

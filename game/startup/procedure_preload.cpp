@@ -1,6 +1,7 @@
 #include "startup/procedure_preload.h"
 
 #include <any>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@
 #include "profile/player_service.h"
 #include "startup/constant.h"
 #include "startup/game_entry.h"
+#include "startup/package_manifest.h"
 #include "startup/procedure_main.h"
 #include "ui/game_font.h"
 #include "battle/hint_data.h"
@@ -115,6 +117,7 @@ void ProcedurePreload::OnEnter(ProcedureOwner& owner) {
   damage_.clear();
   tableNames_.clear();
   entityInfoLoaded_ = uiFormInfoLoaded_ = profileStarted_ = formsStarted_ = false;
+  if (!CheckPackage()) return;
   PreloadResources();
   // Known from the start, so the procedure cannot finish before the profile exists.
   m_LoadedFlag[ProfileItem] = false;
@@ -153,11 +156,23 @@ void ProcedurePreload::LoadDataTable(std::string_view dataTableName) {
   }
 }
 
+bool ProcedurePreload::CheckPackage() {
+  auto* resource = GameEntry::Resource();
+  if (!resource) return true;
+  auto damage = CheckPackageFiles(resource->ReadOnlyPath(), resource->ReadWritePath());
+  if (!damage) return true;
+  Log::Error("Can not use the package file '" + damage->file + "': " + damage->reason + ".");
+  StopDamaged(damage->file, damage->reason);
+  return false;
+}
+
 void ProcedurePreload::StopDamaged(const std::string& assetName, const std::string& reason) {
   if (Damaged()) return;
   damage_ = assetName + ": " + reason;
   Log::Error(std::string("The preload stops: ") + DamagedText + " (" + damage_ + ").");
-  LoadingForm::ShowDamaged(DamagedText);
+  // The file is named on the screen too, for whoever helps the child reinstall; its
+  // whole path is in the log.
+  LoadingForm::ShowDamaged(std::string(DamagedText) + "\n" + std::filesystem::path(assetName).filename().string());
 }
 
 namespace {

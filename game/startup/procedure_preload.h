@@ -51,8 +51,9 @@ class ProcedurePreload : public ProcedureBase {
   // "preload: 35 tables, 2 fonts, 308 entity assets, 2 forms", for the trace.
   std::string SummaryLine() const;
 
-  // A table that does not load, or loads without a row, is a damaged installation: the
-  // preload stops on a screen that says so, and the run ends with a failing exit code.
+  // A package file whose hash is not the manifest's, or a table that does not load or
+  // loads without a row, is a damaged installation: the preload stops on a screen that
+  // says so and names the file, and the run ends with a failing exit code.
   static constexpr const char* DamagedText = "the game's files are damaged: please reinstall";
   bool Damaged() const { return !damage_.empty(); }
   // "<asset>: <reason>" of the first table that stopped the preload.
@@ -88,6 +89,9 @@ class ProcedurePreload : public ProcedureBase {
   void LoadDictionary(const std::string& /*dictionaryName*/) {}
   bool AllTablesLoaded() const;
   void StopDamaged(const std::string& assetName, const std::string& reason);
+  // Every package file against the manifest's hashes, before anything is read; false
+  // (the preload stopped on the damage screen) on a mismatch.
+  bool CheckPackage();
 
   std::map<std::string, bool> m_LoadedFlag;
   bool entityInfoLoaded_ = false;

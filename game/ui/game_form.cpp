@@ -1,5 +1,6 @@
 #include "ui/game_form.h"
 
+#include "audio/speech_service.h"
 #include "learning/practice_race.h"
 #include "learning/level_tones.h"
 #include "learning/tone_display.h"
@@ -114,6 +115,14 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
         UGuiForm::PlayClickSound();
         BackKey::AskLeaveRace();
       });
+  // A child who missed the level's text at the start hears it again by tapping it.
+  for (const char* name : {"LevelPlate", "NodeVerse"})
+    if (auto* obj = root.FindDescendant(name)) {
+      auto* button = obj->GetComponent<vk::engine::Button>();
+      if (!button) button = obj->AddComponent<vk::engine::Button>();
+      if (auto* image = obj->GetComponent<vk::engine::Image>()) image->raycastTarget = true;
+      button->onClick.AddListener([] { SpeechService::Instance().SayLevelAgain(); });
+    }
   if (showKeyboardInputField)
     showKeyboardInputField->onValueChanged.AddListener([this](const std::string& text) { ChangedValue(text); });
   RankList.clear();
@@ -249,7 +258,11 @@ void GameForm::OnGameUIChange(const void*, const vk::fw::GameEventArgs& e) {
       if (mShowKeyBoard) mShowKeyBoard->Play(HideKeyboardState);
       break;
     case GameUIChangeType::ShowWinRibbon:
-      if (EffectRribbon) EffectRribbon->SetActive(true);
+      if (EffectRribbon) {
+        EffectRribbon->SetActive(true);
+        if (auto* label = EffectRribbon->FindDescendant("Text"))
+          if (auto* text = label->GetComponent<vk::engine::Text>()) SpeechService::Instance().SayInstruction(text->text);
+      }
       break;
     case GameUIChangeType::ShowVerse:
       if (const auto* data = std::any_cast<CubeSendData>(&args->UserData)) {

@@ -11,6 +11,8 @@
 #include "ui/shop_item.h"
 #include "ui/hint_form.h"
 #include "ui/home_form.h"
+#include "ui/lesson_form.h"
+#include "ui/lesson_path_form.h"
 #include "ui/level_item.h"
 #include "ui/loading_form.h"
 #include "ui/parents/parent_corner_form.h"
@@ -56,6 +58,8 @@ void RegisterGameUIComponents() {
   RegisterPlain<ParentGateForm>("ParentGateForm");
   RegisterPlain<ParentCornerForm>("ParentCornerForm");
   RegisterPlain<RestForm>("RestForm");
+  RegisterPlain<LessonPathForm>("LessonPathForm");
+  RegisterPlain<LessonForm>("LessonForm");
   RegisterPlain<GMForm>("GMForm");
   RegisterScrollListComponent();
   RegisterGrowthComponents();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "audio/speech_service.h"
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
 #include "engine/engine.h"
@@ -230,6 +231,7 @@ void GuideForm::GuideHan() {
 
 void GuideForm::ShowStep(int tip, vk::engine::SceneObject* control) {
   if (TextGuideTips) TextGuideTips->text = StrArr[static_cast<size_t>(std::clamp(tip, 0, 7))];
+  if (tip > 0) SpeechService::Instance().SayInstruction(StrArr[static_cast<size_t>(std::clamp(tip, 0, 7))]);
   if (mPanelTips) mPanelTips->SetActive(tip > 0);
   if (control && control->ActiveInHierarchy()) {
     AddAbcNode(control);

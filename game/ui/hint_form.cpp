@@ -1,5 +1,6 @@
 #include "ui/hint_form.h"
 
+#include "audio/speech_service.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/timer.h"
@@ -29,7 +30,10 @@ void HintForm::OnOpen(const vk::engine::UserData& userData) {
   Owner().SetActive(true);
   switch (hintData.hintType) {
     case HintType::Combo: PlayCombo(); break;
-    case HintType::Info: PlayRise("Text_Info", false); break;
+    case HintType::Info:
+      SpeechService::Instance().SayInstruction(hintData.comboNum);
+      PlayRise("Text_Info", false);
+      break;
     case HintType::AddGold: PlayRise("Text_AddGold", true); break;
   }
 }

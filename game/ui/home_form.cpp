@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/speech_service.h"
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
 #include "learning/practice_race.h"
@@ -39,6 +40,15 @@ void HomeForm::BindList() {
     vk::engine::Ref<HomeForm> self(this);
     list->onItemRender = [self](int index, vk::engine::SceneObject& node) {
       if (auto* form = self.Get()) form->ListRenderHan(index, node);
+    };
+    // A card's name is said as it comes to the middle, for a child who reads few characters.
+    list->onCentredEntryChanged = [self](int index) {
+      auto* form = self.Get();
+      auto* list = form ? form->List() : nullptr;
+      auto* content = list ? list->Owner().FindDescendant("Content") : nullptr;
+      auto* card = content ? content->FindChild(std::to_string(index)) : nullptr;
+      if (auto* item = card ? card->GetComponentInChildren<LevelItem>() : nullptr)
+        SpeechService::Instance().SayInstruction(item->SpokenName());
     };
   }
 }
@@ -118,10 +128,10 @@ void HomeForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
 }
 
 void HomeForm::ShowView() {
-  // The modes, the practice card, a card per word list, and the card of modes still
-  // to come.
+  // The modes, the practice card, the lesson card, a card per word list, and the card
+  // of modes still to come.
   const int lists = static_cast<int>(WordListStore::Instance().Lists().size());
-  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 2 + lists, true);
+  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 3 + lists, true);
 }
 
 void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
@@ -132,7 +142,11 @@ void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
     item->ShowPractice(PracticeRace::Card());
     return;
   }
-  const int list = index - modes - 1;
+  if (index == modes + 1) {
+    item->ShowLessons();
+    return;
+  }
+  const int list = index - modes - 2;
   if (list >= 0 && list < static_cast<int>(WordListStore::Instance().Lists().size())) {
     item->ShowWordList(static_cast<size_t>(list));
     return;

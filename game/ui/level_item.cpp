@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "learning/spoken_sentences.h"
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
+#include "learning/lesson_catalogue.h"
+#include "learning/lesson_progress.h"
 #include "learning/practice_race.h"
 #include "learning/word_list_race.h"
 #include "learning/word_list_store.h"
@@ -82,7 +85,14 @@ void LevelItem::ShowPage(const GMBattlePatternInfo* data) {
   SetSprite("mTitleTF", "HomeForm/" + data->TitleUrl1);
 }
 
+std::string LevelItem::SpokenName() const {
+  // Ids 5 and 6 of the sentences' mode names are the review and the word lists.
+  const int id = practice_ ? 5 : wordList_ ? 6 : hasRow_ ? id_ : 0;
+  return id ? SpokenSentences::Instance().Text("Mode", id) : std::string();
+}
+
 void LevelItem::ShowPractice(const PracticeCard& card) {
+  lessons_ = false;
   hasRow_ = false;
   wordList_ = false;
   SetSprite("mLockBox", "HomeForm/lock_box");
@@ -102,7 +112,27 @@ void LevelItem::ShowPractice(const PracticeCard& card) {
   SetText("mValText", card.open ? "" : card.caption);
 }
 
+void LevelItem::ShowLessons() {
+  hasRow_ = false;
+  practice_ = false;
+  wordList_ = false;
+  lessons_ = true;
+  isClick = false;
+  const auto& lessons = LessonCatalogue::Instance().Lessons();
+  int passed = 0;
+  for (const auto& l : lessons) passed += LessonProgress::Instance().Passed(l.id) ? 1 : 0;
+  SetSprite("mImgBg", "HomeForm/mode_bg_lessons");
+  SetSprite("mLogoTF", "HomeForm/mode_model_lessons");
+  SetSprite("mTitleTF", "HomeForm/mode_title_lessons");
+  SetActive("mLogoTF", true);
+  SetActive("mTitleTF", true);
+  SetActive("mLockBox", false);
+  SetActive("mLevelBox", true);
+  SetText("mPoint", std::to_string(passed) + "/" + std::to_string(lessons.size()) + "课");
+}
+
 void LevelItem::ShowWordList(size_t listIndex) {
+  lessons_ = false;
   hasRow_ = false;
   practice_ = false;
   wordList_ = true;
@@ -126,6 +156,7 @@ void LevelItem::ShowWordList(size_t listIndex) {
 
 void LevelItem::Setparma(const GMBattlePatternInfo* data) {
   wordList_ = false;
+  lessons_ = false;
   SetSprite("mLockBox", "HomeForm/lock_box");
   practice_ = false;
   hasRow_ = data != nullptr;
@@ -164,6 +195,14 @@ void LevelItem::OnPointerUp(const vk::engine::PointerEventData&) {
 void LevelItem::OnItemClick() {
   if (isClick) return;
   UGuiForm::PlayClickSound();
+  if (lessons_) {
+    // The path is a screen of its own over the home screen's place, as the shop is.
+    if (auto* ui = GameEntry::UI()) {
+      UIExtension::OpenUIForm(*ui, UIFormId::LessonPathForm);
+      if (auto* home = UIExtension::GetUIForm(*ui, UIFormId::HomeForm)) home->Close(true);
+    }
+    return;
+  }
   if (wordList_) {
     if (!WordListRace::Instance().Begin(listIndex_)) {
       Message("这个词表已经删掉了");

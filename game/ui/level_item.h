@@ -25,8 +25,14 @@ class LevelItem : public vk::engine::Component,
   void Setparma(const GMBattlePatternInfo* data);
   void ShowPage(const GMBattlePatternInfo* data);
   // The card after the modes: the syllables due for review, open from three on.
+  // The card's name as it is said: its mode's, the review's or the word lists'; empty
+  // for the card of modes to come.
+  std::string SpokenName() const;
   void ShowPractice(const PracticeCard& card);
   bool IsPractice() const { return practice_; }
+  // The card after the practice card: the pinyin lessons and how far the path has come.
+  void ShowLessons();
+  bool IsLessons() const { return lessons_; }
   // A card of a class's own word list: its name and how far its races have come.
   void ShowWordList(size_t listIndex);
   bool IsWordList() const { return wordList_; }
@@ -56,6 +62,7 @@ class LevelItem : public vk::engine::Component,
   bool hasRow_ = false;
   bool practice_ = false;
   bool wordList_ = false;
+  bool lessons_ = false;
   size_t listIndex_ = 0;
   bool practiceOpen_ = false;
   std::string practiceCaption_;

@@ -1,5 +1,6 @@
 #include "ui/pause_form.h"
 
+#include "audio/speech_service.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 
@@ -20,6 +21,7 @@ void PauseForm::OnOpen(const vk::engine::UserData& userData) {
       if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = value;
   };
   label("Content/Panel/Question", data_.question);
+  SpeechService::Instance().SayInstruction(data_.question);
   label("Content/Panel/BtnYes/Text", data_.yes);
   label("Content/Panel/BtnNo/Text", data_.no);
 }

@@ -150,6 +150,10 @@ void ScrollList::ReBuild() {
     if (!list) return;
     const int line = list->CurrentLine();
     if (line != list->mScrollLineIndex_) list->UpdateRectItem(line, false);
+    if (const int centred = list->CentredEntry(); centred != list->centred_) {
+      list->centred_ = centred;
+      if (centred >= 0 && list->onCentredEntryChanged) list->onCentredEntryChanged(centred);
+    }
   });
 }
 
@@ -223,6 +227,20 @@ int ScrollList::CurrentLine() const {
   if (step <= 0) return 0;
   if (x < 0.1f) return static_cast<int>(std::floor(std::fabs(x) / step));
   return static_cast<int>(std::floor(std::fabs(0.1f - marginLeft) / step));
+}
+
+int ScrollList::CentredEntry() const {
+  auto* content = content_.Get();
+  auto* item = item_.Get();
+  const float step = columuSpace + itemSize_.x;
+  if (arrangement != Arrangement::Horizontal || !content || !item || childCount_ <= 0 || step <= 0) return -1;
+  auto* rect = item->GetComponent<RectTransform>();
+  const float pivot = rect ? rect->pivot.x : 0.5f;
+  // The view's middle in the content's frame, against the middle of entry 0.
+  const float middle = viewPort_.x * 0.5f - content->anchoredPosition.x;
+  const float first = startPos_.x + (0.5f - pivot) * itemSize_.x;
+  const int line = static_cast<int>(std::lround((middle - first) / step));
+  return std::clamp(line, 0, (childCount_ - 1) / maxPerLine_) * maxPerLine_;
 }
 
 void ScrollList::UpdateRectItem(int curLineIndex, bool forceRender) {

@@ -45,6 +45,8 @@ class ScrollList : public vk::engine::Component {
 
   std::function<void(int index, vk::engine::SceneObject& child)> onItemRender;
   std::function<void()> onInitScrollList;
+  // A horizontal list's entry that came to the middle of the view as it scrolled.
+  std::function<void(int index)> onCentredEntryChanged;
 
   int MaxPerLine() const { return maxPerLine_; }
   // At least 1: a line of no entries would divide every layout step by zero.
@@ -78,6 +80,9 @@ class ScrollList : public vk::engine::Component {
   vk::engine::SceneObject* PoolObject(int k) const { return items_[k].Get(); }
   int TotalLines() const { return mTotalCount_; }
   int CurrentLine() const;
+  // The entry whose middle is nearest the view's middle along a horizontal list; -1
+  // for a vertical or empty one.
+  int CentredEntry() const;
 
  protected:
   void Awake() override;
@@ -102,6 +107,7 @@ class ScrollList : public vk::engine::Component {
   vk::engine::Vec2 startPos_{};
   int mScrollLineIndex_ = 0;
   int valueListener_ = -1;
+  int centred_ = -1;
 };
 
 void RegisterScrollListComponent();

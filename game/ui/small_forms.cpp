@@ -44,6 +44,7 @@ void MsgDialog::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
   const auto* message = std::any_cast<std::string>(&userData);
   SetText("messageText", message ? *message : "");
+  if (message) SpeechService::Instance().SayInstruction(*message);
   vk::engine::StartRoutine(*this, CloseLater());
 }
 
@@ -85,11 +86,10 @@ void LevelUpForm::ShowView() {
       }
   auto* card = GetObject("LevelItem_");
   auto* item = card ? card->GetComponent<LevelItem>() : nullptr;
-  if (next) {
-    SetText("mHelpTF", "还差" + std::to_string(next->Condition - level) + "级，就能解锁");
-  } else {
-    SetText("mHelpTF", "敬请期待新模式");
-  }
+  const std::string help =
+      next ? "还差" + std::to_string(next->Condition - level) + "级，就能解锁" : std::string("敬请期待新模式");
+  SetText("mHelpTF", help);
+  SpeechService::Instance().SayInstruction(help);
   if (item) item->ShowPage(next);
   if (auto* headObject = GetObject("mHead"))
     if (auto* playerHead = headObject->GetComponent<PlayerHead>()) playerHead->ShowHead();

@@ -46,6 +46,8 @@ constexpr std::array kNames = {
     std::pair{UIFormId::ParentGateForm, "ParentGateForm"},
     std::pair{UIFormId::ParentCornerForm, "ParentCornerForm"},
     std::pair{UIFormId::RestForm, "RestForm"},
+    std::pair{UIFormId::LessonPathForm, "LessonPathForm"},
+    std::pair{UIFormId::LessonForm, "LessonForm"},
     std::pair{UIFormId::GMForm, "GMForm"},
 };
 }  // namespace

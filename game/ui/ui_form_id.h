@@ -45,6 +45,8 @@ enum class UIFormId {
   ParentGateForm = 137,
   ParentCornerForm = 138,
   RestForm = 139,
+  LessonPathForm = 150,
+  LessonForm = 151,
   GMForm = 1000,
 };
 

@@ -234,11 +234,11 @@ TEST_F(ParentsCornerE2E, AWordListDroppedOnTheWindowIsCheckedBehindTheGateAndSto
   EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "ListName"), "一年级");
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
 
-  // The list's card after the practice card: its first race is its first entry, and a
-  // win moves the list on, not the match mode.
+  // The list's card after the practice and lesson cards: its first race is its first
+  // entry, and a win moves the list on, not the match mode.
   ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
   const int matchLevel = GameService::Instance().GetGameLevel(GameMode::MatchMode);
-  auto* card = screen.HomeCard(5);
+  auto* card = screen.HomeCard(6);
   ASSERT_NE(card, nullptr);
   auto* item = card->GetComponent<LevelItem>();
   ASSERT_TRUE(item && item->IsWordList());
@@ -267,7 +267,7 @@ TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
   FormDriver screen(*game);
   ASSERT_TRUE(screen.WaitForForm(UIFormId::HomeForm));
   std::string error;
-  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo"}}, error)) << error;
+  ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo", "píng|guǒ"}}, error)) << error;
   ASSERT_NO_FATAL_FAILURE(OpenCorner(screen));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "TabWords"));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnRemove"));
@@ -275,7 +275,7 @@ TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
   EXPECT_TRUE(screen.Shown(UIFormId::ParentCornerForm, "mNoListTF"));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
   ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnClose"));
-  auto* card = screen.HomeCard(5);
+  auto* card = screen.HomeCard(6);
   ASSERT_NE(card, nullptr);
   EXPECT_FALSE(card->GetComponent<LevelItem>()->IsWordList()) << "the last card is the coming-soon card again";
 }

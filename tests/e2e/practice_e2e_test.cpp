@@ -96,7 +96,7 @@ class Day {
       return o && o->ActiveInHierarchy() ? o : nullptr;
     };
     if (auto* o = find()) return o;
-    if (auto* scroll = list->GetComponent<ScrollList>()) index >= 2 ? scroll->BackBottom() : scroll->BackTop();
+    if (auto* scroll = list->GetComponent<ScrollList>()) scroll->ScrollToEntry(index);
     Step(30);
     return find();
   }

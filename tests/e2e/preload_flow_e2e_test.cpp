@@ -70,6 +70,8 @@ TEST(PreloadFlow, ADamagedOrEmptyTableEndsTheRunOnTheDamageScreenWithAFailingExi
     TempDir scratch;
     const fs::path package = scratch.Path() / "package";
     fs::copy(PINYINRUN_PACKAGE_DIR, package, fs::copy_options::recursive);
+    // The tables' own checks, without the manifest that would stop the preload first.
+    fs::remove(package / "PackageManifest.sha256");
     std::ofstream(package / c.asset, std::ios::binary | std::ios::trunc) << c.bytes;
     // No frame limit: the run must end by itself rather than wait on the loading screen.
     auto r = RunGame("--headless --trace --package '" + package.string() + "' --data-dir '" +
@@ -82,6 +84,45 @@ TEST(PreloadFlow, ADamagedOrEmptyTableEndsTheRunOnTheDamageScreenWithAFailingExi
     EXPECT_NE(r.log.find(stop), std::string::npos) << r.log;
     EXPECT_NE(r.log.find(c.reason), std::string::npos);
     EXPECT_NE(r.log.find("pinyinrun: the game's files are damaged: please reinstall"), std::string::npos);
+  }
+}
+
+// A flipped bit, or a table cut on a row boundary, still parses: only the manifest
+// tells that the file is not the one the package was built with.
+TEST(PreloadFlow, AFileThatDiffersFromTheManifestStopsThePreloadNamingIt) {
+  const std::string asset = "Assets/GameMain/GMResources/DataTables/Bytes/LevelInfo.bytes";
+  struct Case {
+    const char* name;
+    void (*damage)(const fs::path&);
+  };
+  const Case cases[] = {
+      {"one flipped bit",
+       [](const fs::path& file) {
+         std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekg(static_cast<std::streamoff>(fs::file_size(file) / 2));
+         char byte = 0;
+         f.read(&byte, 1);
+         f.seekp(static_cast<std::streamoff>(fs::file_size(file) / 2));
+         f.put(static_cast<char>(byte ^ 0x04));
+       }},
+      {"cut to a tenth", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 10); }},
+      {"missing", [](const fs::path& file) { fs::remove(file); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir scratch;
+    const fs::path package = scratch.Path() / "package";
+    fs::copy(PINYINRUN_PACKAGE_DIR, package, fs::copy_options::recursive);
+    c.damage(package / asset);
+    auto r = RunGame("--headless --trace --package '" + package.string() + "' --data-dir '" +
+                         (scratch.Path() / "data").string() + "'",
+                     scratch.Path());
+    EXPECT_EQ(r.exitCode, 3) << r.log;
+    EXPECT_EQ(r.out.find("procedure: ProcedureMain"), std::string::npos) << r.out;
+    EXPECT_NE(r.log.find("pinyinrun: the game's files are damaged: please reinstall (" + asset + ": "),
+              std::string::npos)
+        << r.log;
+    EXPECT_EQ(r.log.find("Can not load data table"), std::string::npos) << "nothing is read from a damaged package";
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/preference_store.h"
 #include "harness/game_harness.h"
+#include "harness/package_manifest_rewrite.h"
 
 using Vaskel::test::TempDir;
 namespace fs = std::filesystem;
@@ -72,6 +73,7 @@ class ProfileRuns : public ::testing::Test {
       // Hero 3 becomes a free hero: type 1, nothing to pay.
       return ReplaceOnce(t, "Hero_03\tHero_03\t2\t小刚\t400", "Hero_03\tHero_03\t1\t小刚\t0");
     });
+    ASSERT_TRUE(vk::test::RewritePackageManifest(package_));
   }
 
   std::vector<std::string> Args(long long frames) const {

@@ -291,23 +291,44 @@ TEST_F(PreferenceStoreTest, LoadRemovesTemporariesOfInterruptedSavesAndNothingEl
   EXPECT_FALSE(fs::exists(path_ + ".tmp-zz"));
 }
 
-TEST_F(PreferenceStoreTest, AFileLargerThanTheBoundIsSetAsideUnread) {
-  {
-    std::ofstream out(path_, std::ios::binary);
-    out << "{\"GameWinTimes\": {\"int\": 3}, \"pad\": {\"string\": \"";
-    out.seekp(static_cast<std::streamoff>(PreferenceStore::kMaxFileBytes));  // sparse: no need to write it all
-    out << "\"}}";
+TEST_F(PreferenceStoreTest, AFileLargerThanTheBoundIsSetAsideWithWhatTheBoundHolds) {
+  PreferenceStore source("unused");
+  source.SetInt("GameWinTimes", 3);
+  source.SetString("UsetData", R"({"mDiamond":470})");
+  const std::string whole = source.ToText();
+  struct Case {
+    std::string name;
+    std::string head;  // written first; the file is then made sparse past the bound
+    std::string tail;
+    std::vector<std::string> recovered;
+  };
+  const std::vector<Case> cases = {
+      // A whole store with only trailing bytes past the bound loses nothing.
+      {"trailing bytes", whole, "  ", {"GameWinTimes", "UsetData"}},
+      // An entry that runs past the bound is lost; those before it are not.
+      {"entry across the bound", R"({"GameWinTimes": {"int": 3}, "pad": {"string": ")", "\"}}", {"GameWinTimes"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+      out << c.head;
+      out.seekp(static_cast<std::streamoff>(PreferenceStore::kMaxFileBytes));  // sparse: no need to write it all
+      out << c.tail;
+    }
+    const auto size = fs::file_size(path_);
+    PreferenceStore store(path_);
+    auto report = store.Load();
+    EXPECT_TRUE(report.ok);
+    EXPECT_TRUE(report.damaged);
+    EXPECT_EQ(store.Keys(), c.recovered);
+    EXPECT_EQ(store.GetInt("GameWinTimes", 0), 3);
+    EXPECT_NE(report.message.find("more than a store ever does"), std::string::npos) << report.message;
+    ASSERT_FALSE(report.damagedCopyPath.empty());
+    EXPECT_EQ(fs::file_size(report.damagedCopyPath), size) << "kept whole";
+    EXPECT_FALSE(fs::exists(path_));
+    fs::remove(report.damagedCopyPath);
   }
-  const auto size = fs::file_size(path_);
-  PreferenceStore store(path_);
-  auto report = store.Load();
-  EXPECT_TRUE(report.ok);
-  EXPECT_TRUE(report.damaged);
-  EXPECT_TRUE(store.Keys().empty()) << "nothing is read from it";
-  EXPECT_NE(report.message.find("more than a store ever does"), std::string::npos) << report.message;
-  ASSERT_FALSE(report.damagedCopyPath.empty());
-  EXPECT_EQ(fs::file_size(report.damagedCopyPath), size) << "kept whole";
-  EXPECT_FALSE(fs::exists(path_));
 }
 
 TEST(PreferenceStoreFormat, FloatsAreShortestAndLocaleFree) {

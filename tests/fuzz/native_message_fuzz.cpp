@@ -1,4 +1,5 @@
-// Messages of the native SDK: adverts and payments, parsed or refused with a reason.
+// Messages of the native SDK: adverts, payments and the JSON of custom calls, parsed
+// or refused with a reason.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!Vaskel::ParseAdMessage(text, error) && error.empty()) std::abort();
   error.clear();
   if (!Vaskel::ParsePaymentMessage(text, error) && error.empty()) std::abort();
+  error.clear();
+  if (!Vaskel::ReadCallBackName(text, error) && error.empty()) std::abort();
   Vaskel::SplitNativeFields(text);
   Vaskel::ParseNativeInt(text);
   return 0;

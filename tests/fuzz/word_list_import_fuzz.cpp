@@ -15,7 +15,7 @@ const Vaskel::PinyinDictionary& Dictionary() {
     // A small dictionary of its own, so the target needs no package: enough syllables and
     // readings for the inputs to reach every branch.
     dict.LoadFromText("a ai an guo ping xing hang ren lv nv hua xiao\n",
-                      "苹\tpíng\n果\tguǒ\n行\tháng xíng\n人\trén\n绿\tlǜ lù\n花\thuā\n小\txiǎo\n");
+                      "苹\tpíng\n果\tguǒ\tluǒ\n行\tháng xíng\thàng\n人\trén\n绿\tlǜ lù\n花\thuā\n小\txiǎo\n");
     return dict;
   }();
   return d;
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!result.Ok() && !result.entries.empty()) std::abort();
   if (result.problems.size() > Vaskel::WordListImporter::MaxProblemsKept) std::abort();
   for (const auto& e : result.entries)
-    if (e.text.empty() || e.spell.empty()) std::abort();
+    if (e.text.empty() || e.spell.empty() || e.toned.empty()) std::abort();
   (void)result.Report();
   return 0;
 }

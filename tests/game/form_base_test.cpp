@@ -168,11 +168,9 @@ struct HomeScreen : ::testing::Test {
   // The card of entry `index`, scrolled into view.
   std::string Card(int index) {
     const std::string path = std::string(kHome) + "/Content/mList/Content/" + std::to_string(index);
-    auto* card = game.GetEngine().GetScene().Find(path);
-    if (!card || !card->ActiveSelf()) {
-      home->List()->BackBottom();
-      game.Step(2);
-    }
+    // Always scrolled: the card after the last one in view is built already, off screen.
+    home->List()->ScrollToEntry(index);
+    game.Step(2);
     return path;
   }
 
@@ -263,7 +261,8 @@ TEST_F(HomeScreen, LockedCardAndComingCardAnswerWithADialogAndStartNothing) {
   EXPECT_EQ(DialogTexts(), std::vector<std::string>{"打错的拼音来这里复习"});
   game.Step(80);
 
-  ASSERT_TRUE(game.Tap(Card(practice + 1)));
+  // Then the lesson card, and last the card of modes still to come.
+  ASSERT_TRUE(game.Tap(Card(practice + 2)));
   game.Step(3);
   EXPECT_EQ(DialogTexts(), std::vector<std::string>{"敬请期待！"});
   game.Step(30);

@@ -478,5 +478,21 @@ TEST(ServerAnswerTest, WrappingAndMatchingFollowTheParsedText) {
   }
 }
 
+// Dumping the answer's data back to text recursed once per level; an answer nested
+// a hundred thousand deep crashed the game at every start while the server was set.
+TEST(ServerAnswerTest, DeepNestingIsRefusedWithItsCause) {
+  for (int levels : {1000, 100000, 1000000}) {
+    SCOPED_TRACE(levels);
+    const std::string deep = std::string(levels, '[') + std::string(levels, ']');
+    const std::string text = R"({"responseMsg":{"mCommand":"echo","mTimestamp":"1","mData":)" + deep + "}}";
+    ParsedAnswer a = ParseAnswerText(text);
+    EXPECT_FALSE(a.usable);
+    EXPECT_EQ(a.why, "the answer is JSON nested deeper than 64 levels at byte 121");
+    std::string error;
+    EXPECT_FALSE(DecodeServerAnswer(StringUtils::CompressString(deep), 8 << 20, error));
+    EXPECT_EQ(error, "the decoded answer is JSON nested deeper than 64 levels at byte 64");
+  }
+}
+
 }  // namespace
 }  // namespace Vaskel::test

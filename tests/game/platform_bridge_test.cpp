@@ -289,8 +289,9 @@ TEST_F(PlatformFixture, MalformedNativeMessagesAreLoggedAndIgnored) {
   platform->AddCustomCallBack("cb", [&](const std::string&) { ++custom; });
   struct Case {
     const char* operation;
-    const char* text;
+    std::string text;
   };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const Case cases[] = {
       {"AdStatusListen", ""},          {"AdStatusListen", "4"},           {"AdStatusListen", "4#8"},
       {"AdStatusListen", "x#8#2###"},  {"AdStatusListen", "4#8x#2###"},   {"AdStatusListen", "4#99999999999#2"},
@@ -298,7 +299,7 @@ TEST_F(PlatformFixture, MalformedNativeMessagesAreLoggedAndIgnored) {
       {"OnVideoAdReward", "4# 1#2###"}, {"PaymentReturnData", ""},        {"PaymentReturnData", "5"},
       {"PaymentReturnData", "5#ok"},   {"PlatformCallBack", "{"},         {"PlatformCallBack", "{}"},
       {"DoCustomCallBack", "[\"cb\"]"}, {"DoCustomCallBack", "{\"callBackName\":5}"},
-      {"NoSuchOperation", "1#2#3"},
+      {"NoSuchOperation", "1#2#3"},    {"DoCustomCallBack", "{\"callBackName\":\"cb\",\"x\":" + deep + "}"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.operation) + " \"" + c.text + "\"");

@@ -136,7 +136,7 @@ TEST(PlayerServiceTest, AStoredProfileLackingFieldsTakesNewProfileValues) {
 }
 
 TEST(PlayerServiceTest, ADamagedStoredProfileIsKeptAsideBeforeANewOneIsStarted) {
-  const char* damaged[] = {R"({"currentLevel":40,"mGold":90)", R"({"currentLevel":"forty"})", R"([40])",
+  const char* damaged[] = {R"({"currentLevel":"forty"})", R"([40])", R"(currentLevel=40)",
                            R"({"mCheckinData":{"firstCheckTicks":1.5}})"};
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
@@ -189,6 +189,59 @@ TEST(PlayerServiceTest, OneMistypedFieldCostsThatFieldAloneAndTheTextIsKeptAside
     env.Step();
     EXPECT_EQ(env.Disk().GetString("UsetData.damaged", ""), text) << "the stored text is kept as it was";
     EXPECT_EQ(StoredJson(env, "UsetData")["mDiamond"], 450) << "the mended profile is written back";
+  }
+}
+
+// A text that no longer parses as a whole used to start a new profile, though the
+// bytes of the diamonds, the level and the check-in were untouched.
+TEST(PlayerServiceTest, AProfileTextThatDoesNotParseKeepsEveryFieldThatReads) {
+  nlohmann::ordered_json good = {{"mName", "小明"},   {"mGameMusic", false}, {"mGold", 420},
+                                 {"mDiamond", 470}, {"mKeys", 3},          {"mPlayerLevel", 5},
+                                 {"mExp", 17},      {"mGrowStage", 3},     {"mCurHeroId", 2},
+                                 {"mCheckinData", {{"checkedFlag", 5}, {"firstCheckTicks", 637000000000000000}}}};
+  const std::string text = good.dump();
+  struct Case {
+    std::string name;
+    std::string text;
+    std::vector<std::string> lost;  // the fields that start again
+  };
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = text;
+    t.replace(t.find(from), from.size(), to);
+    return t;
+  };
+  const std::vector<Case> cases = {
+      {"a misspelt literal", replaced("false", "falsa"), {"mGameMusic"}},
+      {"a broken colon", replaced("\"mGold\":", "\"mGold\">"), {"mGold"}},
+      {"a lost quote", replaced("\"mKeys\"", "\"mKeys "), {"mKeys"}},
+      {"a stray brace in the check-in", replaced("\"checkedFlag\":5", "\"checkedFlag\"}5"), {"mCheckinData"}},
+      {"cut off in the check-in", text.substr(0, text.find("\"firstCheckTicks\"")), {"mCheckinData"}},
+  };
+  const GMUserData fresh;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    StoreProfileText(dir, c.text);
+    ProfileEnv env(dir.Str());
+    LogCapture log;
+    auto& p = StartProfile(env);
+    const auto stored = ToJson(p);
+    for (const auto& [member, value] : good.items()) {
+      const bool lost = std::find(c.lost.begin(), c.lost.end(), member) != c.lost.end();
+      if (!lost) {
+        EXPECT_EQ(stored[member], value) << member << " is kept";
+      } else if (member == "mCheckinData") {
+        // A new check-in record starts from today, so only its flag is a fixed value.
+        EXPECT_EQ(stored[member]["checkedFlag"], ToJson(fresh)[member]["checkedFlag"]);
+      } else {
+        EXPECT_EQ(stored[member], ToJson(fresh)[member]) << member << " starts again";
+      }
+    }
+    EXPECT_TRUE(PlayerService::Instance().LoadedDamagedProfile());
+    EXPECT_TRUE(AnyLineContains(log, LogLevel::Error, "\"UsetData.damaged\""));
+    env.Step();
+    EXPECT_EQ(env.Disk().GetString("UsetData.damaged", ""), c.text) << "the damaged text is kept as it was";
+    EXPECT_EQ(StoredJson(env, "UsetData")["mDiamond"], 470) << "the mended profile is written back";
   }
 }
 

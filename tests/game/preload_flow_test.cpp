@@ -76,6 +76,8 @@ class DamagedPackage {
   explicit DamagedPackage(const std::string& tableName) {
     fs::copy(PINYINRUN_PACKAGE_DIR, dir.Path() / "package", fs::copy_options::recursive);
     assetName = AssetUtility::GetDataTableAsset(tableName, LoadType::Bytes);
+    // The table's own checks, without the manifest that would stop the preload first.
+    fs::remove(dir.Path() / "package" / "PackageManifest.sha256");
     // A row length that runs past the end of the file.
     std::ofstream(dir.Path() / "package" / assetName, std::ios::binary | std::ios::trunc) << "\x7f\x01\x02";
   }

@@ -23,6 +23,8 @@
 #include "learning/mistake_book.h"
 #include "profile/gm_dictionary_data.h"
 #include "audio/speech_service.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
 #include "learning/tone_display.h"
 #include <nlohmann/json.hpp>
 #include "startup/game_entry.h"
@@ -359,24 +361,30 @@ TEST_F(RoadRaceTest, ALevelTypedWithAKnownMistakeIsInTheMistakeBookOnDiskTheFram
   EXPECT_EQ(stored["mList"][0]["mBox"], 1);
   EXPECT_EQ(stored["mList"][0]["mDueDay"], MistakeBook::Today() + 1);
   EXPECT_EQ(stored["mList"][0]["mConfusions"][0]["mTyped"], "lu");
+  // What was missed, as the tiles wrote it, so the review brings back this character.
+  EXPECT_EQ(stored["mList"][0]["mToned"], "lǜ");
+  EXPECT_EQ(stored["mList"][0]["mCharacter"], "绿");
 }
 
-TEST_F(RoadRaceTest, TheLevelSaysItsTextAtTheStartAndEachCharacterAsItsSyllableIsTyped) {
+TEST_F(RoadRaceTest, TheVoiceIsHandedTheTonedPinyinOfTheTilesNotTheCharacters) {
+  constexpr int kBankLevel = 56;  // 我去银行: 行 is háng here, though alone it is mostly xíng
   auto& speech = SpeechService::Instance();
-  StartBattle(GameMode::MatchMode, kNiHaoLevel);
+  // Past the first race's guide, whose tips are said too.
+  for (const char* key : {GuideEunm::GuideKey_0, GuideEunm::GuideKey_1}) GuideService::Instance().StorageGuide(key, true);
+  // Tiles showing the typed letters change nothing of what is said.
+  GMDictionaryData::Instance().SetValue(ToneDisplay::SwitchKey, 0, false);
+  StartBattle(GameMode::MatchMode, kBankLevel);
   SetRobotRate(0);
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好"}));
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"wo3 qu4 yin2 hang2"}));
   speech.Flush();
-  EXPECT_TRUE(speech.Cached("你") && speech.Cached("好")) << "the characters are made during the countdown";
-  Key("n", 3);
+  EXPECT_TRUE(speech.Cached("yin2") && speech.Cached("hang2")) << "the syllables are made during the countdown";
+  Key("w", 3);
   Key("x", 3);  // a wrong key says nothing
   EXPECT_EQ(speech.Asked().size(), 1u);
-  Key("i", 3);
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你"}));
-  Key("h", 3);
-  Key("a", 3);
   Key("o", 3);
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你", "好"}));
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"wo3 qu4 yin2 hang2", "wo3"}));
+  for (const char* k : {"q", "u", "y", "i", "n", "h", "a", "n", "g"}) Key(k, 3);
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"wo3 qu4 yin2 hang2", "wo3", "qu4", "yin2", "hang2"}));
 }
 
 TEST_F(RoadRaceTest, TilesShowTheTonedSpellingWithTheSettingOnAndUntonedPinyinWithItOff) {

@@ -1,5 +1,7 @@
 #include "harness/reference_server.h"
 
+#include "util/string_utils.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -10,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -20,13 +23,14 @@ namespace vk::test {
 
 std::string ReferenceServer::ExecutablePath() { return std::string(PINYINRUN_BINARY_DIR) + "/server/pinyinrun-server"; }
 
-ReferenceServer::ReferenceServer(std::vector<std::string> args, int exitAfterSeconds) {
+ReferenceServer::ReferenceServer(std::vector<std::string> args, int exitAfterSeconds, bool serveCommands) {
   int out[2];
   if (pipe(out) != 0) {
     error_ = "pipe failed";
     return;
   }
   std::vector<std::string> all{ExecutablePath(), "--port", "0", "--exit-after", std::to_string(exitAfterSeconds)};
+  if (serveCommands) all.push_back("--serve-commands");
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -77,7 +81,7 @@ std::string ReferenceServer::Url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
 }
 
-std::string ReferenceServer::Get(const std::string& path) const {
+std::string ReferenceServer::Exchange(const std::string& request) const {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return "";
   sockaddr_in addr{};
@@ -87,17 +91,37 @@ std::string ReferenceServer::Get(const std::string& path) const {
   timeval tv{5, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   std::string response;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
-    std::string request = "GET /" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
-    if (send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
-      char buffer[4096];
-      ssize_t n;
-      while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) response.append(buffer, static_cast<size_t>(n));
-    }
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+    char buffer[4096];
+    ssize_t n;
+    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) response.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
+  return response;
+}
+
+std::string ReferenceServer::Get(const std::string& path) const {
+  std::string response = Exchange("GET /" + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   auto body = response.find("\r\n\r\n");
   return body == std::string::npos ? "" : response.substr(body + 4);
+}
+
+std::string ReferenceServer::PostCommand(const std::string& command, const std::string& envelope) const {
+  std::string form = "requestMsg=";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (unsigned char c : Vaskel::StringUtils::CompressString(envelope)) {
+    if (std::isalnum(c)) {
+      form += static_cast<char>(c);
+    } else {
+      form += '%';
+      form += kHex[c >> 4];
+      form += kHex[c & 15];
+    }
+  }
+  return Exchange("POST /" + command + ".action HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+                  "lib-encoding: libVaskelZip\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                  "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form);
 }
 
 }  // namespace vk::test

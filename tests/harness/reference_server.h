@@ -11,8 +11,8 @@ namespace vk::test {
 // bounded time, so a test that dies leaves nothing running.
 class ReferenceServer {
  public:
-  // `args` are passed after "--port 0 --exit-after N".
-  explicit ReferenceServer(std::vector<std::string> args = {}, int exitAfterSeconds = 120);
+  // `args` are passed after "--port 0 --exit-after N" (and "--serve-commands").
+  explicit ReferenceServer(std::vector<std::string> args = {}, int exitAfterSeconds = 120, bool serveCommands = true);
   ~ReferenceServer();
   ReferenceServer(const ReferenceServer&) = delete;
   ReferenceServer& operator=(const ReferenceServer&) = delete;
@@ -22,8 +22,12 @@ class ReferenceServer {
   int Port() const { return port_; }
   // "http://127.0.0.1:PORT/" followed by `path`.
   std::string Url(const std::string& path = "") const;
-  // GET of a path of the server, through a plain socket; empty on failure.
+  // GET of a path of the server, through a plain socket; the body, empty on failure.
   std::string Get(const std::string& path) const;
+  // The whole response (status line, headers, body) to a raw request; empty on failure.
+  std::string Exchange(const std::string& request) const;
+  // POST of a command's envelope as the game sends it; the whole response.
+  std::string PostCommand(const std::string& command, const std::string& envelope) const;
 
   static std::string ExecutablePath();
 

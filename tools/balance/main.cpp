@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "balance_sim.h"
+#include "lesson_sim.h"
 #include "engine/log.h"
 
 namespace {
@@ -276,6 +277,7 @@ int main(int argc, char** argv) {
            "before the first letter, once per seed:\n\n"
         << "| The child | Seeds | Won | Other places |\n|---|---|---|---|\n"
         << firstMd.str();
+  doc << LessonRaceSection(o.package, o.seeds);
   std::cout << doc.str();
   if (!o.out.empty()) {
     std::ofstream f(o.out);

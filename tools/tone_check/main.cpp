@@ -1,7 +1,8 @@
 // Checks the levels' toned spellings against the level tables and the Unicode Han
-// database's readings, so a wrong tone fails the build, not a child's lesson.
+// database's readings, and the spoken sentences' against the readings alone, so a wrong
+// tone fails the build, not a child's lesson.
 //
-//   tone_check <LevelTones.txt> <HanReadings.txt> <stamp> <LevelInfoN.txt>...
+//   tone_check <LevelTones.txt> <HanReadings.txt> <stamp> [--spoken <SpokenSentences.txt>] <LevelInfoN.txt>...
 //
 // Every fault is printed; the stamp file is written only when there is none.
 
@@ -19,6 +20,7 @@
 #include "data/gm_level_info3.h"
 #include "data/gm_level_info4.h"
 #include "learning/level_tones_check.h"
+#include "learning/spoken_sentences.h"
 
 namespace {
 
@@ -44,7 +46,8 @@ bool AddLevels(const std::filesystem::path& path, const std::string& text, std::
 
 int main(int argc, char** argv) {
   if (argc < 5) {
-    std::cerr << "usage: tone_check <LevelTones.txt> <HanReadings.txt> <stamp> <LevelInfoN.txt>...\n";
+    std::cerr << "usage: tone_check <LevelTones.txt> <HanReadings.txt> <stamp> [--spoken <SpokenSentences.txt>] "
+                 "<LevelInfoN.txt>...\n";
     return 2;
   }
   std::string tonesText, readingsText;
@@ -56,8 +59,18 @@ int main(int argc, char** argv) {
   const auto readings = Vaskel::ParseHanReadings(readingsText);
   if (readings.empty()) return std::cerr << argv[2] << ": no readings\n", 1;
 
+  int first = 4;
+  std::vector<std::string> faults;
+  if (argc > 5 && std::string(argv[4]) == "--spoken") {
+    first = 6;
+    std::string spokenText;
+    if (!ReadFile(argv[5], spokenText)) return std::cerr << argv[5] << ": cannot read the file\n", 1;
+    Vaskel::SpokenSentences spoken;
+    if (!spoken.LoadFromText(spokenText, error)) return std::cerr << argv[5] << ": " << error << "\n", 1;
+    for (auto& f : Vaskel::CheckSpokenSentences(spoken.Rows(), readings)) faults.push_back(std::string(argv[5]) + ": " + f);
+  }
   std::vector<Vaskel::LevelTextRow> levels;
-  for (int i = 4; i < argc; ++i) {
+  for (int i = first; i < argc; ++i) {
     const std::filesystem::path path = argv[i];
     std::string text;
     if (!ReadFile(path, text)) return std::cerr << path.string() << ": cannot read the file\n", 1;
@@ -71,8 +84,8 @@ int main(int argc, char** argv) {
     if (!ok) return std::cerr << "error: " << error << "\n", 1;
   }
 
-  const auto faults = Vaskel::CheckLevelTones(tones, levels, readings);
-  for (const auto& f : faults) std::cerr << argv[1] << ": " << f << "\n";
+  for (auto& f : Vaskel::CheckLevelTones(tones, levels, readings)) faults.push_back(std::string(argv[1]) + ": " + f);
+  for (const auto& f : faults) std::cerr << f << "\n";
   if (!faults.empty()) {
     std::cerr << "error: " << faults.size() << " toned spellings are wrong\n";
     return 1;

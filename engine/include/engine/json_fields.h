@@ -31,6 +31,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/json_salvage.h"
+
 namespace vk::engine {
 
 template <class C, class M>
@@ -337,12 +339,23 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
 
 // Reads field by field: a top-level field that does not read keeps the value it had
 // and its error is added to `failed` ("mKeys: expected integer, got string"); every
-// other field is read. False, with `error`, only when the text is not a JSON object.
+// other field is read. A text that does not parse as a whole is read member by member
+// (see json_salvage.h): each damaged stretch is added to `failed` and costs the fields
+// in it alone. False, with `error`, only when the text holds no JSON object at all.
 template <JsonRecord T>
 bool FromJsonTextByField(std::string_view text, T& out, std::vector<std::string>& failed, std::string& error) {
   nlohmann::json j;
-  if (!ParseJsonText(text, j, error)) return false;
-  if (!j.is_object()) return json_detail::Mismatch(std::string(), "object", j, error);
+  if (!ParseJsonText(text, j, error)) {
+    SalvagedObject salvaged = SalvageJsonObject(text);
+    if (!salvaged.isObject) return false;
+    j = nlohmann::json::object();
+    for (auto& member : salvaged.members) j[member.key] = std::move(member.value);
+    for (const auto& stretch : salvaged.damaged) failed.push_back(DescribeStretch(stretch, "field"));
+    if (salvaged.damaged.empty()) failed.push_back(error);
+    error.clear();
+  } else if (!j.is_object()) {
+    return json_detail::Mismatch(std::string(), "object", j, error);
+  }
   json_detail::ReadEachField(j, out, failed);
   return true;
 }

@@ -30,7 +30,7 @@ class PreferenceStore {
  public:
   explicit PreferenceStore(std::string filePath);
 
-  // Larger files are set aside as damaged without being read.
+  // A larger file is set aside as damaged; what its first kMaxFileBytes hold is read.
   static constexpr std::uintmax_t kMaxFileBytes = 16 * 1024 * 1024;
 
   // A missing file is an empty store. Replaces whatever the store held. Temporary files
@@ -76,13 +76,16 @@ class PreferenceStore {
   bool dirty_ = false;
 };
 
-// Recovers every well-formed entry of a store file's text. `problems` counts what
-// could not be read (bad entries, truncation, a top level that is not an object);
-// `firstProblem` describes the first of them. Exposed for tests and tools.
+// Recovers every well-formed entry of a store file's text, entry by entry: damage
+// costs the entries it touches, and reading goes on at the next entry that reads.
+// `problems` counts what could not be read (bad entries, damaged stretches, truncation,
+// a top level that is not an object); `lost` describes each, `firstProblem` the first.
+// Exposed for tests and tools.
 struct StoreParseResult {
   std::map<std::string, PreferenceStore::Value, std::less<>> values;
   int problems = 0;
   std::string firstProblem;
+  std::vector<std::string> lost;
 };
 StoreParseResult ParseStoreText(std::string_view text);
 

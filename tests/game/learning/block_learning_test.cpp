@@ -5,6 +5,8 @@
 #include "profile/gm_dictionary_data.h"
 #include "learning/mistake_book.h"
 #include "audio/speech_service.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
 #include "learning/tone_display.h"
 
 namespace Vaskel::test {
@@ -12,7 +14,8 @@ namespace {
 
 // The block modes learn like the road races: the syllables typed wrong go to the
 // mistake book with what was typed instead, and the voice says the text at the start
-// and each character as its syllable is done.
+// and each syllable as it is done: by its toned pinyin, or a text without one (the
+// fixture's own) by its characters.
 class BlockLearningTest : public BlockBattleTest {
  protected:
   struct Entry {
@@ -34,6 +37,9 @@ class BlockLearningTest : public BlockBattleTest {
 
 TEST_F(BlockLearningTest, AStackVerseTypedWithTwoMistakesPutsThoseSyllablesInTheBookAndIsSpoken) {
   UseLevel<GMLevelInfo4>(GameMode::StackMode, "我爱你。", "wo|ai|ni。");
+  // Past the stack guide, whose tips are said too.
+  for (const char* key : {GuideEunm::GuideKey_0, GuideEunm::GuideKey_1, GuideEunm::GuideKey_2, GuideEunm::GuideKey_3})
+    GuideService::Instance().StorageGuide(key, true);
   ASSERT_NO_FATAL_FAILURE(Start(GameMode::StackMode));
   auto& speech = SpeechService::Instance();
   EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"我爱你。"}));
@@ -41,7 +47,8 @@ TEST_F(BlockLearningTest, AStackVerseTypedWithTwoMistakesPutsThoseSyllablesInThe
   for (const char* key : {"w", "u", "o", "a", "i", "x", "n", "i"}) Submit(key);
   ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 5 * 60));
   EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"我爱你。", "我", "爱", "你"}));
+  // The winner's ribbon is said with the win.
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"我爱你。", "我", "爱", "你", "di4 yi1 ming2"}));
   EXPECT_EQ(Book(), (std::vector<Entry>{{"wo", 1, {"wu"}}, {"ni", 1, {"x"}}}));
   EXPECT_EQ(MistakeBook::Instance().Find("wo")->mDueDay, MistakeBook::Today() + 1);
 }
@@ -55,7 +62,7 @@ TEST_F(BlockLearningTest, AHitBrickWordSentWrongIsInTheBookWithTheWordSentAndOnl
   Submit("HAU");
   Submit("hao");
   ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 10 * 60));
-  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"你好", "你", "好"}));
+  EXPECT_EQ(speech.Asked(), (std::vector<std::string>{"ni3 hao3", "ni3", "hao3"}));
   EXPECT_EQ(Book(), (std::vector<Entry>{{"hao", 1, {"hau"}}}));
 
   // Again, right at the first try on the same day: the book keeps its review day.

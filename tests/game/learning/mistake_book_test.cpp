@@ -17,8 +17,8 @@ using Vaskel::test::ProfileEnv;
 
 namespace {
 
-SyllableAttempt Right(const std::string& s) { return {s, true, {}}; }
-SyllableAttempt Wrong(const std::string& s, std::vector<std::string> typed = {}) { return {s, false, std::move(typed)}; }
+SyllableAttempt Right(const std::string& s) { return {s, true, {}, "", ""}; }
+SyllableAttempt Wrong(const std::string& s, std::vector<std::string> typed = {}) { return {s, false, std::move(typed), "", ""}; }
 
 TEST(MistakeBookTest, BoxesClimbOnReviewDaysAndFallBackOnAMistake) {
   ProfileEnv env;
@@ -172,17 +172,17 @@ TEST(SyllableTallyTest, WrongKeysBecomeTheSpellingTheChildMeant) {
   };
   const Case cases[] = {
       // z for zh: "z" right, then "i" where "h" is due.
-      {{"zhi"}, {{"z", true}, {"i", false}, {"h", true}, {"i", true}}, {{"zhi", false, {"zi"}}}},
+      {{"zhi"}, {{"z", true}, {"i", false}, {"h", true}, {"i", true}}, {{"zhi", false, {"zi"}, "", ""}}},
       // in for ing: "xin" then the next syllable's "x" where "g" is due.
       {{"xing", "xing"},
        {{"x", true}, {"i", true}, {"n", true}, {"x", false}, {"g", true}, {"x", true}, {"i", true}, {"n", true},
         {"g", true}},
-       {{"xing", false, {"xin"}}, {"xing", true, {}}}},
+       {{"xing", false, {"xin"}, "", ""}, {"xing", true, {}, "", ""}}},
       // u for ü (spelt v), in upper case; the same wrong key twice is one confusion.
       {{"lv", "se"}, {{"l", true}, {"U", false}, {"u", false}, {"v", true}, {"s", true}, {"e", true}},
-       {{"lv", false, {"lu"}}, {"se", true, {}}}},
+       {{"lv", false, {"lu"}, "", ""}, {"se", true, {}, "", ""}}},
       // A mark in the spelling is no part of the syllable; a syllable not reached is left out.
-      {{"ni", "hao", "ma？"}, {{"n", true}, {"i", true}, {"k", false}}, {{"ni", true, {}}, {"hao", false, {"k"}}}},
+      {{"ni", "hao", "ma？"}, {{"n", true}, {"i", true}, {"k", false}}, {{"ni", true, {}, "", ""}, {"hao", false, {"k"}, "", ""}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.syllables[0]);
