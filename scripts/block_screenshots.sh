@@ -26,7 +26,7 @@ data_dir() {
 }
 
 # Hit-brick: a four-character idiom; the child types a key every quarter second and
-# submits each syllable. Play begins at frame 15 + 4.1 s; the picture is taken while the
+# submits each syllable. Play begins at frame 15 + 3.1 s; the picture is taken while the
 # runner is halfway through the second syllable's bricks.
 HIT_LEVEL=${SCREENSHOT_HIT_LEVEL:-65}
 mapfile -t WORDS < <(syllables LevelInfo3 "$HIT_LEVEL")

@@ -1,6 +1,7 @@
 #include "battle/ai_component.h"
 
 #include "battle/battle_events.h"
+#include "battle/game_base.h"
 #include "battle/game_service.h"
 #include "battle/player_base_entity.h"
 #include "engine/engine.h"
@@ -47,6 +48,8 @@ void AIComponent::OnHitBrickModeAI() {
 void AIComponent::OnStackModeＭodeAI() {
   auto* runner = GetEntity<PlayerBaseEntity>();
   if (!runner || !runner->entityData) return;
+  if (auto* game = GameService::Instance().CurrentGame(); game && !game->RoadInPlay(runner->entityData->RoadIndex))
+    return;
   CubeSendData answer;
   answer.RoadIndex = runner->entityData->RoadIndex;
   answer.WordResult = true;

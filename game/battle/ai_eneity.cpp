@@ -140,6 +140,10 @@ void AiEneity::OnUpdate(float elapseSeconds, float) {
     if (distance > ArriveDistance) {
       SetIsMoving(true);
       float speed = GameEntry::GmConfig() ? GameEntry::GmConfig()->PlayerMoveSpeed : 2.0f;
+      // In the pursuit both runners cover a step between two of the chaser's decisions,
+      // so its rate alone sets its pace (at the walk it could never run faster than a
+      // quick child) and a quick child's runner keeps up with the letters typed.
+      if (PursuitMode()) speed = std::max(speed, LevelEntity::ChaserStepsPerSecond);
       float step = speed * elapseSeconds;
       t.SetPosition(distance <= step ? targetPos : pos + (targetPos - pos) * (step / distance));
     } else {

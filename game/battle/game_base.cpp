@@ -133,18 +133,20 @@ void GameBase::ShowCountDown(float time) {
 
 void GameBase::OnCountDown() {
   cutDown = {};
-  if (countDownIdx < CountDownSteps) {
-    AskScreens(BattleScreenRequest::ShowCountDown, HintData(HintType::Combo, countDownStr[countDownIdx], {}, false));
-    if (countDownIdx == CountDownSteps - 1) {
-      Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::ShowKeyBoard));
-      AskScreens(BattleScreenRequest::CountDownGo);
-    }
-    ShowCountDown(1);
-  } else {
-    Fire(std::make_shared<GameStateChangeEventArgs>(GameState::Resume));
-    GameStart();
-  }
+  if (countDownIdx >= CountDownSteps) return;
+  AskScreens(BattleScreenRequest::ShowCountDown, HintData(HintType::Combo, countDownStr[countDownIdx], {}, false));
+  const bool go = countDownIdx == CountDownSteps - 1;
   ++countDownIdx;
+  if (!go) {
+    ShowCountDown(1);
+    return;
+  }
+  // Play begins with "GO" and the keyboard in one step: a quick child who answers GO
+  // at once must not lose the first letters to a second of waiting nobody sees.
+  Fire(std::make_shared<GameUIChangeEventArgs>(GameUIChangeType::ShowKeyBoard));
+  AskScreens(BattleScreenRequest::CountDownGo);
+  Fire(std::make_shared<GameStateChangeEventArgs>(GameState::Resume));
+  GameStart();
 }
 
 void GameBase::RestartGame() {

@@ -76,6 +76,8 @@ class GameBase {
   virtual void ShowSuccessMainCamera(float realElapseSeconds);
   virtual void SuccessMainCameraMoveEnd();
   virtual void GameStart() {}
+  // Whether the runner of that road still plays (a stack robot under water does not).
+  virtual bool RoadInPlay(int /*road*/) const { return true; }
 
   void RestartGame();
   // The player's syllables as answered so far (the block modes), for the mistake book.
@@ -84,8 +86,8 @@ class GameBase {
   void ClearEntitys();
   void ShowCountDown(float time);
 
-  // Play runs once the countdown has passed "GO" and fired Resume.
-  bool PlayStarted() const { return countDownIdx > CountDownSteps; }
+  // Play runs from "GO" on: the step that shows it also fires Resume.
+  bool PlayStarted() const { return countDownIdx >= CountDownSteps; }
   // The row of a level table to play for `level`: past the last row a row drawn from
   // [1, rows), and row 1 when the table has one row (that draw would be empty).
   static int LevelRowId(int level, int rows);

@@ -453,6 +453,12 @@ void GameService::SetGameWinTimes(int Rank) {
   if (!setting) return;
   setting->SetInt(WinTimesKey,
                   Rank == 1 ? StoredRanges::Add32(GetGameWinTimes(), 1, 0, StoredRanges::CountCap) : 0);
+  setting->SetBool(LastLostKey, Rank != 1);
+}
+
+bool GameService::LastBattleLost() const {
+  auto* setting = GameEntry::Setting();
+  return setting && setting->GetBool(LastLostKey, false);
 }
 
 // ---- robots' accuracy ----
@@ -476,12 +482,18 @@ bool GameService::GetAiIsCorrect(Vaskel::GameMode mode) {
     if (PracticeRace::Instance().Active()) {
       // Reviews run at the slow pace a child meets after a loss.
       rate = params.GetFloatValue(ParamID::PID_LoseAICorrectRate);
+    } else if (wins == 0 && LastBattleLost()) {
+      // A loss slows the robots of every level, the first included, so a child who
+      // lost level 1 is not held there by robots the streak should have eased.
+      rate = params.GetFloatValue(ParamID::PID_LoseAICorrectRate);
     } else if ((mode == GameMode::MatchMode || mode == GameMode::HitBrickMode) && GetGameLevel(mode) == 1) {
       rate = params.GetFloatValue(ParamID::PID_FirstAICorrectRate);
     } else if (wins == 0) {
       rate = params.GetFloatValue(ParamID::PID_LoseAICorrectRate);
     } else if (wins >= 5) {
-      rate = params.GetFloatValue(ParamID::PID_5WinAICorrectRate);
+      // The pursuit's one chaser needs a rate of its own to stay a race for a quick child.
+      rate = params.GetFloatValue(mode == GameMode::PursuiMode ? ParamID::PID_Pursui5WinAICorrectRate
+                                                               : ParamID::PID_5WinAICorrectRate);
     } else {
       size_t idx = static_cast<size_t>(static_cast<int>(mode) - 1);
       if (idx < mMinAaccuracyRateArr.size() && idx < mMaxAaccuracyRateArr.size()) {

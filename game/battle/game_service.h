@@ -39,6 +39,9 @@ class GameService : public VKInstance<GameService> {
 
  public:
   static constexpr const char* WinTimesKey = "GameWinTimes";
+  // Whether the last battle settled was not won; absent before the first battle, which
+  // tells a new player (no streak yet) from one who has just lost.
+  static constexpr const char* LastLostKey = "GameLastLost";
   // The mode of the last battle started, for the home screen's start button.
   static constexpr const char* LastModeKey = "LastGameMode";
   static std::string GameLevelKey(GameMode mode);  // "GameModeLevel" + mode number
@@ -106,6 +109,7 @@ class GameService : public VKInstance<GameService> {
   void OpenSettlementForm(int rank, int exp, int rewardAmount, float standard, SettlementData::OnCallBack back);
   void SetGameWinTimes(int Rank);
   int GetGameWinTimes() const;
+  bool LastBattleLost() const;
   bool Settled() const { return mSettled; }
   const GameResult& LastResult() const { return mLastResult; }
 

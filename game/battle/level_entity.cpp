@@ -137,7 +137,7 @@ void LevelEntity::OnShow(const vk::engine::UserData& userData) {
   };
   if (Mode() == GameMode::PursuiMode) {
     AddAI(1, text, spell, false, -1);
-    AddAI(2, text, spell, true, -3);
+    AddAI(2, text, spell, true, ChaserStartX);
     for (int child = 1; child < kRoadCount; ++child)
       if (auto* s = strip(child)) s->SetActive(false);
   } else {
@@ -425,12 +425,22 @@ void LevelEntity::RobotSteps() {
       AddRoadCube(runner->RoadType(), true);
       continue;
     }
-    // The robot only steps onto cubes the player has raised, one unit past the one
-    // of the letter it has reached.
-    auto* tile = GetRoadABCEntity(1, runner->StepIndex());
-    auto* cube = tile ? tile->GetRoadCubeEntity() : nullptr;
-    if (cube) runner->SetNext({static_cast<float>(runner->StepIndex() + 1), 0.5f, cube->CachedTransform().Position().z});
+    // One unit a step from its start behind the player, never past the last cube the
+    // player raised: a chaser that leapt to the first cube (four units at once) caught a
+    // slow child on the first letter, before any race had begun.
+    const float next = ChaserStartX + static_cast<float>(runner->StepIndex() + 1);
+    const int raised = LastRaisedCube(1);
+    if (raised > 0 && next <= static_cast<float>(raised - 1)) runner->SetNext({next, 0.5f, 0});
   }
+}
+
+int LevelEntity::LastRaisedCube(int roadType) const {
+  int last = 0;
+  auto it = RoadCubes.find(roadType);
+  if (it == RoadCubes.end()) return last;
+  for (const auto& ref : it->second)
+    if (auto* cube = ref.Get(); cube && cube->roadCubeEntityData) last = std::max(last, cube->roadCubeEntityData->Index);
+  return last;
 }
 
 void LevelEntity::CheckCatch() {

@@ -34,6 +34,12 @@ class LevelEntity : public Entity {
   // Robots decide on frames whose count is a multiple of this.
   static constexpr int RobotFrameInterval = 15;
   static constexpr float CatchDistance = 1.2f;
+  // Where the pursuit's robot starts, behind the player at −1. It walks one unit a step
+  // from there, so it comes within CatchDistance once its steps outnumber the player's
+  // right letters by −2 − ChaserStartX: the slow child's head start.
+  static constexpr float ChaserStartX = -4;
+  // The most steps the chaser's decisions give it in a second (60 frames a second).
+  static constexpr float ChaserStepsPerSecond = 60.0f / RobotFrameInterval;
 
   // The level now shown; none while no real level is.
   static LevelEntity* Instance() { return s_instance; }
@@ -93,6 +99,8 @@ class LevelEntity : public Entity {
   void RegisterCube(RoadCubeEntity& cube);
   bool FillPunctuation(int raiseRoad, bool isAiRoad);
   int FillRoadFor(int cubeRoad) const;
+  // The index of the road's last cube shown; 0 while none is.
+  int LastRaisedCube(int roadType) const;
   void RobotSteps();
   void CheckCatch();
   // The level's text, its typed spelling and its toned one (empty when unknown).

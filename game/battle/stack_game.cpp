@@ -28,6 +28,7 @@ void StackGame::ResetData() {
   mWarterTargetPos = vk::engine::Vec3::Zero();
   mGroundEntity = 0;
   drowning_ = false;
+  drownedRoads_.clear();
   GameBase::ResetData();
   CreateGround();
   mGameOver = false;
@@ -132,11 +133,14 @@ void StackGame::OnWaterMove(float elapseSeconds) {
   // origin (as a turn between opposite vectors would take) would sink the water.
   pos = vk::engine::Lerp(pos, mWarterTargetPos, std::min(1.0f, elapseSeconds * WaterSpeed));
   t.SetPosition(pos);
-  for (int id : PlayerEntitys) {
-    auto* runner = dynamic_cast<PlayerBaseEntity*>(ModeEntityOf(id));
-    if (!runner || runner->CachedTransform().Position().y + DrownDepth > pos.y) continue;
+  auto underWater = [&](const PlayerBaseEntity& runner) {
+    return runner.CachedTransform().Position().y + DrownDepth <= pos.y;
+  };
+  // The child is looked at first, so a child under water loses even when the robot
+  // went under in the same frame.
+  if (auto* hero = dynamic_cast<PlayerBaseEntity*>(ModeEntityOf(heroEntity)); hero && underWater(*hero)) {
     PlayerPosData side;
-    side.RoadIndex = runner->IsHero() ? 2 : 1;  // the other side wins
+    side.RoadIndex = 2;  // the robot's side wins
     drowning_ = true;
     EndGame(side);
     drowning_ = false;
@@ -144,10 +148,21 @@ void StackGame::OnWaterMove(float elapseSeconds) {
     mGameOver = true;
     return;
   }
+  // A drowned robot only drops out: the win is the child's own tower reaching its top,
+  // never a wait for a robot that stood still.
+  for (int id : PlayerEntitys) {
+    auto* runner = dynamic_cast<PlayerBaseEntity*>(ModeEntityOf(id));
+    if (!runner || runner->IsHero() || !runner->entityData || !underWater(*runner)) continue;
+    drownedRoads_.insert(runner->entityData->RoadIndex);
+  }
   if (vk::engine::Distance(pos, mWarterTargetPos) < WaterArrived && !mWarterMoveTime) WaterMoveCountdown();
 }
 
+bool StackGame::RoadInPlay(int road) const { return drownedRoads_.count(road) == 0; }
+
 void StackGame::EndGame(const PlayerPosData& data) {
+  // A robot under water may still finish a block it had begun; that decides nothing.
+  if (!drowning_ && !RoadInPlay(data.RoadIndex)) return;
   CancelWaterTimer();
   // A battle cut short by the water is judged on the letters that were due so far.
   EndGameOver(data, drowning_ ? LettersDueSoFar() : MaxMoveIndex);

@@ -1,4 +1,6 @@
 #pragma once
+#include <set>
+
 #include "battle/game_base.h"
 #include "engine/math.h"
 #include "engine/timer.h"
@@ -9,8 +11,9 @@ class GroundEntity;
 
 // The stack mode: the player and one robot each build a tower, one block per letter
 // of the verse answered right, while water rises around both: it waits 5 seconds,
-// rises 3 units, waits again. The first runner on its last block wins for its side;
-// the first whose head is 2.5 units under the water loses for its side.
+// rises 3 units, waits again. The first runner on its last block wins for its side.
+// The child loses when their head is 2.5 units under the water; a robot that deep
+// drops out and climbs no more, and the child still has to finish the tower to win.
 class StackGame : public GameBase {
  public:
   static constexpr int GroundTypeId = 1002;
@@ -34,6 +37,7 @@ class StackGame : public GameBase {
                   const std::string& down, vk::engine::Vec3 pos, int groundType) override;
   void EndGame(const PlayerPosData& data) override;
   void GameStart() override;
+  bool RoadInPlay(int road) const override;
 
   void CreatePlayer(const CreatePlayerData& data) override;
   void CreateGround();
@@ -53,6 +57,7 @@ class StackGame : public GameBase {
  private:
   void CancelWaterTimer();
   bool drowning_ = false;
+  std::set<int> drownedRoads_;  // robots' roads that went under the water
 };
 
 }  // namespace Vaskel

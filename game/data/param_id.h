@@ -7,8 +7,9 @@ enum class ParamID : int {
   PID_AICorrectRate = 1,       // "low-high|low-high|low-high|low-high": robot accuracy per battle mode
   PID_PlayerMoveSpeed = 2,     // "s|s|s|s": run speed of the block runners per battle mode
   PID_FirstAICorrectRate = 3,  // robot accuracy in the first level of the match and hit-brick modes
-  PID_LoseAICorrectRate = 4,   // robot accuracy while the player has not won yet
-  PID_5WinAICorrectRate = 5,   // robot accuracy after more than four wins
+  PID_LoseAICorrectRate = 4,   // robot accuracy after a battle not won
+  PID_5WinAICorrectRate = 5,   // robot accuracy after more than four wins (the pursuit has its own)
+  PID_Pursui5WinAICorrectRate = 6,  // the pursuit's robot accuracy after more than four wins
   PID_GrowSceneDailyGold = 601,  // gold the growth scene pays at most in one day
 };
 

@@ -253,6 +253,9 @@ void GameForm::OnGameUIChange(const void*, const vk::fw::GameEventArgs& e) {
       if (mShowKeyBoard) mShowKeyBoard->Play(ShowKeyboardState);
       if (auto* engine = vk::engine::Engine::Current())
         engine->Service<vk::engine::TimerQueue>().AddTimer(GuideDelaySeconds, [] { GuideService::Instance().OpenGuide(); });
+      // Play begins with "GO": a first race's robots wait from now, not from when the
+      // guide has come up.
+      if (GuideService::Instance().GuideDueInRace()) GameService::Instance().HoldRobotsForFirstLetter();
       break;
     case GameUIChangeType::HideKeyBoard:
       if (mShowKeyBoard) mShowKeyBoard->Play(HideKeyboardState);

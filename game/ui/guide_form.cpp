@@ -6,6 +6,7 @@
 #include "audio/speech_service.h"
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
+#include "battle/level_entity.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
@@ -90,10 +91,21 @@ void GuideForm::OnOpen(const vk::engine::UserData& userData) {
   seenDueIndex_ = firstDueIndex_ = GuideService::DueIndex();
   Subscribe();
   Keys_ = GuideService::Instance().GetCurGuideKey();
+  // Play begins with "GO" while this form is still on its way: a child who answered at
+  // once has done the first step already, and is not sent back to a letter typed.
+  if (auto* level = LevelEntity::Instance();
+      Keys_ == GuideEunm::GuideKey_0 && level && (level->TotalABC > 0 || level->ErrorKeyCount > 0)) {
+    Keys_ = GuideEunm::GuideKey_1;
+    TalkingDataManager::Instance().OnEvent("first_course_success");
+    GuideService::Instance().StorageGuide(GuideEunm::GuideKey_0, true);
+  }
   // The first race of each kind waits for the child: the robots stand until the race
-  // takes the child's first right letter.
-  holding_ = (Keys_ == GuideEunm::GuideKey_0 || Keys_ == GuideEunm::GuideKey_2) && OpenForm(UIFormId::GameForm);
-  if (holding_) GameService::Instance().HoldRobotsForFirstLetter();
+  // takes the child's first right letter. They were held from "GO" on; held again here
+  // only while nothing has been typed, so a letter typed before this form showed is
+  // not undone.
+  auto* game = dynamic_cast<GameForm*>(OpenForm(UIFormId::GameForm));
+  holding_ = game && (Keys_ == GuideEunm::GuideKey_0 || Keys_ == GuideEunm::GuideKey_2);
+  if (holding_ && game->InputStr.empty() && GuideService::DueIndex() <= 0) GameService::Instance().HoldRobotsForFirstLetter();
   GuideHan();
 }
 

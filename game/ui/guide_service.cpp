@@ -41,15 +41,16 @@ bool GuideService::GetStorageGuide(const std::string& key) const {
   return setting && setting->GetBool(key, false);
 }
 
+bool GuideService::GuideDueInRace() const {
+  if (!keys) return false;
+  const GameMode mode = GameService::Instance().GameMode;
+  return (*keys == GuideEunm::GuideKey_0 && mode == GameMode::MatchMode) ||
+         (*keys == GuideEunm::GuideKey_2 && mode == GameMode::HitBrickMode);
+}
+
 bool GuideService::OpenGuide() {
   auto* ui = GameEntry::UI();
-  if (!ui || !keys) return false;
-  const GameMode mode = GameService::Instance().GameMode;
-  const bool due = (*keys == GuideEunm::GuideKey_0 && mode == GameMode::MatchMode) ||
-                   (*keys == GuideEunm::GuideKey_2 && mode == GameMode::HitBrickMode);
-  if (!due || UIExtension::HasUIForm(*ui, UIFormId::GuideForm)) return false;
-  // Held from now, not from when the form has loaded, so no robot steps in between.
-  GameService::Instance().HoldRobotsForFirstLetter();
+  if (!ui || !GuideDueInRace() || UIExtension::HasUIForm(*ui, UIFormId::GuideForm)) return false;
   UIExtension::OpenUIForm(*ui, UIFormId::GuideForm);
   return true;
 }

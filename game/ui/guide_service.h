@@ -27,6 +27,9 @@ class GuideService : public VKInstance<GuideService> {
 
   // Opens the guide when its step belongs to the race now played.
   bool OpenGuide();
+  // True when the guide has a step for the race now played (a first match or hit-brick
+  // race): its robots then wait from "GO" for the child's first right letter.
+  bool GuideDueInRace() const;
   // The letter the guide points at: for the first race the next letter of the player's
   // own road; for the first hit-brick race the letter at `index` of the word due
   // (empty past its end); empty otherwise.

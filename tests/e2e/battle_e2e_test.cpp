@@ -113,11 +113,12 @@ class BattleE2E : public ::testing::Test {
   fs::path DataDir() const { return scratch.Path() / "data"; }
 
   // Keeps the stored level of a mode, as a child who has played up to it would have it.
-  void StoreLevel(int mode, int level) {
+  void StoreLevel(int mode, int level) { StoreInt("GameModeLevel" + std::to_string(mode), level); }
+  void StoreInt(const std::string& key, int value) {
     fs::create_directories(DataDir());
     vk::engine::PreferenceStore store((DataDir() / "settings.json").string());
     store.Load();
-    store.SetInt("GameModeLevel" + std::to_string(mode), level);
+    store.SetInt(key, value);
     ASSERT_TRUE(store.Save());
   }
   // A child's later match race: the first race's guide (which holds the robots until
@@ -181,9 +182,9 @@ class BattleE2E : public ::testing::Test {
     auto resume = probe.FirstFrame("Resume");
     EXPECT_TRUE(reset && resume) << ::testing::PrintToString(probe.StateNames());
     if (!reset || !resume) return -1;
-    // Play begins 4.1 seconds after the reset: three, two, one, go.
-    EXPECT_GT(*resume - *reset, 39 * kFramesPerSecond / 10);
-    EXPECT_LT(*resume - *reset, 42 * kFramesPerSecond / 10);
+    // Play begins with "GO", 3.1 seconds after the reset: three, two, one, go.
+    EXPECT_GT(*resume - *reset, 29 * kFramesPerSecond / 10);
+    EXPECT_LT(*resume - *reset, 33 * kFramesPerSecond / 10);
     freshPlayerLevel = PlayerLevel();
     return *reset;
   }
@@ -396,7 +397,8 @@ TEST_F(BattleE2E, AKeyBeforePlayBeginsIsIgnoredAndOneJustAfterCounts) {
 
   // Had the first key counted, the second would be a wrong letter; had the second been
   // ignored too, the road would not be finished.
-  const int early = reset + 39 * kFramesPerSecond / 10, onTime = reset + 42 * kFramesPerSecond / 10;
+  // "1" shows from 2.1 seconds after the reset, "GO" from 3.1.
+  const int early = reset + 29 * kFramesPerSecond / 10, onTime = reset + 33 * kFramesPerSecond / 10;
   auto b = Play(1, {{early, letters[0]}, {onTime, letters[0]}, {onTime + kFourLettersASecond, letters[1]}},
                 onTime + 20 * kFramesPerSecond);
   ASSERT_EQ(b.run.exitCode, 0);
@@ -434,8 +436,10 @@ TEST_F(BattleE2E, PursuitCatchesAPlayerWhoStopsAndNotASteadyOne) {
   ASSERT_GE(reset, 0);
   const int start = reset + 42 * kFramesPerSecond / 10;
 
+  // On a streak of five the chaser runs at its quickest.
   fs::remove_all(DataDir());
   StoreLevel(2, kLevel);
+  StoreInt("GameWinTimes", 5);
   auto stopped = Play(2, Typed(letters, start, kFourLettersASecond, 3), start + 30 * kFramesPerSecond);
   ASSERT_EQ(stopped.run.exitCode, 0);
   EXPECT_EQ(stopped.Count("CompleteFail"), 1) << ::testing::PrintToString(stopped.StateNames());
@@ -448,6 +452,7 @@ TEST_F(BattleE2E, PursuitCatchesAPlayerWhoStopsAndNotASteadyOne) {
 
   fs::remove_all(DataDir());
   StoreLevel(2, kLevel);
+  StoreInt("GameWinTimes", 5);
   auto steady = Play(2, Typed(letters, start, kFourLettersASecond), start + 40 * kFramesPerSecond);
   ASSERT_EQ(steady.run.exitCode, 0);
   EXPECT_EQ(steady.Count("CompleteSuccess"), 1) << ::testing::PrintToString(steady.StateNames());

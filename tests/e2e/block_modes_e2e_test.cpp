@@ -261,16 +261,25 @@ TEST_F(StackE2E, AnIdlePlayerDrowns) {
   ExpectSettled(GameState::CompleteFail, 2, GameMode::StackMode, 1);
 }
 
-TEST_F(StackE2E, TheRobotDrowningFirstGivesPlaceOne) {
+TEST_F(StackE2E, TheRobotDrowningFirstLeavesTheChildToFinishTheTower) {
   vk::engine::Random::Seed(1);
   ASSERT_TRUE(StartFromHome(GameMode::StackMode));
   // A robot that never answers, so it is the one left standing in the water.
   GameService::Instance().mCurLevelRate = 0;
   GameService::Instance().mRateChosen = true;
   ASSERT_TRUE(TypeVerse(30, 5));
+  ASSERT_TRUE(WaitFor([this] { return !Current()->RoadInPlay(2); }, 40 * kSecond)) << "the robot never went under";
+  EXPECT_TRUE(results.empty()) << "five letters and a drowned robot are no win";
+  // The rest of the verse, the first five letters being done.
+  size_t typed = 0;
+  for (const auto& word : Current()->wordList)
+    for (char c : word) {
+      if (!std::isalpha(static_cast<unsigned char>(c)) || typed++ < 5) continue;
+      ASSERT_TRUE(Key(std::string(1, c), 30));
+    }
   ASSERT_TRUE(WaitFor([this] { return !results.empty(); }, 60 * kSecond)) << "never settled";
   ExpectSettled(GameState::CompleteSuccess, 1, GameMode::StackMode, 2);
-  EXPECT_FLOAT_EQ(results[0].accuracy, 100.0f) << "five right of the five letters due";
+  EXPECT_FLOAT_EQ(results[0].accuracy, 100.0f);
 }
 
 }  // namespace

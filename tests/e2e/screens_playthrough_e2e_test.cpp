@@ -258,14 +258,11 @@ class ScreensPlayThrough : public ::testing::Test {
     // Play begins on "GO"; a second and a half earlier the countdown shows its figures.
     if (level == 1) child.Shot("countdown", 90);
     if (waitForRobots) {
-      // Arrivals as the ranking counts them: a robot's progress reports come twice a
-      // second while it moves, so its last one may say a step short.
-      auto robotsDone = [] {
-        const auto& service = GameService::Instance();
-        const int robots = static_cast<int>(service.RankDataList.size()) - 1;
-        return robots > 0 && service.FinishedRobotCount() == robots;
-      };
-      ASSERT_TRUE(child.WaitFor(robotsDone, 60 * 60)) << "the robots never finished";
+      // Home means arrived: a runner's place is given on the frame it reaches its last
+      // cube, whether or not a progress report fell inside that last step.
+      auto robotsDone = [] { return GameService::Instance().FinishedRobotCount() == 4; };
+      // Robots on a short streak take a minute or two over a level.
+      ASSERT_TRUE(child.WaitFor(robotsDone, 60 * 180)) << "the robots never finished";
       child.Step(60);
     }
     ASSERT_TRUE(child.TypeLevel(level));

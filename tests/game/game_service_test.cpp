@@ -188,9 +188,14 @@ TEST_F(GameServiceTest, RaceSettlesOnceAndKeepsTheWinStreak) {
 
 TEST_F(GameServiceTest, RobotAccuracyFollowsLevelThenStreak) {
   auto& s = Service();
-  auto rateFor = [&](GameMode mode, int level, int wins) {
+  // lost: the last battle settled was not won; nullopt: no battle settled yet.
+  auto rateFor = [&](GameMode mode, int level, int wins, std::optional<bool> lost = false) {
     s.GameLevel[mode] = level;
     Setting().SetInt(GameService::WinTimesKey, wins);
+    if (lost)
+      Setting().SetBool(GameService::LastLostKey, *lost);
+    else
+      Setting().RemoveSetting(GameService::LastLostKey);
     s.ResetData();
     s.GetAiIsCorrect(mode);
     return s.CurLevelRate();
@@ -199,11 +204,40 @@ TEST_F(GameServiceTest, RobotAccuracyFollowsLevelThenStreak) {
   float first = *params.GetFloatValue(ParamID::PID_FirstAICorrectRate);
   float lose = *params.GetFloatValue(ParamID::PID_LoseAICorrectRate);
   float five = *params.GetFloatValue(ParamID::PID_5WinAICorrectRate);
+  float pursuitFive = *params.GetFloatValue(ParamID::PID_Pursui5WinAICorrectRate);
+  ASSERT_NE(five, pursuitFive) << "the table would not tell the rows apart";
   auto bands = *params.GetAICorrectRates();
 
-  EXPECT_FLOAT_EQ(rateFor(GameMode::MatchMode, 1, 3), first) << "level 1 wins over the streak";
-  EXPECT_FLOAT_EQ(rateFor(GameMode::PursuiMode, 1, 0), lose) << "no level-1 rule in the pursuit";
-  EXPECT_FLOAT_EQ(rateFor(GameMode::MatchMode, 4, 5), five);
+  struct Case {
+    const char* why;
+    GameMode mode;
+    int level, wins;
+    std::optional<bool> lost;
+    float rate;
+  };
+  const Case cases[] = {
+      {"a new player's first level", GameMode::MatchMode, 1, 0, std::nullopt, first},
+      {"level 1 wins over a streak", GameMode::MatchMode, 1, 3, false, first},
+      {"level 1 after a loss", GameMode::MatchMode, 1, 0, true, lose},
+      {"hit-brick level 1 after a loss", GameMode::HitBrickMode, 1, 0, true, lose},
+      {"hit-brick's first level", GameMode::HitBrickMode, 1, 0, std::nullopt, first},
+      {"no level-1 rule in the pursuit", GameMode::PursuiMode, 1, 0, std::nullopt, lose},
+      {"a later level after a loss", GameMode::StackMode, 6, 0, true, lose},
+      {"five wins in the match", GameMode::MatchMode, 4, 5, false, five},
+      {"five wins in the stack", GameMode::StackMode, 4, 9, false, five},
+      {"the pursuit's own rate after five wins", GameMode::PursuiMode, 4, 5, false, pursuitFive},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_FLOAT_EQ(rateFor(c.mode, c.level, c.wins, c.lost), c.rate);
+  }
+  // The settled place keeps both the streak and whether the last battle was lost.
+  s.SetGameWinTimes(3);
+  EXPECT_TRUE(s.LastBattleLost());
+  EXPECT_EQ(s.GetGameWinTimes(), 0);
+  s.SetGameWinTimes(1);
+  EXPECT_FALSE(s.LastBattleLost());
+  EXPECT_EQ(s.GetGameWinTimes(), 1);
   for (int i = 0; i < 20; ++i) {
     float r = rateFor(GameMode::PursuiMode, 3, 2);
     EXPECT_GE(r, std::round(bands[1].low * 100) / 100 - 1e-6f);
@@ -235,8 +269,8 @@ TEST_F(GameServiceTest, SkinsNeverRepeatNorTakeThePlayersHero) {
 }
 
 // The base's letter check as the stack mode uses it, on the game's clock: the keyboard
-// comes with "GO", 3.1 seconds after the reset, and letters count from play on, at 4.1.
-TEST_F(GameServiceTest, LettersCountOnlyAfterTheCountdown) {
+// and play come with "GO", 3.1 seconds after the reset.
+TEST_F(GameServiceTest, LettersCountFromGoOn) {
   StackGame stack;
   stack.CubeWords = {{0, "a"}, {1, "b"}, {2, "，"}, {3, "c"}, {4, "d"}};
   auto words = stack.CubeWords;
@@ -246,10 +280,7 @@ TEST_F(GameServiceTest, LettersCountOnlyAfterTheCountdown) {
   stack.InputWord("a");
   EXPECT_EQ(stack.playerMoveIndex, 0) << "a key before GO counted";
   game.Step(static_cast<int>(0.2 * 60));
-  stack.InputWord("a");
-  EXPECT_EQ(stack.playerMoveIndex, 0) << "a key after GO but before play began counted";
-  game.Step(static_cast<int>(1.0 * 60));
-  stack.InputWord("A");  // case does not matter
+  stack.InputWord("A");  // on GO; case does not matter
   EXPECT_EQ(stack.playerMoveIndex, 1);
   EXPECT_EQ(stack.CorrectPressCount, 1);
   // Wrong then right: moves on, no credit; the comma after "b" is skipped.

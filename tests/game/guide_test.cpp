@@ -5,9 +5,9 @@
 
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
-#include "battle/map_entity.h"
-#include "battle/level_entity.h"
 #include "battle/ai_eneity.h"
+#include "battle/level_entity.h"
+#include "battle/map_entity.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "framework/setting.h"
@@ -86,12 +86,7 @@ TEST_F(GuideGame, FirstRacePointsAtTheLetterDueAndTypesItThroughTheKeyboard) {
   ASSERT_FALSE(letter.empty());
   ASSERT_NE(guide->Highlighted(), nullptr);
   EXPECT_EQ(guide->Highlighted()->Name(), GameForm::KeyName(letter)) << "the HUD's own key name";
-  // A key before "GO" is over counts for nothing, the hand stays.
-  EXPECT_NE(MapEntity::CurrentState(), GameState::Resume);
-  ASSERT_TRUE(game->Tap(game->PathIn(UIFormId::GuideForm, "mClickBtn")));
-  game->Step(2);
-  EXPECT_EQ(Guide()->Keys(), GuideEunm::GuideKey_0);
-  ASSERT_TRUE(WaitFor([] { return MapEntity::CurrentState() == GameState::Resume; }, 120));
+  EXPECT_EQ(MapEntity::CurrentState(), GameState::Resume) << "play began with GO";
   // Held: the robots stand however long the child looks for the key.
   game->Step(60 * 20);
   ASSERT_NE(LevelEntity::Instance(), nullptr);
@@ -125,6 +120,27 @@ TEST_F(GuideGame, FirstRacePointsAtTheLetterDueAndTypesItThroughTheKeyboard) {
   game->Step(5);
   EXPECT_EQ(Guide(), nullptr);
   EXPECT_TRUE(Stored(GuideEunm::GuideKey_1));
+}
+
+// Play begins with "GO" and the guide opens a few frames later: the first letter typed
+// in between is the first step done, not a letter the guide asks for again.
+TEST_F(GuideGame, AFirstLetterTypedBeforeTheGuideShowsIsTheFirstStepDone) {
+  ASSERT_NO_FATAL_FAILURE(StartFirstRace());
+  ASSERT_TRUE(WaitFor([] { return GameService::Instance().gameState == GameState::Resume; }, 60 * 8));
+  ASSERT_EQ(Guide(), nullptr) << "the guide was there before the child could answer";
+  auto* level = LevelEntity::Instance();
+  ASSERT_NE(level, nullptr);
+  const std::string first = level->Letters(1).at(0);
+  GameEntry::Event()->Fire(nullptr, GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, first));
+  ASSERT_TRUE(WaitFor([this] { return Guide() != nullptr; }, 60));
+  EXPECT_EQ(level->TotalABC, 1);
+  EXPECT_TRUE(Stored(GuideEunm::GuideKey_0));
+  EXPECT_EQ(Guide()->Keys(), GuideEunm::GuideKey_1);
+  EXPECT_FALSE(Guide()->MaskShown()) << "the keyboard stays free for the second letter";
+  const std::string second = level->Letters(1).at(1);
+  ASSERT_TRUE(game->Tap(game->PathIn(UIFormId::GameForm, GameForm::KeyName(second))));
+  game->Step(3);
+  EXPECT_EQ(level->TotalABC, 2);
 }
 
 TEST_F(GuideGame, SkinGuideLeadsToTheShopsUnlockOnceThePlayerCanPay) {

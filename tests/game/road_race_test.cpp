@@ -294,7 +294,7 @@ TEST_F(RoadRaceTest, PursuitCatchesAPlayerWhoStopsAndNotASteadyOne) {
   ASSERT_EQ(Level().Runners().size(), 2u);
   auto* robot = Level().FindRobot();
   EXPECT_EQ(robot->HeroId, 8);
-  EXPECT_FLOAT_EQ(robot->CachedTransform().Position().x, -3.0f);
+  EXPECT_FLOAT_EQ(robot->CachedTransform().Position().x, LevelEntity::ChaserStartX);
   TypeRoad(15, 3);
   Step(60 * 6);
   EXPECT_EQ(Count(GameState::CompleteFail), 1) << "caught once, however long the robot stands there";
@@ -316,6 +316,36 @@ TEST_F(RoadRaceTest, PursuitCatchesAPlayerWhoStopsAndNotASteadyOne) {
   EXPECT_EQ(Count(GameState::CompleteFail), 0);
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].place, 1);
+}
+
+// The chaser walks a unit a step from its start: its first step after the child's
+// first letter leaves it two units behind, where a leap to the first cube caught the
+// child at once.
+TEST_F(RoadRaceTest, PursuitChaserStepsOneUnitAndCatchesOnlyWhenAheadOfTheLetters) {
+  StartBattle(GameMode::PursuiMode, 64);  // 我有一个气球, 15 letters
+  SetRobotRate(0);
+  auto* robot = Level().FindRobot();
+  auto* player = Level().CurPlayerEntity();
+  TypeRoad(15, 1);
+  Step(30);
+  ASSERT_EQ(Level().Cubes(1).size(), 1u);
+  // One decision of a robot that is always right, then none.
+  SetRobotRate(1);
+  for (int i = 0; i < 60 && robot->StepIndex() == 0; ++i) Step();
+  ASSERT_EQ(robot->StepIndex(), 1);
+  SetRobotRate(0);
+  Step(60);
+  // Runners stop within their arrival distance of a cube.
+  EXPECT_NEAR(robot->CachedTransform().Position().x, LevelEntity::ChaserStartX + 1, 0.15f);
+  EXPECT_NEAR(player->CachedTransform().Position().x, 0.0f, 0.15f);
+  EXPECT_EQ(Count(GameState::CompleteFail), 0) << "caught by the first step";
+
+  // It never walks past the last cube raised: a quick robot stands on it, one unit behind
+  // a child who has stopped, and that is the catch.
+  SetRobotRate(1);
+  Step(60 * 3);
+  EXPECT_EQ(Count(GameState::CompleteFail), 1);
+  EXPECT_LE(robot->CachedTransform().Position().x, 0.0f + 1e-4f);
 }
 
 TEST_F(RoadRaceTest, RestartLaysAFreshRoadWithNothingLeftOver) {

@@ -115,20 +115,52 @@ TEST_F(StackTest, AnIdlePlayerDrownsOnceAndIsPaidNothing) {
   EXPECT_EQ(results[0].reward, 0);
 }
 
-TEST_F(StackTest, TheRobotDrowningFirstWinsOnTheLettersDueSoFar) {
-  StartVerse("床前明月光，", "chuang|qian|ming|yue|guang，");
-  Type("chu");
-  Type("q");  // wrong once on the fourth letter
-  const float playerY = Runner(1)->CachedTransform().Position().y;
-  ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 40 * kSecond));
-  EXPECT_LT(Runner(2)->CachedTransform().Position().y + StackGame::DrownDepth, WaterY() + 1e-3f);
-  EXPECT_LT(WaterY(), playerY + StackGame::DrownDepth);
-  EXPECT_EQ(Count(GameState::CompleteSuccess), 1);
-  EXPECT_EQ(ends[0].mRank, 1);
-  // Three right of the four letters that were due, not three of the whole verse.
-  EXPECT_FLOAT_EQ(ends[0].mAccuracy, 0.75f);
-  ASSERT_TRUE(StepUntil([&] { return !results.empty(); }, 6 * kSecond));
-  EXPECT_EQ(results[0].place, 1);
+// A robot that never climbs (the after-a-loss rate) goes under at the first rise; that
+// alone wins nothing: the child wins only by finishing their own tower.
+TEST_F(StackTest, ADrownedRobotDropsOutAndTheChildStillHasToFinish) {
+  struct Case {
+    const char* before;  // typed before the robot drowns
+    bool finish;         // the rest of the verse typed once it has
+    int place;
+    float accuracy;
+  };
+  const Case cases[] = {
+      {"", false, 2, 0.0f},         // typed nothing
+      {"c", false, 2, 1.0f},        // one letter, then waiting
+      {"chuq", false, 2, 0.75f},    // three right of the four letters due so far
+      {"chuq", true, 1, 21.0f / 22.0f},
+  };
+  bool first = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + (c.finish ? " then the rest" : " then nothing"));
+    if (first)
+      StartVerse("床前明月光，", "chuang|qian|ming|yue|guang，");
+    else
+      ASSERT_NO_FATAL_FAILURE(Again<GMLevelInfo4>(GameMode::StackMode, "床前明月光，", "chuang|qian|ming|yue|guang，"));
+    first = false;
+    ends.clear();
+    results.clear();
+    Type(c.before);
+    // A child on no block goes under in the same frame as the robot and loses.
+    ASSERT_TRUE(StepUntil([&] { return !Stack()->RoadInPlay(2) || !ends.empty(); }, 40 * kSecond));
+    if (*c.before) {
+      EXPECT_FALSE(Stack()->RoadInPlay(2));
+      EXPECT_TRUE(ends.empty()) << "the robot's drowning decided the battle";
+    }
+    const int robotBlocks = Runner(2)->cubeIndex;
+    if (c.finish) {
+      // The letters still due, "chuq" having left "ang" of chuang.
+      Type("angqianmingyueguang");
+    }
+    ASSERT_TRUE(StepUntil([&] { return !ends.empty(); }, 60 * kSecond));
+    EXPECT_EQ(ends[0].mRank, c.place);
+    EXPECT_EQ(Count(GameState::CompleteSuccess), c.place == 1 ? 1 : 0);
+    EXPECT_FLOAT_EQ(ends[0].mAccuracy, c.accuracy);
+    EXPECT_EQ(Runner(2)->cubeIndex, robotBlocks) << "a drowned robot climbed on";
+    ASSERT_TRUE(StepUntil([&] { return !results.empty(); }, 6 * kSecond));
+    EXPECT_EQ(results[0].place, c.place);
+    states.clear();
+  }
 }
 
 TEST_F(StackTest, DrowningWhileABlockRisesUnderTheRunnerStillLoses) {
@@ -148,7 +180,7 @@ TEST_F(StackTest, DrowningWhileABlockRisesUnderTheRunnerStillLoses) {
   EXPECT_EQ(Count(GameState::CompleteFail), 1);
 }
 
-TEST_F(StackTest, AgainForgetsTheOldRiseAndKeysBeforeResumeAreIgnored) {
+TEST_F(StackTest, AgainForgetsTheOldRiseAndKeysBeforeGoAreIgnored) {
   StartVerse("我爱你。", "wo|ai|ni。");
   const float rest = WaterY();
   Step(2 * kSecond);
@@ -157,8 +189,8 @@ TEST_F(StackTest, AgainForgetsTheOldRiseAndKeysBeforeResumeAreIgnored) {
   GameEntry::Event()->Fire(nullptr, GameStateChangeEventArgs(GameState::RestartGame));
   ASSERT_TRUE(StepUntil([&] { return service.gameState == GameState::Pause; }, 60));
   EXPECT_FALSE(Stack()->WaterTimerRunning());
-  // "GO" shows at 3.1 seconds and play begins at 4.1: a key in between is no answer.
-  ASSERT_TRUE(StepUntil([&] { return Game()->countDownIdx == GameBase::CountDownSteps; }, 5 * kSecond));
+  // "1" shows at 2.1 seconds and play begins with "GO" at 3.1: a key in between is no answer.
+  ASSERT_TRUE(StepUntil([&] { return Game()->countDownIdx == GameBase::CountDownSteps - 1; }, 5 * kSecond));
   const size_t colours = verse.size();
   Type("w", 2);
   EXPECT_EQ(verse.size(), colours);

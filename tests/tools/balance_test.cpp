@@ -39,12 +39,13 @@ TEST_P(ShortBalanceRun, TheChildWinsItsShare) {
 
 std::string CaseName(const ::testing::TestParamInfo<ShortBalanceRun::ParamType>& info) {
   static const char* const kAges[] = {"Four", "Six", "Eight"};
-  return std::string(std::get<0>(info.param) == GameMode::MatchMode ? "Match" : "Pursuit") +
-         kAges[std::get<1>(info.param)];
+  static const char* const kModes[] = {"", "Match", "Pursuit", "HitBrick", "Stack"};
+  return std::string(kModes[static_cast<int>(std::get<0>(info.param))]) + kAges[std::get<1>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(ModesAndChildren, ShortBalanceRun,
-                         ::testing::Combine(::testing::Values(GameMode::MatchMode, GameMode::PursuiMode),
+                         ::testing::Combine(::testing::Values(GameMode::MatchMode, GameMode::PursuiMode,
+                                                              GameMode::HitBrickMode, GameMode::StackMode),
                                             ::testing::Values(size_t{0}, size_t{1}, size_t{2})),
                          CaseName);
 

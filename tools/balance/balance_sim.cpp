@@ -8,18 +8,23 @@
 #include <random>
 
 #include "battle/battle_events.h"
+#include "battle/game_base.h"
 #include "battle/game_service.h"
 #include "battle/level_entity.h"
 #include "battle/map_entity.h"
 #include "data/gm_level_info1.h"
 #include "data/gm_level_info2.h"
+#include "data/gm_level_info3.h"
+#include "data/gm_level_info4.h"
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
 #include "framework/procedure.h"
 #include "framework/setting.h"
 #include "startup/game_bootstrap.h"
 #include "startup/game_entry.h"
+#include "startup/procedure_battle.h"
 #include "startup/procedure_once_again.h"
+#include "ui/game_form.h"
 #include "ui/settlement_form.h"
 #include "ui/small_forms.h"
 #include "ui/ui_extension.h"
@@ -71,25 +76,22 @@ class Game {
   }
   bool Boot() { return game_->Ok() && StepUntil([this] { return AtHome(); }, 60 * kFramesPerSecond); }
 
-  // The home screen's mode card: the mode, the map, StartGame.
+  // The home screen's mode card: the mode, the map (for the road races), StartGame.
   void StartFromHome(GameMode mode) {
     GameService::Instance().GameMode = mode;
-    EntityExtension::ShowMapEntity<MapEntity>(*GameEntry::Entity(), std::make_shared<MapEntityData>(901));
-    Step(6);
+    if (RoadRace(mode)) {
+      EntityExtension::ShowMapEntity<MapEntity>(*GameEntry::Entity(), std::make_shared<MapEntityData>(901));
+      Step(6);
+    }
     GameEntry::Event()->Fire(nullptr,
                              GameStateChangeEventArgs(GameState::StartGame, vk::engine::UserData(static_cast<int>(mode))));
   }
 
   // Plays one battle from its countdown to its result with the child's keys; the
   // place, or 0 when the battle never settled.
-  int PlayBattle(const Child& child, std::mt19937_64& hands) {
+  int PlayBattle(GameMode mode, const Child& child, std::mt19937_64& hands) {
     const size_t before = results_.size();
-    if (!StepUntil([] { return MapEntity::CurrentState() == GameState::Resume && LevelEntity::Instance(); },
-                   30 * kFramesPerSecond))
-      return 0;
-    std::vector<std::string> letters;
-    for (const auto& l : LevelEntity::Instance()->Letters(1))
-      if (!l.empty() && std::isalpha(static_cast<unsigned char>(l[0]))) letters.push_back(l);
+    if (!StepUntil([&] { return PlayBegun(mode); }, 30 * kFramesPerSecond)) return 0;
     std::bernoulli_distribution slip(child.wrongShare);
     const double beat = 1.0 / child.lettersPerSecond;
     double at = child.delaySeconds;
@@ -101,15 +103,27 @@ class Game {
         ++frame;
       }
       if (results_.size() != before) return;
-      GameEntry::Event()->Fire(nullptr, GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, key));
+      Press(mode, key);
     };
-    for (const auto& letter : letters) {
-      if (slip(hands)) {
-        typeAt(at, letter == "q" ? "z" : "q");
+    const bool words = mode == GameMode::HitBrickMode;
+    for (const auto& word : Answers(mode)) {
+      for (const auto& letter : word) {
+        if (slip(hands)) {
+          typeAt(at, letter == "q" ? "z" : "q");
+          at += beat;
+          // In the word box a slip stays until it is taken back.
+          if (words) {
+            typeAt(at, GameForm::DeleteKey);
+            at += beat;
+          }
+        }
+        typeAt(at, letter);
         at += beat;
       }
-      typeAt(at, letter);
-      at += beat;
+      if (words) {
+        typeAt(at, GameForm::EnterKey);
+        at += beat;
+      }
     }
     StepUntil([&] { return results_.size() != before; }, 120 * kFramesPerSecond);
     return results_.size() == before ? 0 : results_.back().place;
@@ -147,14 +161,66 @@ class Game {
       auto* ui = GameEntry::UI();
       return AtHome() && ui && UIExtension::HasUIForm(*ui, UIFormId::HomeForm);
     };
-    if (!StepUntil([&] { return homeScreen() || (MapEntity::Instance() && LevelEntity::Instance()); },
-                   10 * kFramesPerSecond))
-      return false;
+    if (!StepUntil([&] { return homeScreen() || CountingDown(mode); }, 10 * kFramesPerSecond)) return false;
     if (homeScreen()) StartFromHome(mode);
     return true;
   }
 
  private:
+  static bool RoadRace(GameMode mode) { return mode == GameMode::MatchMode || mode == GameMode::PursuiMode; }
+  static bool InBattle() {
+    auto* procedures = GameEntry::Procedure();
+    return procedures && procedures->CurrentProcedure() == procedures->GetProcedure<ProcedureBattle>();
+  }
+  // A battle of the mode between its reset and its end.
+  static bool CountingDown(GameMode mode) {
+    if (RoadRace(mode)) return MapEntity::Instance() && LevelEntity::Instance();
+    const GameState state = GameService::Instance().gameState;
+    return InBattle() && GameService::Instance().CurrentGame() && (state == GameState::Pause || state == GameState::Resume);
+  }
+  static bool PlayBegun(GameMode mode) {
+    if (RoadRace(mode)) return MapEntity::CurrentState() == GameState::Resume && LevelEntity::Instance();
+    auto* game = GameService::Instance().CurrentGame();
+    return InBattle() && game && GameService::Instance().gameState == GameState::Resume && Hud() &&
+           (mode == GameMode::HitBrickMode ? game->heroEntity != 0 : !game->CubeWords.empty());
+  }
+  static GameForm* Hud() {
+    auto* ui = GameEntry::UI();
+    return ui ? dynamic_cast<GameForm*>(UIExtension::GetUIForm(*ui, UIFormId::GameForm)) : nullptr;
+  }
+  // What the child types, one entry per answer: the letters of the road (the road races,
+  // the stack) or of each word (hit-brick, each submitted whole); marks fill in by
+  // themselves.
+  static std::vector<std::vector<std::string>> Answers(GameMode mode) {
+    std::vector<std::vector<std::string>> answers;
+    auto letter = [](const std::string& l) { return !l.empty() && std::isalpha(static_cast<unsigned char>(l[0])); };
+    if (RoadRace(mode)) {
+      for (const auto& l : LevelEntity::Instance()->Letters(1))
+        if (letter(l)) answers.push_back({l});
+      return answers;
+    }
+    for (const auto& word : GameService::Instance().CurrentGame()->wordList) {
+      std::vector<std::string> letters;
+      for (char c : word)
+        if (letter(std::string(1, c))) letters.emplace_back(1, c);
+      if (letters.empty()) continue;
+      if (mode == GameMode::HitBrickMode)
+        answers.push_back(std::move(letters));
+      else
+        for (auto& l : letters) answers.push_back({std::move(l)});
+    }
+    return answers;
+  }
+  // A key as the child's tap hands it on: the road races take it from the keyboard's
+  // event, the block modes through the HUD, which gathers the hit-brick word.
+  static void Press(GameMode mode, const std::string& key) {
+    if (RoadRace(mode)) {
+      GameEntry::Event()->Fire(nullptr, GameKeyboardChangeEventArgs::Create(GameKeyboardChangeType::KeyboardInput, key));
+      return;
+    }
+    if (auto* hud = Hud()) hud->KeysClick(key);
+  }
+
   fs::path dir_;
   std::unique_ptr<GameBootstrap> game_;
   std::vector<GameResult> results_;
@@ -163,21 +229,24 @@ class Game {
 int LevelCount(GameMode mode) {
   auto* tables = GameEntry::DataTable();
   if (!tables) return 0;
-  if (mode == GameMode::PursuiMode) {
-    auto* t = tables->GetDataTable<GMLevelInfo2>();
-    return t ? t->Count() : 0;
+  auto count = [](const auto* table) { return table ? table->Count() : 0; };
+  switch (mode) {
+    case GameMode::MatchMode: return count(tables->GetDataTable<GMLevelInfo1>());
+    case GameMode::PursuiMode: return count(tables->GetDataTable<GMLevelInfo2>());
+    case GameMode::HitBrickMode: return count(tables->GetDataTable<GMLevelInfo3>());
+    case GameMode::StackMode: return count(tables->GetDataTable<GMLevelInfo4>());
+    case GameMode::Null: break;
   }
-  auto* t = tables->GetDataTable<GMLevelInfo1>();
-  return t ? t->Count() : 0;
+  return 0;
 }
 
 }  // namespace
 
 const std::vector<Child>& TunedChildren() {
   static const std::vector<Child> children{
-      {"four years old", 0.4, 1.5, 0.15},
-      {"six years old", 1.0, 1.0, 0.08},
-      {"eight years old", 2.0, 0.5, 0.04},
+      {"four years old", 0.4, 1.5, 0.15, 0.4},
+      {"six years old", 1.0, 1.0, 0.08, 0.7},
+      {"eight years old", 2.0, 0.5, 0.04, 0.9},
   };
   return children;
 }
@@ -194,7 +263,7 @@ RunResult PlayRun(GameMode mode, const Child& child, uint64_t seed, int battles,
   std::mt19937_64 hands(seed * 7919 + 17);
   game.StartFromHome(mode);
   for (int i = 0; i < battles; ++i) {
-    const int place = game.PlayBattle(child, hands);
+    const int place = game.PlayBattle(mode, child, hands);
     run.places.push_back(place);
     if (place == 0) break;
     if (i + 1 == battles) break;
@@ -220,7 +289,7 @@ std::vector<bool> PlayEveryLevel(GameMode mode, const Child& child, uint64_t see
     GameService::Instance().SetGameLevel(mode, level);
     GameEntry::Setting()->SetInt(GameService::WinTimesKey, 1);
     game.StartFromHome(mode);
-    const int place = game.PlayBattle(child, hands);
+    const int place = game.PlayBattle(mode, child, hands);
     won.push_back(place == 1);
     if (!game.Leave([](SettlementForm& form) { form.CloseToMain(); })) break;
     if (!game.StepUntil([&] { return game.AtHome(); }, 10 * kFramesPerSecond)) break;
@@ -234,8 +303,12 @@ Summary Summarise(const std::vector<RunResult>& runs) {
   s.minLevelReached = runs.empty() ? 0 : runs.front().levelReached;
   double levels = 0;
   for (const auto& run : runs) {
-    int losses = 0, streak = 0;
+    int losses = 0, streak = 0, wins = 0;
+    s.firstWon += !run.places.empty() && run.places.front() == 1;
+    bool lostLevelOneTwice = false;
     for (int place : run.places) {
+      if (place != 1 && wins == 0 && losses >= 1) lostLevelOneTwice = true;
+      wins += place == 1;
       ++s.battles;
       ++s.places[place];
       if (streak >= 5) {
@@ -251,6 +324,7 @@ Summary Summarise(const std::vector<RunResult>& runs) {
         s.longestLossRun = std::max(s.longestLossRun, ++losses);
       }
     }
+    s.levelOneLossRuns += lostLevelOneTwice;
     levels += run.levelReached;
     s.minLevelReached = std::min(s.minLevelReached, run.levelReached);
   }

@@ -15,6 +15,9 @@ struct Child {
   double lettersPerSecond = 1;
   double delaySeconds = 1;
   double wrongShare = 0;
+  // Each level, played on a win streak of one, should be won in at least this share of
+  // seeds at this child's pace.
+  double everyLevelAim = 0;
 };
 
 // The three children the game is tuned for.
@@ -39,6 +42,9 @@ struct Summary {
   std::map<int, int> places;        // place → battles
   // Battles played right after five or more wins in a row, and how many of them won.
   int afterFiveWins = 0, afterFiveWinsWon = 0;
+  // Runs whose first battle was won, and runs that lost level 1 twice or more in a row
+  // (a win goes on to the next level, so the level of a battle is 1 + the wins before it).
+  int firstWon = 0, levelOneLossRuns = 0;
   double WinShare() const { return battles ? static_cast<double>(wins) / battles : 0; }
 };
 

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <map>
-#include <algorithm>
 #include <cstdlib>
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -29,20 +29,22 @@ using namespace Vaskel::balance;
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "usage: balance [--seeds N] [--battles N] [--level-seeds N] [--jobs N] [--mode match|pursuit] [--out FILE]\n"
+    "usage: balance [--seeds N] [--battles N] [--level-seeds N] [--jobs N] [--mode M] [--out FILE]\n"
     "               [--package DIR]\n"
     "  --seeds N        fresh profiles per mode and child (default 100)\n"
     "  --battles N      battles in each profile's run (default 20)\n"
-    "  --level-seeds N  seeds of the every-level check at the eight-year-old's pace (default 100; 0 skips it)\n"
+    "  --level-seeds N  seeds of the every-level check, per mode and child (default 40; 0 skips it)\n"
     "  --jobs N         processes playing at once (default 3)\n"
-    "  --mode M       play only the match or only the pursuit mode (default both)\n"
+    "  --mode M         play only match, pursuit, hit-brick or stack (default all four)\n"
     "  --out FILE       also write the tables as Markdown to FILE\n"
     "  --package DIR    the built asset package\n";
 
+constexpr GameMode kModes[] = {GameMode::MatchMode, GameMode::PursuiMode, GameMode::HitBrickMode, GameMode::StackMode};
+
 struct Options {
-  int seeds = 100, battles = 20, levelSeeds = 100, jobs = 3;
+  int seeds = 100, battles = 20, levelSeeds = 40, jobs = 3;
   std::string out;
-  std::vector<GameMode> modes{GameMode::MatchMode, GameMode::PursuiMode};
+  std::vector<GameMode> modes{std::begin(kModes), std::end(kModes)};
   std::string package = PINYINRUN_PACKAGE_DIR;
 };
 
@@ -51,35 +53,52 @@ bool ParseInt(std::string_view text, int& out) {
   return ec == std::errc() && end == text.data() + text.size() && out >= 0;
 }
 
-const char* ModeName(GameMode m) { return m == GameMode::MatchMode ? "match" : "pursuit"; }
+const char* ModeName(GameMode m) {
+  switch (m) {
+    case GameMode::MatchMode: return "match";
+    case GameMode::PursuiMode: return "pursuit";
+    case GameMode::HitBrickMode: return "hit-brick";
+    case GameMode::StackMode: return "stack";
+    case GameMode::Null: break;
+  }
+  return "none";
+}
+
+// Robots in the mode's race besides the child.
+int RobotCount(GameMode m) { return m == GameMode::PursuiMode || m == GameMode::StackMode ? 1 : 4; }
 
 // One unit of work, played in a process of its own (the game is one per process) and
 // answered as text lines in a file.
-constexpr int kEveryLevel = -1;
-constexpr int kFirstRace = -2;
+// The child of the first-race check, which is not one of TunedChildren.
+constexpr int kFirstRace = -1;
 
 struct Task {
   GameMode mode;
-  int child;       // index into TunedChildren; kEveryLevel or kFirstRace for those checks
-  uint64_t first;  // first seed
+  int child;        // index into TunedChildren, or kFirstRace
+  bool everyLevel;  // the every-level check rather than runs of battles
+  uint64_t first;   // first seed
   uint64_t count;
   std::string file;
 };
 
 void RunTask(const Options& o, const Task& t) {
   std::ofstream out(t.file);
-  const auto& children = TunedChildren();
-  for (uint64_t seed = t.first; seed < t.first + t.count; ++seed) {
-    if (t.child == kFirstRace) {
+  if (t.child == kFirstRace) {
+    for (uint64_t seed = t.first; seed < t.first + t.count; ++seed) {
       auto run = PlayRun(t.mode, HesitatingNewPlayer(), seed, 1, o.package);
       out << (run.places.empty() ? 0 : run.places.front()) << '\n';
-    } else if (t.child >= 0) {
-      auto run = PlayRun(t.mode, children[t.child], seed, o.battles, o.package);
+    }
+    return;
+  }
+  const auto& child = TunedChildren()[static_cast<size_t>(t.child)];
+  for (uint64_t seed = t.first; seed < t.first + t.count; ++seed) {
+    if (!t.everyLevel) {
+      auto run = PlayRun(t.mode, child, seed, o.battles, o.package);
       out << run.levelReached;
       for (int p : run.places) out << ' ' << p;
       out << '\n';
     } else {
-      for (bool won : PlayEveryLevel(t.mode, children.back(), seed, o.package)) out << (won ? '1' : '0');
+      for (bool won : PlayEveryLevel(t.mode, child, seed, o.package)) out << (won ? '1' : '0');
       out << '\n';
     }
   }
@@ -123,6 +142,30 @@ std::string Percent(double share) {
   return s.str();
 }
 
+std::string Who(const Child& child) {
+  std::ostringstream who;
+  who << child.name << " (" << child.lettersPerSecond << " letters/s, " << child.delaySeconds << " s, "
+      << child.wrongShare * 100 << " % wrong)";
+  return who.str();
+}
+
+// The hardest level and every level won in fewer seeds than the aim, as two cells.
+std::string EveryLevelCells(const std::vector<int>& wins, int seeds, double aim) {
+  if (wins.empty() || seeds == 0) return "- | -";
+  auto share = [&](size_t i) { return static_cast<double>(wins[i]) / seeds; };
+  size_t worst = 0;
+  std::ostringstream under;
+  int below = 0;
+  for (size_t i = 0; i < wins.size(); ++i) {
+    if (wins[i] < wins[worst]) worst = i;
+    if (share(i) < aim) under << (below++ ? ", " : "") << "level " << i + 1 << " " << Percent(share(i));
+  }
+  std::ostringstream cells;
+  cells << "level " << worst + 1 << ", " << Percent(share(worst)) << " | " << Percent(aim) << ": "
+        << (below ? std::to_string(below) + " (" + under.str() + ")" : std::string("none"));
+  return cells.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,8 +180,12 @@ int main(int argc, char** argv) {
     else if (a == "--jobs") good = ParseInt(value(), o.jobs) && o.jobs > 0;
     else if (a == "--mode") {
       std::string_view m = value();
-      good = m == "match" || m == "pursuit";
-      o.modes = {m == "match" ? GameMode::MatchMode : GameMode::PursuiMode};
+      good = false;
+      for (GameMode mode : kModes)
+        if (m == ModeName(mode)) {
+          o.modes = {mode};
+          good = true;
+        }
     } else if (a == "--out") o.out = value();
     else if (a == "--package") o.package = value();
     else if (a == "--help") {
@@ -161,21 +208,22 @@ int main(int argc, char** argv) {
   const auto& children = TunedChildren();
   std::vector<Task> tasks;
   const uint64_t slices = static_cast<uint64_t>(o.jobs);
-  auto split = [&](GameMode mode, int child, uint64_t seeds) {
+  auto split = [&](GameMode mode, int child, bool everyLevel, uint64_t seeds) {
     for (uint64_t s = 0; s < slices; ++s) {
       uint64_t first = 1 + seeds * s / slices, last = 1 + seeds * (s + 1) / slices;
       if (last > first)
-        tasks.push_back({mode, child, first, last - first,
+        tasks.push_back({mode, child, everyLevel, first, last - first,
                          (scratch / (std::to_string(tasks.size()) + ".txt")).string()});
     }
   };
   for (GameMode mode : o.modes)
-    for (int c = 0; c < static_cast<int>(children.size()); ++c) split(mode, c, static_cast<uint64_t>(o.seeds));
-  if (o.levelSeeds > 0)
-    for (GameMode mode : o.modes) split(mode, kEveryLevel, static_cast<uint64_t>(o.levelSeeds));
+    for (int c = 0; c < static_cast<int>(children.size()); ++c) {
+      split(mode, c, false, static_cast<uint64_t>(o.seeds));
+      if (o.levelSeeds > 0) split(mode, c, true, static_cast<uint64_t>(o.levelSeeds));
+    }
   // The guided first race is the match race's.
   const bool match = std::find(o.modes.begin(), o.modes.end(), GameMode::MatchMode) != o.modes.end();
-  if (match) split(GameMode::MatchMode, kFirstRace, static_cast<uint64_t>(o.seeds));
+  if (match) split(GameMode::MatchMode, kFirstRace, false, static_cast<uint64_t>(o.seeds));
   if (!RunAll(o, tasks)) {
     std::cerr << "balance: a simulation process failed\n";
     fs::remove_all(scratch);
@@ -184,15 +232,16 @@ int main(int argc, char** argv) {
 
   std::ostringstream md;
   md << "| Mode | Child | Battles won | Longest run of losses | Level after " << o.battles
-     << " battles (mean, lowest) | Won after 5 wins in a row | Places 1 / 2 / 3 / 4 / 5 |\n"
-     << "|---|---|---|---|---|---|---|\n";
+     << " battles (mean, lowest) | Won after 5 wins in a row | First battle won | Level 1 lost twice in a row | "
+        "Places 1 / 2 / 3 / 4 / 5 |\n"
+     << "|---|---|---|---|---|---|---|---|---|\n";
   std::ostringstream levelsMd;
   bool anyFailed = false;
   for (GameMode mode : o.modes) {
     for (int c = 0; c < static_cast<int>(children.size()); ++c) {
       std::vector<RunResult> runs;
       for (const auto& t : tasks) {
-        if (t.mode != mode || t.child != c) continue;
+        if (t.mode != mode || t.child != c || t.everyLevel) continue;
         for (const auto& line : Lines(t.file)) {
           std::istringstream in(line);
           RunResult r;
@@ -204,39 +253,33 @@ int main(int argc, char** argv) {
       auto s = Summarise(runs);
       for (const auto& r : runs) anyFailed = anyFailed || r.places.size() != static_cast<size_t>(o.battles);
       std::ostringstream places;
-      const int lastPlace = mode == GameMode::MatchMode ? 5 : 2;
+      const int lastPlace = 1 + RobotCount(mode);
       for (int p = 1; p <= lastPlace; ++p)
         places << (p > 1 ? " / " : "") << Percent(s.battles ? static_cast<double>(s.places[p]) / s.battles : 0);
-      std::ostringstream who;
-      who << children[c].name << " (" << children[c].lettersPerSecond << " letters/s, " << children[c].delaySeconds
-          << " s, " << children[c].wrongShare * 100 << " % wrong)";
-      md << "| " << ModeName(mode) << " | " << who.str() << " | " << Percent(s.WinShare()) << " | " << s.longestLossRun << " | " << std::fixed << std::setprecision(1)
-         << s.meanLevelReached << ", " << s.minLevelReached << std::defaultfloat << " | "
+      md << "| " << ModeName(mode) << " | " << Who(children[c]) << " | " << Percent(s.WinShare()) << " | "
+         << s.longestLossRun << " | " << std::fixed << std::setprecision(1) << s.meanLevelReached << ", "
+         << s.minLevelReached << std::defaultfloat << " | "
          << (s.afterFiveWins ? Percent(static_cast<double>(s.afterFiveWinsWon) / s.afterFiveWins) + " of " +
                                    std::to_string(s.afterFiveWins)
                              : std::string("none"))
-         << " | " << places.str() << " |\n";
+         << " | " << Percent(s.runs ? static_cast<double>(s.firstWon) / s.runs : 0) << " | " << s.levelOneLossRuns
+         << " of " << s.runs << " | " << places.str() << " |\n";
     }
-    if (o.levelSeeds > 0) {
-      std::vector<int> wins;
-      int seeds = 0;
-      for (const auto& t : tasks) {
-        if (t.mode != mode || t.child != kEveryLevel) continue;
-        for (const auto& line : Lines(t.file)) {
-          ++seeds;
-          if (wins.size() < line.size()) wins.resize(line.size(), 0);
-          for (size_t i = 0; i < line.size(); ++i) wins[i] += line[i] == '1';
+    if (o.levelSeeds > 0)
+      for (int c = 0; c < static_cast<int>(children.size()); ++c) {
+        std::vector<int> wins;
+        int seeds = 0;
+        for (const auto& t : tasks) {
+          if (t.mode != mode || t.child != c || !t.everyLevel) continue;
+          for (const auto& line : Lines(t.file)) {
+            ++seeds;
+            if (wins.size() < line.size()) wins.resize(line.size(), 0);
+            for (size_t i = 0; i < line.size(); ++i) wins[i] += line[i] == '1';
+          }
         }
+        levelsMd << "| " << ModeName(mode) << " | " << children[c].name << " | " << wins.size() << " | " << seeds
+                 << " | " << EveryLevelCells(wins, seeds, children[c].everyLevelAim) << " |\n";
       }
-      int worst = 0;
-      for (size_t i = 0; i < wins.size(); ++i)
-        if (wins[i] < wins[static_cast<size_t>(worst)]) worst = static_cast<int>(i);
-      levelsMd << "| " << ModeName(mode) << " | " << wins.size() << " | " << seeds << " | "
-               << (wins.empty() ? std::string("-")
-                                : "level " + std::to_string(worst + 1) + ", " +
-                                      Percent(seeds ? static_cast<double>(wins[static_cast<size_t>(worst)]) / seeds : 0))
-               << " |\n";
-    }
   }
   std::ostringstream firstMd;
   if (match) {
@@ -257,9 +300,10 @@ int main(int argc, char** argv) {
     std::ostringstream worst;
     for (const auto& [place, count] : places)
       if (place > 1) worst << (worst.tellp() > 0 ? ", " : "") << "place " << place << " × " << count;
-    firstMd << "| " << c.delaySeconds << " s, then " << c.lettersPerSecond << " letters/s, "
-            << c.wrongShare * 100 << " % wrong | " << seeds << " | " << won << " (" << Percent(seeds ? static_cast<double>(won) / seeds : 0)
-            << ") | " << (worst.tellp() > 0 ? worst.str() : std::string("none")) << " |\n";
+    firstMd << "| " << c.delaySeconds << " s, then " << c.lettersPerSecond << " letters/s, " << c.wrongShare * 100
+            << " % wrong | " << seeds << " | " << won << " ("
+            << Percent(seeds ? static_cast<double>(won) / seeds : 0) << ") | "
+            << (worst.tellp() > 0 ? worst.str() : std::string("none")) << " |\n";
   }
   fs::remove_all(scratch);
 
@@ -269,8 +313,9 @@ int main(int argc, char** argv) {
          "the level again, the win-streak rules as built).\n\n"
       << md.str();
   if (o.levelSeeds > 0)
-    doc << "\nEvery level of each table played once per seed at the eight-year-old's pace, on a win streak of one:\n\n"
-        << "| Mode | Levels | Seeds | Hardest level, won |\n|---|---|---|---|\n"
+    doc << "\nEvery level of each table played once per seed by each child, on a win streak of one:\n\n"
+        << "| Mode | Child | Levels | Seeds | Hardest level, won | Levels won less often than the aim |\n"
+        << "|---|---|---|---|---|---|\n"
         << levelsMd.str();
   if (match)
     doc << "\nA new player's first match race (level 1, the guide pointing at the first key) with a long hesitation "
@@ -283,14 +328,16 @@ int main(int argc, char** argv) {
     std::ofstream f(o.out);
     f << "# Balance\n\n"
       << "Measured by `build/ci/tools/balance/balance --out docs/balance.md` with the shipped tables; the simulated "
-         "children type at a steady pace, start a delay after play begins, and make a share of slips (a wrong letter, "
-         "then the right one a beat later).\n\n"
-      << "Aims, over at least 100 seeds each: the six-year-old wins at least 70 % of the first 20 battles; the "
-         "four-year-old at least 40 %, never losing more than three in a row; the eight-year-old at least 85 %, with "
-         "the robots after five wins in a row a real race for them (the six-year-old's pace would lose most of those "
-         "battles); at the eight-year-old's pace every level of both tables is won in at least 90 % of seeds; a new player who "
-         "hesitates 15 s before the first letter of the first race and then types 0.4 letters a second wins it on "
-         "every seed.\n\n"
+         "children type at a steady pace, start a delay after play begins (with \"GO\"), and make a share of slips (a "
+         "wrong letter, then the right one a beat later; in the hit-brick word box the slip is deleted first). In the "
+         "hit-brick and stack modes they type on the HUD's keys, the hit-brick word confirmed a beat after its last "
+         "letter.\n\n"
+      << "Aims, in every mode: the six-year-old wins at least 70 % of the first 20 battles; the four-year-old at "
+         "least 40 %, never losing more than three in a row; the eight-year-old at least 85 %, with the robots after "
+         "five wins in a row a real race for them (60 to 80 % won; the six-year-old's pace would lose most of those "
+         "battles). Every level of every table, played on a win streak of one, is won in at least 40 % of seeds by "
+         "the four-year-old, 70 % by the six-year-old and 90 % by the eight-year-old. A new player who hesitates 15 s "
+         "before the first letter of the first race and then types 0.4 letters a second wins it on every seed.\n\n"
       << doc.str();
     if (!f) {
       std::cerr << "balance: could not write " << o.out << "\n";
