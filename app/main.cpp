@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "demo_narration.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/input_system.h"
 #include "engine/preference_store.h"
 #include "framework/framework_component.h"
@@ -29,6 +31,7 @@
 #include "entity/entity_extension.h"
 #include <chrono>
 #include "learning/word_list_store.h"
+#include "package_location.h"
 #include "util/string_utils.h"
 #ifdef PINYINRUN_HAS_SDL
 #include <filesystem>
@@ -41,8 +44,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pinyinrun [--help] [--headless] [--window WxH] [--frames N] [--trace] [--data-dir DIR] [--package DIR]\n"
-    "                 [--input FILE] [--screenshot FILE] [--debug-cheat] [--seed N] [--battle MODE]\n"
+    "usage: pinyinrun [--help] [--headless] [--window WxH] [--frames N] [--trace] [--verbose] [--data-dir DIR]\n"
+    "                 [--package DIR] [--input FILE] [--screenshot FILE] [--debug-cheat] [--seed N] [--battle MODE]\n"
     "                 [--import-words FILE] [--server URL]\n"
     "  --headless     run without a window on the virtual clock at 60 frames per second\n"
     "  --window WxH   the window's size in pixels (default 540x960; F11 toggles full screen)\n"
@@ -53,11 +56,14 @@ constexpr const char* kUsage =
     "                 battle state and \"result: ...\" for each settled battle; the error stream gets\n"
     "                 \"frame <N>: state <GameState>\" with the input script's frame of each state and\n"
     "                 \"frame <N>: arrived runner <R>\" as each runner reaches its last step\n"
+    "  --verbose      print the log's information lines on the error stream too (the log file in the data\n"
+    "                 folder always has them; without this only warnings and errors are printed)\n"
     "  --seed N       seed the random generator, so a run replays identically (default: drawn from the\n"
-    "                 system and printed as \"seed: N\" on the error stream)\n"
+    "                 system, written to the log and, with --trace, printed as \"seed: N\" on the error stream)\n"
     "  --battle MODE  start a battle of MODE (1 match, 2 pursuit, 3 hit-brick, 4 stack) from the home screen\n"
     "  --data-dir DIR keep the preference store and the log in DIR\n"
-    "  --package DIR  read the asset package from DIR\n"
+    "  --package DIR  read the asset package from DIR (default: the build's package beside the executable's\n"
+    "                 folder, else the installed one)\n"
     "  --debug-cheat  open every mode and show the debug controls for this run\n"
     "  --import-words FILE  add a word list (UTF-8 text or CSV, one entry a line: 苹果,ping|guo) and exit\n"
     "  --server URL   speak to the game server at URL (http:// or https://); without it nothing is sent\n";
@@ -72,8 +78,9 @@ struct Flags {
   bool headless = false;
   std::optional<long long> frames;
   bool trace = false;
+  bool verbose = false;
   std::string dataDir;
-  std::string packageDir = PINYINRUN_DEFAULT_PACKAGE;
+  std::string packageDir;
   bool debugCheat = false;
   int windowWidth = 540;
   int windowHeight = 960;
@@ -124,6 +131,7 @@ class BattleKeySink : public vk::frontend::InputScriptSink {
     }
     inner_.KeyPress(letter);
   }
+  void Pointer(PointerPhase phase, float x, float y) override { inner_.Pointer(phase, x, y); }
   void Back() override { inner_.Back(); }
   bool Screenshot(const std::string& file, std::string& error) override { return inner_.Screenshot(file, error); }
   bool Texts(const std::string& file, std::string& error) override { return inner_.Texts(file, error); }
@@ -168,6 +176,8 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
       f.headless = true;
     } else if (a == "--trace") {
       f.trace = true;
+    } else if (a == "--verbose") {
+      f.verbose = true;
     } else if (a == "--debug-cheat") {
       f.debugCheat = true;
     } else if (a == "--frames") {
@@ -224,6 +234,7 @@ std::optional<Flags> ParseFlags(int argc, char** argv) {
     }
   }
   if (f.dataDir.empty()) f.dataDir = vk::engine::DefaultDataDirectory("pinyinrun");
+  if (f.packageDir.empty()) f.packageDir = FindPackageDirectory(RunningExecutable(argv[0]));
   return f;
 }
 
@@ -256,6 +267,12 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  // The terminal is for the person who ran the command: the answer, warnings and errors.
+  // The log's other lines are for whoever reads the log file, and --verbose.
+  vk::engine::Log::SetMinimumStderrLevel(flags->verbose ? vk::engine::LogLevel::Info : vk::engine::LogLevel::Warning);
+  // A headless run with nothing else to say to the terminal is a demo and says what happens.
+  std::optional<DemoNarration> narration;
+  if (flags->headless && !flags->trace && !script && flags->importWords.empty()) narration.emplace(std::cout);
 
   Vaskel::GameOptions options;
   options.dataDir = flags->dataDir;
@@ -269,7 +286,7 @@ int main(int argc, char** argv) {
     options.seed = (static_cast<uint64_t>(device()) << 32) | device();
     // On the error stream, so the procedure trace on the output keeps its first line;
     // the run replays with --seed and this number.
-    std::cerr << "seed: " << options.seed << std::endl;
+    if (flags->trace) std::cerr << "seed: " << options.seed << std::endl;
   }
   if (flags->trace) {
     Vaskel::GameService::StateListener = [](Vaskel::GameState s) {
@@ -286,6 +303,15 @@ int main(int argc, char** argv) {
                 << " accuracy " << r.accuracy << " exp " << r.exp << " reward " << r.reward << std::endl;
     };
   }
+  if (narration)
+    options.onProcedureChanged = [&narration, previous = std::string()](const std::string& name) mutable {
+      if (previous == "ProcedurePreload")
+        if (auto* procedures = Vaskel::GameEntry::Procedure())
+          if (auto* preload = procedures->GetProcedure<Vaskel::ProcedurePreload>())
+            narration->Loaded(preload->SummaryLine(), gScriptFrame);
+      narration->Procedure(name, gScriptFrame);
+      previous = name;
+    };
   if (flags->trace)
     options.onProcedureChanged = [previous = std::string()](const std::string& name) mutable {
       // The preload's summary is printed once it has finished, before the home procedure.
@@ -297,7 +323,12 @@ int main(int argc, char** argv) {
       previous = name;
     };
 
+  const uint64_t seed = options.seed;
+  if (narration) narration->Begin(flags->frames.value_or(0));
   Vaskel::GameBootstrap game(std::move(options));
+  // After the bootstrap, which opens the log file in the data folder.
+  vk::engine::Log::Info("seed: " + std::to_string(seed));
+  vk::engine::Log::Info("assets: " + flags->packageDir);
   if (!game.Ok()) {
     std::cerr << "pinyinrun: " << game.Error() << "\n";
     game.Shutdown();
@@ -306,9 +337,10 @@ int main(int argc, char** argv) {
   auto& engine = game.GetEngine();
   if (!flags->importWords.empty()) {
     // One frame fills the registry and opens the store; the list goes in, and the
-    // shut-down writes it.
+    // shut-down writes it. Naming the file again on the command line is the asking:
+    // its list replaces the one of the same name.
     engine.Tick(1.0 / 60.0);
-    const auto imported = Vaskel::ImportWordListFile(flags->importWords, flags->packageDir);
+    const auto imported = Vaskel::ImportWordListFile(flags->importWords, flags->packageDir, true);
     std::cout << imported.Message() << std::endl;
     const bool saved = game.Shutdown();
     if (!saved) std::cerr << "pinyinrun: the word list could not be saved in " << flags->dataDir << "\n";
@@ -409,5 +441,6 @@ int main(int argc, char** argv) {
     std::cerr << "pinyinrun: the preference store could not be written\n";
     return 1;
   }
+  if (narration && exitCode == 0) narration->End(ran, flags->dataDir);
   return exitCode;
 }

@@ -27,34 +27,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kAnswerTimeout = std::chrono::seconds(2);  // what a load tool counts as a time-out
 
-int Connect(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+int Connect(int port) { return vk::test::ReferenceServer::ConnectLoopback(port); }
 
 // One request as the game sends it: a small command, Base64 of GZip in a form.
 std::string EchoRequest() {
   const std::string envelope =
       R"({"mCommand":"echo","mTimestamp":"17","mData":{"mUserId":"a1b2c3","mLevel":12,"mWords":["ping","guo"]}})";
-  std::string form = "requestMsg=";
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (unsigned char c : Vaskel::StringUtils::CompressString(envelope)) {
-    if (std::isalnum(c)) {
-      form += static_cast<char>(c);
-    } else {
-      form += '%';
-      form += kHex[c >> 4];
-      form += kHex[c & 15];
-    }
-  }
+  const std::string form = vk::test::ReferenceServer::CommandForm(envelope);
   return "POST /echo.action HTTP/1.1\r\nHost: 127.0.0.1\r\nlib-encoding: libVaskelZip\r\n"
          "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
          std::to_string(form.size()) + "\r\n\r\n" + form;

@@ -22,7 +22,10 @@ for size in 540x960 1080x1920; do
     echo "500 tap $FORMS/UI Group - First/HomeForm(Clone)/Content/BtnShop"
     # The hero preview turns up once its model has loaded.
     shot 570 "shop-$size"
-    echo "580 quit"
+    # Not enough diamonds for the unlock: the message in its red words.
+    echo "580 tap $FORMS/UI Group - First/ShopForm(Clone)/Content/Bottom/mRandomBtn"
+    shot 620 "shop-no-diamonds-$size"
+    echo "630 quit"
   } > "$SCRIPT"
   "$EXE" --window "$size" --seed 7 --data-dir "$WORK/data-$size" --package "$BUILD/package" --input "$SCRIPT"
 done
@@ -50,6 +53,7 @@ SCRIPT="$WORK/input-u.txt"
 # A landscape window: the portrait screen whole in the middle, bars at the sides.
 SCRIPT="$WORK/input-landscape.txt"
 {
+  shot 60 loading-960x540
   echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
   collect_checkin 340
   shot 410 home-960x540

@@ -38,7 +38,9 @@ def level_item():
             node("mLevelBox", rect((0.5, 0), pos=(0, 110), size=(280, 96)), [image("HomeForm/level_box")],
                  [label("mPoint", "0关", 56, INK, w=280, h=96)]),
             node("mLockBox", rect((0.5, 0), pos=(0, 110), size=(440, 110)), [image("HomeForm/lock_box")],
-                 [label("mValText", "", 34, WHITE, w=360, h=110, pos=(30, 0))], active=False),
+                 # Right of the padlock, which spans the strip's first 95 units: the
+                 # longest caption, ten characters, fits beside it.
+                 [label("mValText", "", 30, WHITE, w=320, h=110, pos=(45, 0))], active=False),
         ])])
 
 
@@ -53,7 +55,10 @@ def home_form():
         head, currency,
         icon_button("BtnSetting", "HomeForm/btn_setting", "", rect((1, 1), pos=(-30, -40), size=(140, 140), pivot=(1, 1))),
     ])
+    # The strip catches a drag anywhere on it, between the cards and past the last one
+    # too, not only on a card.
     list_view = node("mList", rect((0, 0.5), (1, 0.5), pos=(0, -60), size=(0, 900)), [
+        image(color="#FFFFFF00", ray=True),
         {"type": "ScrollRect", "content": "Content", "horizontal": True, "vertical": False},
         {"type": "ScrollList", "arrangement": "Horizontal", "maxPerLine": 1, "columuSpace": 40,
          "marginLeft": 60, "marginRight": 60, "verticalAlign": "Middle", "viewPort": [1080, 900],
@@ -166,9 +171,11 @@ def loading_form():
                 label("Text_Progress", "疯狂加载中0%....", 48, INK, w=800, h=80, pos=(0, 340), amin=(0.5, 0)),
                 sprite_button("PlayBtn", "Common/btn_green", "开始", rect((0.5, 0), pos=(0, 420), size=(400, 150)),
                               size=64),
-                # Tall enough for the four paragraphs of the longest notice, below the bar.
-                node("MaskContent", rect((0.5, 0), pos=(0, 160), size=(1000, 300)), [], [
-                    node("AgeAppropriateStr", rect(size=(1000, 300)), [text("", 20, INK, "UpperLeft", wrap=True)])]),
+                # In the open sky between the logo and the bar, clear of the flowers on
+                # the hills, on a light plate; 50 units read at 14 px in the smallest
+                # window, a landscape one 540 high.
+                node("MaskContent", rect((0.5, 0), pos=(0, 910), size=(1040, 820)), [image(color="#FFFFFFB8")], [
+                    node("AgeAppropriateStr", rect(size=(1000, 800)), [text("", 50, INK, "UpperLeft", wrap=True)])]),
             ])]}
 
 

@@ -18,6 +18,7 @@ MUTED = "#4A5675"
 
 # The corner's charts: how many bars and points, and the size they are drawn at.
 DAYS = 14
+DIGIT_INK = "#1A237E"
 POINTS = 20
 BAR_MAX_H = 190
 PLOT_W, PLOT_H = 880, 170
@@ -31,9 +32,12 @@ def gate_form():
         for col, name in enumerate(names):
             caption = {"Delete": "删除", "OK": "确定"}.get(name, name)
             sprite = {"Delete": "Common/btn_orange", "OK": "Common/btn_green"}.get(name, "Common/btn_blue")
+            # The digits on the blue keys in a deep indigo: the usual ink reads at
+            # only about 4.2:1 on that blue.
             keys.append(sprite_button("Key_" + name, sprite, caption,
                                       rect(pos=(-250 + col * 250, -20 - row * 175), size=(220, 150)),
-                                      size=72 if len(caption) == 1 else 56))
+                                      size=72 if len(caption) == 1 else 56,
+                                      color=DIGIT_INK if len(caption) == 1 else INK))
     body = [
         label("Caption", "请家长回答", 56, MUTED, w=800, h=90, pos=(0, 520)),
         label("mQuestion", "", 110, INK, w=800, h=150, pos=(0, 400)),
@@ -130,25 +134,54 @@ def videos_card():
     return c
 
 
+def text_field(name, rt):
+    """A white box that takes typed text, digits, signs and Chinese included."""
+    return node(name, rt, [image(color="#EEF3FB", ray=True),
+                           {"type": "InputField", "freeText": True, "textComponent": "Text", "characterLimit": 300}], [
+        node("Text", rect((0, 0), (1, 1), pos=(0, 0), size=(-30, 0)), [text("", 34, INK, "MiddleLeft")]),
+        node("Frame", rect((0, 0), (1, 0), pos=(0, 2), size=(0, 4)), [image(color=MUTED)]),
+    ])
+
+
 def words_page():
-    how = card("HowCard", 285, 380, "添加词表", [
+    how = card("HowCard", 285, 230, "添加词表", [
         node("Text", rect((0, 0), (1, 1), pos=(0, -30), size=(-60, -110)), [
-            text("用文字或CSV文件，每行一个词语，汉字后面可以写拼音，例如：\n苹果,ping|guo\n"
-                 "把文件拖到游戏窗口里，或者运行：\npinyinrun --import-words 文件", 34, MUTED, "UpperLeft", wrap=True)])])
-    result = card("ResultCard", 680, 300, "上次添加", [
-        node("mImportTF", rect((0, 0), (1, 1), pos=(0, -30), size=(-60, -110)), [
-            text("", 34, INK, "UpperLeft", wrap=True)])])
+            text("文字或CSV文件，每行一个词语，汉字后面可以写拼音（苹果,ping|guo）。拖到游戏窗口里，"
+                 "点下面找到的文件，输入文件路径，或者运行 pinyinrun --import-words 文件", 32, MUTED,
+                 "UpperLeft", wrap=True)])])
+    add = card("AddCard", 525, 320, "输入文件路径，或者直接写词语（用空格隔开）", [
+        corner_text("PathCaption", "文件", 36, INK, rect((0, 1), pos=(30, -125), size=(130, 80), pivot=(0, 0.5))),
+        corner_text("TypedCaption", "词语", 36, INK, rect((0, 1), pos=(30, -235), size=(130, 80), pivot=(0, 0.5))),
+        text_field("mPathField", rect((0, 1), pos=(160, -125), size=(600, 80), pivot=(0, 0.5))),
+        sprite_button("BtnAddPath", "Common/btn_green", "加入", rect((1, 1), pos=(-110, -125), size=(170, 80)),
+                      size=40, color=INK),
+        text_field("mTypedField", rect((0, 1), pos=(160, -235), size=(600, 80), pivot=(0, 0.5))),
+        sprite_button("BtnAddTyped", "Common/btn_green", "加入", rect((1, 1), pos=(-110, -235), size=(170, 80)),
+                      size=40, color=INK),
+    ])
+    result = card("ResultCard", 860, 165, "上次添加", [
+        node("mImportTF", rect((0, 0), (1, 1), pos=(0, -40), size=(-60, -90)), [
+            text("", 32, INK, "UpperLeft", wrap=True)])])
     rows = []
     for i in range(5):
-        rows.append(node("List%d" % i, rect((0, 1), pos=(0, -120 - i * 95), size=(1000, 86), pivot=(0, 0.5)), [], [
+        rows.append(node("List%d" % i, rect((0, 1), pos=(0, -115 - i * 88), size=(1000, 82), pivot=(0, 0.5)), [], [
             corner_text("ListName", "", 40, INK, rect((0, 0.5), pos=(30, 0), size=(480, 80), pivot=(0, 0.5))),
             corner_text("ListCount", "", 34, MUTED, rect((0, 0.5), pos=(520, 0), size=(260, 80), pivot=(0, 0.5))),
             sprite_button("BtnRemove", "Common/btn_orange", "删除", rect((1, 0.5), pos=(-110, 0), size=(170, 76)),
                           size=38, color=INK),
         ], active=False))
-    lists = card("ListsCard", 995, 600, "已有的词表（首页“我的词语”）", [
+    lists = card("ListsCard", 1040, 555, "已有的词表（首页“我的词语”）", [
         label("mNoListTF", "还没有词表", 40, MUTED, w=600, h=80, pos=(0, 0))] + rows)
-    return node("PageWords", stretch(), [], [how, result, lists], active=False)
+    # Word list files found in the usual folders, a tap each to add.
+    files = []
+    for i in range(3):
+        files.append(node("File%d" % i, rect((0, 1), pos=(30, -125 - i * 75), size=(940, 66), pivot=(0, 0.5)),
+                          [image(color="#D6E8FB", ray=True), button()], [
+            corner_text("FileName", "", 34, DIGIT_INK, rect((0, 0.5), pos=(24, 0), size=(890, 66), pivot=(0, 0.5)))],
+                          active=False))
+    found = card("FilesCard", 1605, 310, "电脑里的词表文件（点一下加入）", [
+        label("mNoFileTF", "文档、下载、桌面里没有 .txt 或 .csv 文件", 34, MUTED, w=900, h=70, pos=(0, -20))] + files)
+    return node("PageWords", stretch(), [], [how, add, result, lists, found], active=False)
 
 
 def tab(name, caption, x):
@@ -160,7 +193,8 @@ def corner_form():
     overview = node("PageOverview", stretch(), [], [
         play_chart(), limit_card(), modes_card(), accuracy_card(), missed_card(), videos_card()])
     content = node("Content", stretch(), [image(color="#EEF3FB", ray=True)], [
-        node("Header", rect((0.5, 1), pos=(0, 0), size=(1080, 170), pivot=(0.5, 1)), [image(color="#42A5F5")], [
+        # A deeper blue than the chart's, so the white title reads (5.7:1).
+        node("Header", rect((0.5, 1), pos=(0, 0), size=(1080, 170), pivot=(0.5, 1)), [image(color="#1565C0")], [
             label("Text", "家长中心", 72, WHITE, w=700, h=170)]),
         close_button(pos=(-15, -15)),
         tab("TabOverview", "概况", -170), tab("TabWords", "词表", 170),

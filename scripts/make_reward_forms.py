@@ -24,11 +24,16 @@ def day_cell(i):
     per_line = 4 if line == 0 else DAYS - 4
     x = (col - (per_line - 1) / 2) * 250
     y = 200 - line * 310
+    # The tick of a collected day lies under the texts; the amount stands clear of the
+    # cell's bottom border.
     return node("Day%d" % (i + 1), rect(pos=(x, y), size=(CELL_W, CELL_H)), [image("CheckinForm/day_bg")], [
-        label("TitleText", "第%d天" % (i + 1), 40, INK, w=200, h=60, pos=(0, 94)),
-        label("CountText", "+0", 48, INK, w=200, h=70, pos=(0, -88)),
         node("GetFrame", stretch(), [image("CheckinForm/day_got")]),
+        label("TitleText", "第%d天" % (i + 1), 40, INK, w=200, h=60, pos=(0, 94)),
+        label("CountText", "+0", 44, INK, w=200, h=56, pos=(0, -78)),
         node("effect_check", rect(size=(CELL_W + 10, CELL_H + 10)), [image("CheckinForm/day_today")], active=False),
+        # Once today is collected, the next day says when it opens.
+        node("mTomorrow", rect(pos=(0, 4), size=(190, 64)), [image("Common/toast_bg")], [
+            label("Text", "明天领", 38, WHITE, w=190, h=64)], active=False),
     ])
 
 
@@ -104,11 +109,11 @@ def shop_item():
 TAB_PRESSED, TAB_IDLE = "#8A3B00", "#1C6A9E"
 
 
-def tab(name, text_name, caption, x, pressed):
+def tab(name, text_name, caption, x, pressed, active=True):
     sprite = "ShopFrom/SDJM_anniu_01" if pressed else "ShopFrom/SDJM_anniu_02"
     color = TAB_PRESSED if pressed else TAB_IDLE
     return node(name, rect(pos=(x, 0), size=(300, 120)), [image(sprite, ray=True), {"type": "Button"}],
-                [label(text_name, caption, 56, color, w=300, h=120)])
+                [label(text_name, caption, 56, color, w=300, h=120)], active)
 
 
 def price_button(name, sprite, caption, cost_name, x):
@@ -132,8 +137,10 @@ def shop_form():
         label("Tip", "拖动可以转动英雄", 40, INK, w=600, h=70, pos=(0, -300)),
     ])
     tabs = node("Tabs", rect(pos=(0, -90), size=(700, 120)), [], [
-        tab("mSkinBtn", "mSkinText", "皮肤", -170, True),
-        tab("mAttireBtn", "mAttireText", "装扮", 170, False),
+        # Outfits have nothing of their own yet: their tab stays hidden rather than
+        # showing the heroes a second time.
+        tab("mSkinBtn", "mSkinText", "皮肤", 0, True),
+        tab("mAttireBtn", "mAttireText", "装扮", 170, False, active=False),
     ])
     bottom = node("Bottom", rect((0.5, 0), pos=(0, 210), size=(1000, 180)), [], [
         price_button("mRandomBtn", "Common/btn_green", "随机解锁", "mRandomCostTF", -250),

@@ -646,12 +646,13 @@ def checkin_form():
     svg("CheckinForm/day_bg", 220, 260,
         f'<rect x="6" y="14" width="208" height="240" rx="36" fill="#F0C27B" stroke="{INK}" stroke-width="6"/>'
         f'<rect x="6" y="6" width="208" height="236" rx="36" fill="{WHITE}" stroke="{INK}" stroke-width="6"/>'
-        f'<rect x="6" y="6" width="208" height="60" rx="30" fill="#FFA62B" stroke="{INK}" stroke-width="6"/>' + diamond(110, 156, 90))
+        f'<rect x="6" y="6" width="208" height="60" rx="30" fill="#FFA62B" stroke="{INK}" stroke-width="6"/>' + diamond(110, 138, 80))
     svg("CheckinForm/day_today", 220, 260,
         f'<rect x="4" y="4" width="212" height="252" rx="40" fill="none" stroke="#FFD23F" stroke-width="10"/>'
         + star(196, 24, 22, 10, "#FFD23F", sw=4))
-    svg("CheckinForm/day_got", 220, 260,
-        f'<rect x="6" y="6" width="208" height="248" rx="36" fill="#10152A" opacity="0.45"/>' + check(110, 150, 120))
+    # A collected day: a big tick over its diamond and nothing darkened, so its day and
+    # its amount read as well as the others'.
+    svg("CheckinForm/day_got", 220, 260, check(110, 138, 96))
 
 
 def loading_form():

@@ -9,5 +9,5 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/release/app/pinyinrun "$@"
 else
   echo "No display: running the headless demo."
-  exec ./build/release/app/pinyinrun --headless --trace --frames 600 "$@"
+  exec ./build/release/app/pinyinrun --headless --frames 600 "$@"
 fi

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the practice screenshots in docs/: the home screen with the practice card
 # open (a mistake book with three syllables due is put into a fresh data folder), the
-# practice race it starts, and a match race whose tiles show the tone marks, upright at
-# 540 x 960, in a window under a virtual display.
+# practice race it starts, a match race whose tiles show the tone marks, upright at
+# 540 x 960, and the last cards of the home screen, in a window under a virtual display.
 #   scripts/practice_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,5 +55,28 @@ cat > "$WORK/race.txt" <<SCRIPT
 SCRIPT
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$EXE" --window 540x960 --seed 7 --battle 1 --data-dir "$WORK/race" \
   --package "$BUILD/package" --input "$WORK/race.txt"
+# The end of the home screen's cards, swiped to as a child does: the practice card
+# (nothing due yet, so locked), the lessons and a class's word list, at both upright
+# sizes.
+printf '苹果,ping|guo\n小花\n太阳,tai|yang\n' > "$WORK/一年级.txt"
+for size in 540x960 1080x1920; do
+  mkdir -p "$WORK/end-$size"
+  "$EXE" --headless --data-dir "$WORK/end-$size" --package "$BUILD/package" --import-words "$WORK/一年级.txt" >/dev/null
+  {
+    echo "320 tap $FORMS/UI Group - Third/LoadingScreen/Content/PlayBtn"
+    collect_checkin 340
+    # Three drags bring the practice card whole into view, a fourth the lessons', and
+    # the rest reach the end, the word list's card.
+    for k in 0 1 2; do echo "$((420 + k * 30)) swipe 980 1000 100 1000"; done
+    shot 520 "carousel-practice-$size"
+    echo "530 swipe 980 1000 100 1000"
+    shot 570 "carousel-lessons-$size"
+    for k in 0 1 2; do echo "$((580 + k * 30)) swipe 980 1000 100 1000"; done
+    shot 700 "carousel-end-$size"
+    echo "710 quit"
+  } > "$WORK/end-$size.txt"
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} "$EXE" --window "$size" --seed 0 --data-dir "$WORK/end-$size" \
+    --package "$BUILD/package" --input "$WORK/end-$size.txt"
+done
 report_contrast
 echo "practice screenshots written to docs/"

@@ -66,7 +66,12 @@ def main(argv):
     scale = img.height / screen_h
     offset_x = (img.width - screen_w * scale) / 2
     worst, low = None, []
+    # A text in coloured runs is measured run by run, each against the same ground.
+    shown = []
     for t in data["texts"]:
+        for run in t.get("runs", [t]):
+            shown.append({"text": run["text"], "color": run["color"], "rect": t["rect"]})
+    for t in shown:
         colour = tuple(round(c * 255) for c in t["color"][:3])
         rect = [v * scale for v in t["rect"]]
         bg = background(img, rect, colour, offset_x)

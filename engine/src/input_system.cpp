@@ -35,6 +35,7 @@ void InputSystem::PointerMove(int fingerId, float x, float y) { pending_.push_ba
 void InputSystem::PointerUp(int fingerId, float x, float y) { pending_.push_back({RawKind::Up, fingerId, {x, y}, {}}); }
 void InputSystem::KeyPress(std::string key) { pending_.push_back({RawKind::Key, 0, {}, std::move(key)}); }
 void InputSystem::Back() { pending_.push_back({RawKind::Back, 0, {}, "Escape"}); }
+void InputSystem::TextEntry(std::string utf8) { pending_.push_back({RawKind::Text, 0, {}, std::move(utf8)}); }
 
 bool InputSystem::KeyThisFrame(std::string_view key) const {
   for (auto& k : keysThisFrame_)
@@ -82,6 +83,9 @@ void InputSystem::Process() {
       case RawKind::Up: HandleUp(r); break;
       case RawKind::Key: HandleKey(r.key, false); break;
       case RawKind::Back: HandleKey(r.key, true); break;
+      case RawKind::Text:
+        if (InputField* field = FocusedField(); field && field->freeText) field->ReceiveText(r.key);
+        break;
     }
   }
 }

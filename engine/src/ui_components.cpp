@@ -267,6 +267,7 @@ void RegisterUiComponents() {
     p.Enum("horizontalOverflow", t.horizontalOverflow, std::array<const char*, 2>{"Wrap", "Overflow"});
     p.Enum("verticalOverflow", t.verticalOverflow, std::array<const char*, 2>{"Truncate", "Overflow"});
     p.Float("lineSpacing", t.lineSpacing);
+    p.Bool("richText", t.richText);
     p.Bool("resizeTextForBestFit", t.resizeTextForBestFit);
   });
   Define<Button>("Button", true, [](Props& p, Button& b) { ReadSelectable(p, b); });
@@ -301,6 +302,7 @@ void RegisterUiComponents() {
   Define<InputField>("InputField", true, [](Props& p, InputField& f) {
     ReadSelectable(p, f);
     p.Int("characterLimit", f.characterLimit);
+    p.Bool("freeText", f.freeText);
     std::string text, textComponent;
     p.String("text", text);
     if (!text.empty()) f.SetText(text);

@@ -1,5 +1,7 @@
 #include "engine/ui_input_field.h"
 
+#include <algorithm>
+
 #include "engine/input_system.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
@@ -85,6 +87,35 @@ void InputField::ReceiveKey(const std::string& key) {
     if (characterLimit > 0 && Utf8Length(text_) >= characterLimit) return;
     Assign(text_ + key);
   }
+}
+
+void InputField::ReceiveText(const std::string& utf8) {
+  if (!focused_) return;
+  std::string kept;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = 1;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead >= 0xF0) n = 4;
+    else if (lead >= 0xE0) n = 3;
+    else if (lead >= 0xC0) n = 2;
+    n = std::min(n, utf8.size() - i);
+    // Control characters never become text.
+    if (!(n == 1 && (lead < 0x20 || lead == 0x7F))) kept += utf8.substr(i, n);
+    i += n;
+  }
+  if (kept.empty()) return;
+  if (characterLimit > 0) {
+    std::string room = text_;
+    for (size_t i = 0; i < kept.size() && static_cast<int>(Utf8Length(room)) < characterLimit;) {
+      size_t n = 1;
+      while (i + n < kept.size() && IsContinuation(static_cast<unsigned char>(kept[i + n]))) ++n;
+      room += kept.substr(i, n);
+      i += n;
+    }
+    Assign(room);
+    return;
+  }
+  Assign(text_ + kept);
 }
 
 void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }

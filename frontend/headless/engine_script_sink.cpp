@@ -14,6 +14,7 @@
 #include "engine/world_shapes.h"
 #include "headless/input_script.h"
 #include "engine/screen.h"
+#include "engine/rich_text.h"
 #include "engine/ui_draw_list.h"
 #include "engine/ui_graphic.h"
 
@@ -50,6 +51,18 @@ void EngineScriptSink::Tap(float x, float y) {
   input.PointerUp(0, x, y);
 }
 
+void EngineScriptSink::Pointer(PointerPhase phase, float rx, float ry) {
+  auto& screen = engine_.Service<engine::Screen>();
+  const float x = rx * static_cast<float>(screen.Width()) / kReferenceWidth;
+  const float y = ry * static_cast<float>(screen.Height()) / kReferenceHeight;
+  auto& input = engine_.Service<engine::InputSystem>();
+  switch (phase) {
+    case PointerPhase::Down: input.PointerDown(0, x, y); break;
+    case PointerPhase::Move: input.PointerMove(0, x, y); break;
+    case PointerPhase::Up: input.PointerUp(0, x, y); break;
+  }
+}
+
 void EngineScriptSink::KeyPress(char letter) {
   engine_.Service<engine::InputSystem>().KeyPress(std::string(1, letter));
 }
@@ -83,14 +96,25 @@ bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
     auto* text = dynamic_cast<const engine::Text*>(engine_.GetScene().GetComponent(item.graphic));
     if (!text || text->text.empty()) continue;
     const engine::Rect& r = mine;
+    // What is listed is what a child reads: the words without their markup, and each
+    // coloured run with its own colour for the contrast check.
+    const auto runs = text->richText ? engine::ParseRichText(text->text) : std::vector<engine::TextRun>{};
+    nlohmann::json entry{{"text", text->richText ? engine::PlainText(text->text) : text->text},
+                         {"rect", {r.x, r.y, r.width, r.height}},
+                         {"color", {item.color.r, item.color.g, item.color.b, item.alpha}}};
+    if (engine::HasStyledRuns(runs)) {
+      nlohmann::json styled = nlohmann::json::array();
+      for (const auto& run : runs) {
+        const engine::Color c = run.color.value_or(item.color);
+        styled.push_back({{"text", run.text}, {"color", {c.r, c.g, c.b, item.alpha}}});
+      }
+      entry["runs"] = styled;
+    }
     // The em on screen, which a size check compares across screens and with the world.
     auto* rt = text->Owner().GetComponent<engine::RectTransform>();
-    const float em = static_cast<float>(text->fontSize) * (rt ? rt->PixelScale().y : 1.0f);
-    texts.push_back({{"text", text->text},
-                     {"rect", {r.x, r.y, r.width, r.height}},
-                     {"color", {item.color.r, item.color.g, item.color.b, item.alpha}},
-                     {"size", em},
-                     {"path", text->Owner().Path()}});
+    entry["size"] = static_cast<float>(text->fontSize) * (rt ? rt->PixelScale().y : 1.0f);
+    entry["path"] = text->Owner().Path();
+    texts.push_back(entry);
   }
   // Texts standing in the world (the road's letters and characters), as the main camera
   // shows them: a child reads them beside the keys.

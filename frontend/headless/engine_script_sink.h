@@ -19,6 +19,7 @@ class EngineScriptSink : public InputScriptSink {
   bool TapPath(const std::string& path, std::string& error) override;
   void TapPoint(float referenceX, float referenceY) override;
   void KeyPress(char letter) override;
+  void Pointer(PointerPhase phase, float referenceX, float referenceY) override;
   void Back() override;
   bool Screenshot(const std::string& file, std::string& error) override;
   bool Texts(const std::string& file, std::string& error) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -96,6 +97,12 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
           return fail("key takes letters a to z, not " + QuoteScriptText(std::string_view(&c, 1)));
       cmd.kind = InputCommand::Kind::Keys;
       cmd.text = std::string(rest);
+    } else if (verb == "swipe") {
+      std::string_view a = NextWord(rest), b = NextWord(rest), c = NextWord(rest), d = NextWord(rest);
+      if (!rest.empty() || !ParseNumber(a, cmd.x) || !ParseNumber(b, cmd.y) || !ParseNumber(c, cmd.x2) ||
+          !ParseNumber(d, cmd.y2))
+        return fail("swipe needs x and y where it starts and where it ends");
+      cmd.kind = InputCommand::Kind::Swipe;
     } else if (verb == "back") {
       if (!rest.empty()) return fail("back takes nothing after it");
       cmd.kind = InputCommand::Kind::Back;
@@ -111,7 +118,7 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
       if (!rest.empty()) return fail("quit takes nothing after it");
       cmd.kind = InputCommand::Kind::Quit;
     } else {
-      return fail("unknown command " + QuoteScriptText(verb) + " (tap, key, back, screenshot, texts, quit)");
+      return fail("unknown command " + QuoteScriptText(verb) + " (tap, key, swipe, back, screenshot, texts, quit)");
     }
     script.commands.push_back(std::move(cmd));
   }
@@ -121,20 +128,53 @@ std::optional<InputScript> ParseInputScript(std::string_view text, std::string f
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  if (std::filesystem::is_directory(status)) {
+    error = path + ": is a folder, not an input script";
+    return std::nullopt;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = path + ": is not a regular file (a device or a pipe), not an input script";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ": cannot be read";
     return std::nullopt;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ParseInputScript(ss.str(), path, error);
+  // Read one byte past the bound rather than trusting the size asked before: the file
+  // may grow between the two.
+  std::string text(kMaxInputScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxInputScriptBytes) {
+    error = path + ": larger than " + std::to_string(kMaxInputScriptBytes / (1024 * 1024)) +
+            " MiB, too long for an input script";
+    return std::nullopt;
+  }
+  return ParseInputScript(text, path, error);
 }
 
 bool InputScriptPlayer::RunFrame(int64_t frame, InputScriptSink& sink, std::string& error) {
   // Keys already being typed go first: they were due before this frame's commands.
   for (auto& pk : pendingKeys_) sink.KeyPress(pk.letters[pk.index++]);
   std::erase_if(pendingKeys_, [](const PendingKeys& pk) { return pk.index >= pk.letters.size(); });
+  for (auto& ps : pendingSwipes_) {
+    const InputCommand& c = ps.command;
+    const float t = static_cast<float>(++ps.step) / SwipeFrames;
+    const float x = c.x + (c.x2 - c.x) * t, y = c.y + (c.y2 - c.y) * t;
+    sink.Pointer(ps.step >= SwipeFrames ? InputScriptSink::PointerPhase::Up : InputScriptSink::PointerPhase::Move, x, y);
+  }
+  std::erase_if(pendingSwipes_, [](const PendingSwipe& ps) { return ps.step >= SwipeFrames; });
 
   while (next_ < script_.commands.size() && script_.commands[next_].frame <= frame) {
     const InputCommand& c = script_.commands[next_++];
@@ -162,6 +202,10 @@ bool InputScriptPlayer::RunFrame(int64_t frame, InputScriptSink& sink, std::stri
         }
         break;
       }
+      case InputCommand::Kind::Swipe:
+        sink.Pointer(InputScriptSink::PointerPhase::Down, c.x, c.y);
+        pendingSwipes_.push_back({c, 0});
+        break;
       case InputCommand::Kind::Back: sink.Back(); break;
       case InputCommand::Kind::Texts: {
         std::string why;

@@ -8,15 +8,16 @@
 namespace vk::frontend {
 
 // One line of an input script: "<frame> tap <path>", "<frame> tap <x> <y>",
-// "<frame> key <letters>", "<frame> back", "<frame> screenshot <file.png>",
-// "<frame> texts <file.json>", "<frame> quit".
+// "<frame> key <letters>", "<frame> swipe <x0> <y0> <x1> <y1>", "<frame> back",
+// "<frame> screenshot <file.png>", "<frame> texts <file.json>", "<frame> quit".
 struct InputCommand {
-  enum class Kind { TapPath, TapPoint, Keys, Back, Screenshot, Texts, Quit };
+  enum class Kind { TapPath, TapPoint, Keys, Swipe, Back, Screenshot, Texts, Quit };
   Kind kind = Kind::Quit;
   int64_t frame = 0;
   int line = 0;
   std::string text;  // path, letters or file name
-  float x = 0, y = 0;  // reference-canvas coordinates for TapPoint
+  float x = 0, y = 0;  // reference-canvas coordinates for TapPoint and where a swipe starts
+  float x2 = 0, y2 = 0;  // where a swipe ends
 };
 
 struct InputScript {
@@ -32,6 +33,11 @@ std::string QuoteScriptText(std::string_view text);
 // Parses a script; on a malformed line returns nothing and sets `error` to
 // "<file>:<line>: <what is wrong>".
 std::optional<InputScript> ParseInputScript(std::string_view text, std::string fileName, std::string& error);
+// A script is typed by hand or written by a test: far below this. The bound keeps a
+// wrong path (/dev/zero, a film) from filling the memory before the first frame.
+inline constexpr std::uintmax_t kMaxInputScriptBytes = 1024 * 1024;
+// Reads and parses a regular file of at most kMaxInputScriptBytes; a directory, a
+// device, a pipe or a larger file is refused with "<file>: <why>".
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string& error);
 
 // What a front end does for the commands. Keeping it an interface lets both front
@@ -43,6 +49,9 @@ class InputScriptSink {
   virtual bool TapPath(const std::string& path, std::string& error) = 0;
   virtual void TapPoint(float referenceX, float referenceY) = 0;
   virtual void KeyPress(char letter) = 0;
+  // A finger going down, moving and lifting, at reference-canvas coordinates.
+  enum class PointerPhase { Down, Move, Up };
+  virtual void Pointer(PointerPhase phase, float referenceX, float referenceY) = 0;
   // The phone's back key.
   virtual void Back() = 0;
   virtual bool Screenshot(const std::string& file, std::string& error) = 0;
@@ -55,10 +64,14 @@ class InputScriptSink {
 // frame from the command's frame on, as a child types them.
 class InputScriptPlayer {
  public:
+  // A swipe moves the finger over this many frames, as a child drags, then lifts it.
+  static constexpr int SwipeFrames = 12;
   explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
   // Runs the commands due at `frame`; false with `error` ("<file>:<line>: ...") when one fails.
   bool RunFrame(int64_t frame, InputScriptSink& sink, std::string& error);
-  bool Finished() const { return next_ >= script_.commands.size() && pendingKeys_.empty(); }
+  bool Finished() const {
+    return next_ >= script_.commands.size() && pendingKeys_.empty() && pendingSwipes_.empty();
+  }
 
  private:
   struct PendingKeys {
@@ -68,6 +81,11 @@ class InputScriptPlayer {
   InputScript script_;
   size_t next_ = 0;
   std::vector<PendingKeys> pendingKeys_;
+  struct PendingSwipe {
+    InputCommand command;
+    int step = 0;
+  };
+  std::vector<PendingSwipe> pendingSwipes_;
 };
 
 }  // namespace vk::frontend

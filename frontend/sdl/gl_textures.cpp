@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
@@ -236,6 +237,125 @@ const GlTexture* TextCache::Get(const std::string& utf8, int pixelSize, int wrap
   }
   auto& slot = entries_[key] = e;
   return slot.tex.id ? &slot.tex : nullptr;
+}
+
+namespace {
+size_t Utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+}  // namespace
+
+const GlTexture* TextCache::GetRuns(const std::vector<Run>& runs, int wrapWidth, int lineAlign) {
+  if (runs.empty() || fontFile_.empty()) return nullptr;
+  // One key for the whole look: every run's colour, size and text.
+  std::string key = "\x01";
+  for (const Run& r : runs) {
+    char look[64];
+    std::snprintf(look, sizeof look, "%.3f,%.3f,%.3f,%.3f,%d|", r.color.r, r.color.g, r.color.b, r.color.a, r.pixelSize);
+    key += look;
+    key += r.text;
+    key += '\x02';
+  }
+  auto mapKey = std::make_tuple(key, 0, wrapWidth, lineAlign);
+  auto it = entries_.find(mapKey);
+  if (it != entries_.end()) {
+    it->second.used = true;
+    return it->second.tex.id ? &it->second.tex : nullptr;
+  }
+  Entry e;
+  if (SDL_Surface* s = RenderRuns(runs, wrapWidth, lineAlign)) {
+    e.tex = UploadSurface(s);
+    SDL_FreeSurface(s);
+  }
+  auto& slot = entries_[mapKey] = e;
+  return slot.tex.id ? &slot.tex : nullptr;
+}
+
+// Lays the runs out a character at a time, so lines of Chinese break anywhere and a
+// run may change colour in the middle of a line; each line's characters stand on one
+// baseline whatever their size.
+SDL_Surface* TextCache::RenderRuns(const std::vector<Run>& runs, int wrapWidth, int lineAlign) {
+  struct Piece {
+    std::string text;
+    size_t run = 0;
+    int width = 0;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    int width = 0, ascent = 0, height = 0;
+  };
+  std::vector<Line> lines(1);
+  auto finishLine = [&] { lines.emplace_back(); };
+  for (size_t r = 0; r < runs.size(); ++r) {
+    const int px = std::clamp(runs[r].pixelSize, 4, 512);
+    TTF_Font* f = Font(px);
+    if (!f) return nullptr;
+    const int ascent = TTF_FontAscent(f), height = TTF_FontLineSkip(f);
+    const std::string& text = runs[r].text;
+    for (size_t i = 0; i < text.size();) {
+      const size_t n = std::min(Utf8Length(static_cast<unsigned char>(text[i])), text.size() - i);
+      std::string ch = text.substr(i, n);
+      i += n;
+      Line* line = &lines.back();
+      line->ascent = std::max(line->ascent, ascent);
+      line->height = std::max(line->height, height);
+      if (ch == "\n") {
+        finishLine();
+        lines.back().ascent = ascent;
+        lines.back().height = height;
+        continue;
+      }
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(f, ch.c_str(), &w, &h) != 0) continue;
+      if (wrapWidth > 0 && line->width + w > wrapWidth && !line->pieces.empty()) {
+        finishLine();
+        line = &lines.back();
+        line->ascent = ascent;
+        line->height = height;
+        if (ch == " ") continue;
+      }
+      if (!line->pieces.empty() && line->pieces.back().run == r) {
+        line->pieces.back().text += ch;
+        line->pieces.back().width += w;
+      } else {
+        line->pieces.push_back({ch, r, w});
+      }
+      line->width += w;
+    }
+  }
+  int width = 1, height = 0;
+  for (const Line& l : lines) {
+    width = std::max(width, l.width);
+    height += l.height;
+  }
+  if (height <= 0) return nullptr;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  SDL_FillRect(out, nullptr, SDL_MapRGBA(out->format, 0, 0, 0, 0));
+  int y = 0;
+  for (const Line& l : lines) {
+    int x = lineAlign == 1 ? (width - l.width) / 2 : lineAlign == 2 ? width - l.width : 0;
+    for (const Piece& p : l.pieces) {
+      const Run& run = runs[p.run];
+      TTF_Font* f = Font(std::clamp(run.pixelSize, 4, 512));
+      auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+      SDL_Color c{channel(run.color.r), channel(run.color.g), channel(run.color.b), channel(run.color.a)};
+      if (SDL_Surface* piece = f ? TTF_RenderUTF8_Blended(f, p.text.c_str(), c) : nullptr) {
+        // Pieces never overlap, so each is copied as it is, its own alpha kept.
+        SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+        SDL_Rect to{x, y + l.ascent - TTF_FontAscent(f), piece->w, piece->h};
+        SDL_BlitSurface(piece, nullptr, out, &to);
+        SDL_FreeSurface(piece);
+      }
+      x += p.width;
+    }
+    y += l.height;
+  }
+  return out;
 }
 
 void TextCache::EndFrame() {

@@ -84,11 +84,20 @@ class TextCache {
   // White text (tinted when drawn); wrapWidth 0 means one line. Wrapped lines line up
   // left (0), centred (1) or right (2).
   const GlTexture* Get(const std::string& utf8, int pixelSize, int wrapWidth, int lineAlign = 0);
+  // Text in runs of their own colour and pixel size, laid out here (a run's unset
+  // colour is `base`); drawn untinted but for its alpha.
+  struct Run {
+    std::string text;
+    engine::Color color;
+    int pixelSize = 0;
+  };
+  const GlTexture* GetRuns(const std::vector<Run>& runs, int wrapWidth, int lineAlign = 0);
   // Drops textures not asked for since the last call, so changing counters do not grow the cache.
   void EndFrame();
 
  private:
   TTF_Font* Font(int pixelSize);
+  SDL_Surface* RenderRuns(const std::vector<Run>& runs, int wrapWidth, int lineAlign);
   struct Entry {
     GlTexture tex;
     bool used = true;

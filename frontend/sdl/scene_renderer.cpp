@@ -13,6 +13,7 @@
 #include "engine/camera.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
+#include "engine/rich_text.h"
 #include "engine/ui_draw_list.h"
 #include "engine/ui_graphic.h"
 #include "engine/world_shapes.h"
@@ -590,7 +591,22 @@ void SceneRenderer::ResolveUi(Scene& scene, int w, int h) {
       const int wrap =
           txt->horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(1, static_cast<int>(item.screenRect.width)) : 0;
       const int align = static_cast<int>(txt->alignment) % 3;
-      q.texture = texts_.Get(txt->text, px, wrap, align);
+      const bool marked = txt->richText && txt->text.find('<') != std::string::npos;
+      const auto runs = marked ? engine::ParseRichText(txt->text) : std::vector<engine::TextRun>{};
+      if (engine::HasStyledRuns(runs)) {
+        // Each run carries its own colour, the text's own where it has none; the quad
+        // only fades it.
+        std::vector<TextCache::Run> styled;
+        const Color base{q.color.r, q.color.g, q.color.b, 1};
+        for (const auto& run : runs) {
+          const int runPx = run.size ? std::max(1, static_cast<int>(std::lround(*run.size * item.pixelScale.y))) : px;
+          styled.push_back({run.text, run.color ? Color{run.color->r, run.color->g, run.color->b, 1} : base, runPx});
+        }
+        q.texture = texts_.GetRuns(styled, wrap, align);
+        q.color = Color{1, 1, 1, q.color.a};
+      } else {
+        q.texture = texts_.Get(marked ? engine::PlainText(txt->text) : txt->text, px, wrap, align);
+      }
       if (!q.texture) continue;
       content.Text(txt->text).Int(px).Int(wrap).Int(align);
       q.rect = Place(item.screenRect, static_cast<float>(q.texture->width), static_cast<float>(q.texture->height),

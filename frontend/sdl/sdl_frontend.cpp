@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/input_system.h"
@@ -132,6 +133,15 @@ bool SdlFrontend::PumpEvents() {
         else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) input.KeyPress("Return");
         else if (k >= SDLK_a && k <= SDLK_z && !(e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)))
           input.KeyPress(std::string(1, static_cast<char>('a' + (k - SDLK_a))));
+        break;
+      }
+      case SDL_TEXTINPUT: {
+        // Letters already came as their keys; the rest (digits, signs, what an input
+        // method composed) is text for a field that takes it.
+        std::string text;
+        for (const char* c = e.text.text; *c; ++c)
+          if (!std::isalpha(static_cast<unsigned char>(*c))) text += *c;
+        if (!text.empty()) input.TextEntry(std::move(text));
         break;
       }
       case SDL_DROPFILE:

@@ -11,6 +11,7 @@ enum class ParamID : int {
   PID_5WinAICorrectRate = 5,   // robot accuracy after more than four wins (the pursuit has its own)
   PID_Pursui5WinAICorrectRate = 6,  // the pursuit's robot accuracy after more than four wins
   PID_GrowSceneDailyGold = 601,  // gold the growth scene pays at most in one day
+  PID_RewardVideoDailyCap = 602,  // rewarded videos each place pays at most in one day
 };
 
 }  // namespace Vaskel

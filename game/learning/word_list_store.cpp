@@ -84,6 +84,34 @@ bool WordListStore::Remove(size_t index) {
   return true;
 }
 
+std::optional<size_t> WordListStore::FindByName(const std::string& name) {
+  const auto& lists = Record().lists;
+  for (size_t i = 0; i < lists.size(); ++i)
+    if (lists[i].name == name) return i;
+  return std::nullopt;
+}
+
+bool WordListStore::Replace(size_t index, const std::vector<WordEntry>& entries, std::string& error) {
+  auto& lists = Record().lists;
+  if (!loaded_ || index >= lists.size()) {
+    error = "存储还没有准备好";
+    return false;
+  }
+  if (entries.empty()) {
+    error = "没有词语";
+    return false;
+  }
+  lists[index].entries = entries;
+  lists[index].level = 1;
+  Changed();
+  return true;
+}
+
+void WordListStore::SetLastImport(const std::string& message) {
+  Record().lastImport = message;
+  Save();
+}
+
 int WordListStore::Level(size_t index) {
   auto& lists = Record().lists;
   if (index >= lists.size()) return 1;
@@ -97,13 +125,19 @@ void WordListStore::SetLevel(size_t index, int level) {
   Save();
 }
 
+bool WordListFileImport::SameNameStored() {
+  return result.Ok() && WordListStore::Instance().FindByName(listName).has_value();
+}
+
 std::string WordListFileImport::Message() const {
+  if (replaced)
+    return "已替换词表“" + listName + "”，共" + std::to_string(result.entries.size()) + "个词语";
   if (stored)
     return "已加入词表“" + listName + "”，共" + std::to_string(result.entries.size()) + "个词语";
   return "词表没有加入：\n" + result.Report();
 }
 
-WordListFileImport ImportWordListFile(const std::string& path, const std::string& packageDir) {
+WordListFileImport ReadWordListFile(const std::string& path, const std::string& packageDir) {
   WordListFileImport out;
   out.listName = WordListName(path);
   std::error_code ec;
@@ -122,19 +156,43 @@ WordListFileImport ImportWordListFile(const std::string& path, const std::string
     out.result.fileError = "读不到文件：" + path;
     return out;
   }
+  WordListFileImport read = ReadWordListText(out.listName, bytes, packageDir);
+  return read;
+}
+
+WordListFileImport ReadWordListText(const std::string& name, const std::string& text, const std::string& packageDir) {
+  WordListFileImport out;
+  out.listName = name;
   PinyinDictionary dictionary;
   std::string error;
   if (!dictionary.Load(packageDir, error)) {
     out.result.fileError = "游戏的拼音文件坏了：" + error;
     return out;
   }
-  out.result = WordListImporter::Import(bytes, dictionary);
-  if (!out.result.Ok()) return out;
-  if (!WordListStore::Instance().Add(out.listName, out.result.entries, error)) {
-    out.result.fileError = error;
-    return out;
+  out.result = WordListImporter::Import(text, dictionary);
+  return out;
+}
+
+void StoreWordListImport(WordListFileImport& import, bool replaceSameName) {
+  auto& store = WordListStore::Instance();
+  if (import.result.Ok() && !import.stored) {
+    std::string error;
+    const auto same = replaceSameName ? store.FindByName(import.listName) : std::nullopt;
+    const bool ok = same ? store.Replace(*same, import.result.entries, error)
+                         : store.Add(import.listName, import.result.entries, error);
+    if (ok) {
+      import.stored = true;
+      import.replaced = same.has_value();
+    } else {
+      import.result.fileError = error;
+    }
   }
-  out.stored = true;
+  store.SetLastImport(import.Message());
+}
+
+WordListFileImport ImportWordListFile(const std::string& path, const std::string& packageDir, bool replaceSameName) {
+  WordListFileImport out = ReadWordListFile(path, packageDir);
+  StoreWordListImport(out, replaceSameName);
   return out;
 }
 

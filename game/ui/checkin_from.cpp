@@ -38,7 +38,7 @@ void CheckinFrom::OnInit(const vk::engine::UserData& userData) {
   content = GetObject("content");
   getButton = GetObject("getButton");
   videoButton = GetObject("videoButton");
-  buttons_.Bind(videoButton, getButton);
+  buttons_.Bind(videoButton, getButton, VideoPlace);
   if (!content) GMDebug::LogError("CheckinFrom: the form has no 'content' of day cells");
   BindButton("Content/Panel/getButton", [this] { OnGetButton(); });
   BindButton("Content/Panel/videoButton", [this] { OnVideoButton(); });
@@ -67,10 +67,15 @@ void CheckinFrom::OnOpen(const vk::engine::UserData& userData) {
 }
 
 void CheckinFrom::ShowCollected(int checkedDays) {
+  // Today's cell is picked out while it can be collected; once it is, the next day
+  // says when it opens rather than looking like something to tap now.
+  const bool collected = CheckinManager::AlreadCheckedToday();
   if (content) {
     for (int i = 0; i < content->ChildCount(); ++i) {
       auto* cell = content->GetChild(i);
       if (auto* frame = cell->FindChild("GetFrame")) frame->SetActive(i < checkedDays);
+      if (auto* effect = cell->FindChild("effect_check")) effect->SetActive(i == checkedDays && !collected);
+      if (auto* tomorrow = cell->FindChild("mTomorrow")) tomorrow->SetActive(i == checkedDays && collected);
     }
   }
   buttons_.Show(!CheckinManager::AlreadCheckedToday());
@@ -89,7 +94,6 @@ void CheckinFrom::UpdateContentFirst() {
         if (auto* t = count->GetComponent<vk::engine::Text>()) t->text = "+" + std::to_string(row ? row->Reward : 0);
       if (auto* title = cell->FindChild("TitleText"))
         if (auto* t = title->GetComponent<vk::engine::Text>()) t->text = "第" + std::to_string(i + 1) + "天";
-      if (auto* effect = cell->FindChild("effect_check")) effect->SetActive(i == days);
     }
   }
   ShowCollected(days);
@@ -114,20 +118,23 @@ void CheckinFrom::OnGetButton() {
 
 void CheckinFrom::OnVideoButton() {
   if (isClick || !VideoButtonRow::Allowed()) return;
-  isClick = true;
   if (CheckinManager::AlreadCheckedToday()) {
+    isClick = true;
     CloseOrCollect();
     return;
   }
+  if (!buttons_.Offer()) return;
+  isClick = true;
   video_.Ask(VideoPlace, [this](CallBackStatus status) { OnVideoResult(status); });
 }
 
 void CheckinFrom::OnVideoResult(CallBackStatus status) {
   if (status != CallBackStatus::CALL_SUCCESS) {
     isClick = false;
-    ShowMessage(VideoUnavailableText);
+    ShowMessage(VideoNotPaidText(status));
     return;
   }
+  buttons_.Watched();
   OnGetReward(true);
 }
 

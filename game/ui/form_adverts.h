@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/ads_type.h"
+#include "platform/call_back_status.h"
 
 namespace Vaskel {
 
@@ -14,5 +15,11 @@ void ShowMessage(const std::string& text);
 
 // What a screen says when a rewarded video could not be played.
 inline constexpr const char* VideoUnavailableText = "无法播放视频，请稍后再试！";
+// What it says when the child closed the video before its end: nothing went wrong,
+// there is only no reward.
+inline constexpr const char* VideoClosedText = "视频没看完，这次没有奖励";
+
+// The line for a video that paid nothing: closed early or failed.
+const char* VideoNotPaidText(CallBackStatus status);
 
 }  // namespace Vaskel

@@ -73,7 +73,7 @@ void GiftForm::OnInit(const vk::engine::UserData& userData) {
   if (auto* list = GetObject("mList")) mList = list->GetComponent<ScrollList>();
   if (!mList) GMDebug::LogError("GiftForm: the form has no scroll list 'mList'");
   TopBox = GetObject("TopBox");
-  videoButton_.Bind(GetObject("VideoButton"), nullptr);
+  videoButton_.Bind(GetObject("VideoButton"), nullptr, VideoPlace);
   if (auto* keys = GetObject("mKyes")) mKyes = keys->GetComponent<vk::engine::Text>();
   if (mList) {
     vk::engine::Ref<GiftForm> self(this);
@@ -205,7 +205,7 @@ bool GiftForm::PayGift(const GMGiftInfo& row) {
 }
 
 void GiftForm::VideoButton() {
-  if (isClick || !VideoButtonRow::Allowed()) return;
+  if (isClick || !videoButton_.Offer()) return;
   isClick = true;
   video_.Ask(VideoPlace, [this](CallBackStatus status) { OnVideoResult(status); });
 }
@@ -213,9 +213,10 @@ void GiftForm::VideoButton() {
 void GiftForm::OnVideoResult(CallBackStatus status) {
   isClick = false;
   if (status != CallBackStatus::CALL_SUCCESS) {
-    ShowMessage(VideoUnavailableText);
+    ShowMessage(VideoNotPaidText(status));
     return;
   }
+  videoButton_.Watched();
   PlayerService::Instance().AddKeys(KeysPerVideo, true);
 }
 

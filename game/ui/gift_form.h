@@ -55,7 +55,7 @@ class GiftForm : public UGuiForm {
   static constexpr int KeysPerOpen = 3;
   static constexpr int KeysPerVideo = 3;
   static constexpr const char* VideoPlace = "4";
-  static constexpr const char* NoKeysText = "<color=#FF0000>钥匙不足，可观看视频获取钥匙</color>";
+  static constexpr const char* NoKeysText = "<color=#FFB4A8>钥匙不足，可观看视频获取钥匙</color>";
   static constexpr const char* OpenedText = "不可重复领取";
 
   const char* TypeName() const override { return "GiftForm"; }

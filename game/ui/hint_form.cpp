@@ -1,5 +1,7 @@
 #include "ui/hint_form.h"
 
+#include <cmath>
+
 #include "audio/speech_service.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
@@ -7,6 +9,9 @@
 #include "engine/ui_canvas.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_rect_transform.h"
+#include "framework/ui.h"
+#include "startup/game_entry.h"
+#include "ui/toast_board.h"
 
 namespace Vaskel {
 
@@ -31,6 +36,7 @@ void HintForm::OnOpen(const vk::engine::UserData& userData) {
   switch (hintData.hintType) {
     case HintType::Combo: PlayCombo(); break;
     case HintType::Info:
+      ToastBoard::Opened(*this);
       SpeechService::Instance().SayInstruction(hintData.comboNum);
       PlayRise("Text_Info", false);
       break;
@@ -90,6 +96,24 @@ void HintForm::PlayCombo() {
         vk::engine::TimerOptions{}.OwnedBy(&Owner()));
 }
 
+float HintForm::FreeInfoHeight(float height) const {
+  // A line of text starts in the middle unless a rising reward is there: then it
+  // starts clear below it, and both rise at the same pace without meeting.
+  auto* ui = GameEntry::UI();
+  float y = 0;
+  if (!ui || !GetUIForm()) return y;
+  for (auto* form : ui->GetUIForms(GetUIForm()->UIFormAssetName())) {
+    auto* other = form ? dynamic_cast<HintForm*>(form->Logic()) : nullptr;
+    if (!other || other == this || !other->Visible() || other->hintData.hintType != HintType::AddGold) continue;
+    auto* gold = other->GetObject("GoldGroup");
+    auto* rect = gold && gold->ActiveSelf() ? gold->GetComponent<vk::engine::RectTransform>() : nullptr;
+    if (!rect) continue;
+    const float gap = (rect->sizeDelta.y + height) / 2 + InfoGap;
+    if (std::abs(rect->anchoredPosition.y - y) < gap) y = rect->anchoredPosition.y - gap;
+  }
+  return y;
+}
+
 void HintForm::PlayRise(const char* textName, bool placeAtPosition) {
   HideObject("Text_Hint_box");
   const bool info = std::string(textName) == "Text_Info";
@@ -107,7 +131,7 @@ void HintForm::PlayRise(const char* textName, bool placeAtPosition) {
   if (canvasGroup) canvasGroup->alpha = 1;
   if (auto* rect = group->GetComponent<vk::engine::RectTransform>()) {
     rect->anchoredPosition = placeAtPosition ? vk::engine::Vec2{hintData.position.x, hintData.position.y}
-                                             : vk::engine::Vec2{0, 0};
+                                             : vk::engine::Vec2{0, FreeInfoHeight(rect->sizeDelta.y)};
   }
   group->GetTransform().SetLocalPosition({0, 0, 0});
   vk::engine::Ref<vk::engine::CanvasGroup> groupRef(canvasGroup);

@@ -19,6 +19,7 @@ class HintForm : public UGuiForm {
   static constexpr float RiseTime = 2.0f;
   static constexpr float RiseFadeStart = 1.4f;
   static constexpr float RiseFadeTime = 0.5f;
+  static constexpr float InfoGap = 20;
 
   const char* TypeName() const override { return "HintForm"; }
   const HintData& Data() const { return hintData; }
@@ -30,6 +31,8 @@ class HintForm : public UGuiForm {
  private:
   void PlayCombo();
   void PlayRise(const char* textName, bool placeAtPosition);
+  // Where a line of text may start without covering a reward rising at the same time.
+  float FreeInfoHeight(float height) const;
 
   HintData hintData;
   vk::engine::TweenHandle sequence_;

@@ -1,5 +1,7 @@
 #include "ui/home_form.h"
 
+#include <charconv>
+
 #include <algorithm>
 
 #include "audio/speech_service.h"
@@ -9,6 +11,7 @@
 #include "learning/word_list_store.h"
 #include "engine/engine.h"
 #include "engine/timer.h"
+#include "engine/ui_draw_list.h"
 #include "engine/ui_rect_transform.h"
 #include "framework/data_table.h"
 #include "platform/platform_component.h"
@@ -34,6 +37,38 @@ ScrollList* HomeForm::List() const {
 }
 
 void HomeForm::Awake() { UGuiForm::Awake(); }
+
+std::string HomeForm::LockedStartText(int condition) { return LevelItem::LockedText(condition) + "，先玩上次的吧"; }
+
+int HomeForm::CardInView() const {
+  auto* list = List();
+  auto* listRect = list ? list->Owner().GetComponent<vk::engine::RectTransform>() : nullptr;
+  const auto view = listRect ? vk::engine::ScreenRectOf(*listRect) : std::nullopt;
+  auto* content = list ? list->Owner().FindDescendant("Content") : nullptr;
+  if (!view || !content) return -1;
+  int best = -1;
+  float bestArea = 0;
+  for (auto* card : content->Children()) {
+    auto* rect = card->ActiveInHierarchy() ? card->GetComponent<vk::engine::RectTransform>() : nullptr;
+    const auto where = rect ? vk::engine::ScreenRectOf(*rect) : std::nullopt;
+    int index = -1;
+    const std::string& name = card->Name();
+    if (!where || std::from_chars(name.data(), name.data() + name.size(), index).ec != std::errc()) continue;
+    const vk::engine::Rect seen = vk::engine::Intersect(*view, *where);
+    const float area = vk::engine::IsEmpty(seen) ? 0 : seen.width * seen.height;
+    if (area > bestArea) {
+      bestArea = area;
+      best = index;
+    }
+  }
+  return best;
+}
+
+void HomeForm::ShowModeCard(int mode) {
+  auto* list = List();
+  for (size_t i = 0; list && i < configData_.size(); ++i)
+    if (configData_[i].Id() == mode) list->ScrollToEntry(static_cast<int>(i));
+}
 
 void HomeForm::BindList() {
   if (auto* list = List()) {
@@ -97,11 +132,24 @@ void HomeForm::OnOpen(const vk::engine::UserData& userData) {
   // A review that is ready is brought into view: a young child does not go looking for
   // the last cards.
   // After the list's first layout, which starts at the first card.
-  if (auto* engine = vk::engine::Engine::Current(); engine && PracticeRace::Card().open) {
+  // Otherwise the mode last played is in view, the one 开始 plays on.
+  if (auto* engine = vk::engine::Engine::Current()) {
     vk::engine::Ref<HomeForm> self(this);
-    engine->Service<vk::engine::TimerQueue>().AddTimer(0.05, [self] {
-      if (auto* form = self.Get())
-        if (auto* list = form->List()) list->ScrollToEntry(static_cast<int>(form->configData_.size()));
+    const bool review = PracticeRace::Card().open;
+    engine->Service<vk::engine::TimerQueue>().AddTimer(0.05, [self, review] {
+      auto* form = self.Get();
+      auto* list = form ? form->List() : nullptr;
+      if (!list) return;
+      if (review) {
+        list->ScrollToEntry(static_cast<int>(form->configData_.size()));
+        return;
+      }
+      int mode = static_cast<int>(GameService::Instance().LastPlayedMode());
+      const auto row = std::find_if(form->configData_.begin(), form->configData_.end(),
+                                    [mode](const GMBattlePatternInfo& r) { return r.Id() == mode; });
+      if (row == form->configData_.end() || !LevelItem::ConditionMet(row->Condition))
+        mode = static_cast<int>(GameMode::MatchMode);
+      form->ShowModeCard(mode);
     });
   }
   if (auto* playerHead = head ? head->GetComponent<PlayerHead>() : nullptr) playerHead->ShowHead();
@@ -128,10 +176,11 @@ void HomeForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
 }
 
 void HomeForm::ShowView() {
-  // The modes, the practice card, the lesson card, a card per word list, and the card
-  // of modes still to come.
+  // The modes, the practice card, the lesson card and a card per word list. No card
+  // stands for modes still to come: a card that only says "coming soon" is a tap that
+  // leads nowhere.
   const int lists = static_cast<int>(WordListStore::Instance().Lists().size());
-  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 3 + lists, true);
+  if (auto* list = List()) list->SetChildCount(static_cast<int>(configData_.size()) + 2 + lists, true);
 }
 
 void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
@@ -179,6 +228,18 @@ void HomeForm::OnBtnStartGameClick() {
   const auto row = std::find_if(configData_.begin(), configData_.end(),
                                 [mode](const GMBattlePatternInfo& r) { return r.Id() == mode; });
   if (row == configData_.end() || !LevelItem::ConditionMet(row->Condition)) mode = static_cast<int>(GameMode::MatchMode);
+  // A mode card the child brought into view is the one they mean; a locked one says
+  // why and brings the mode to play on into view, for the next tap.
+  const int entry = CardInView();
+  if (entry >= 0 && entry < static_cast<int>(configData_.size())) {
+    const GMBattlePatternInfo& shown = configData_[static_cast<size_t>(entry)];
+    if (!LevelItem::ConditionMet(shown.Condition)) {
+      if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, LockedStartText(shown.Condition));
+      ShowModeCard(mode);
+      return;
+    }
+    mode = shown.Id();
+  }
   LevelItem::PlayMode(mode);
   isClick_ = false;
   if (auto* engine = vk::engine::Engine::Current()) {

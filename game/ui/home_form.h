@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "data/gm_battle_pattern_info.h"
@@ -30,6 +31,10 @@ class HomeForm : public UGuiForm {
   bool OpenedForPreload() const { return mData; }
   const std::vector<GMBattlePatternInfo>& ConfigData() const { return configData_; }
   ScrollList* List() const;
+  // The entry of the card most in view in the carousel; -1 when none shows.
+  int CardInView() const;
+  // What 开始 says when the card in view is a locked mode.
+  static std::string LockedStartText(int condition);
 
  protected:
   void Awake() override;
@@ -41,6 +46,8 @@ class HomeForm : public UGuiForm {
   void OnUIChange(const UIChangeEventArgs& e);
   void BindList();
   void ShowGiftButton();
+  // Brings the card of the mode into view.
+  void ShowModeCard(int mode);
 
   std::vector<GMBattlePatternInfo> configData_;
   bool configRead_ = false;

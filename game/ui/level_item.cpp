@@ -1,5 +1,7 @@
 #include "ui/level_item.h"
 
+#include "engine/ui_rect_transform.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -56,6 +58,15 @@ void LevelItem::SetActive(const char* child, bool active) {
   if (auto* obj = Owner().FindDescendant(child)) obj->SetActive(active);
 }
 
+void LevelItem::PlaceCaption(bool besidePadlock) {
+  // The lock strip's padlock takes its left end; the word list's strip has none.
+  auto* obj = Owner().FindDescendant("mValText");
+  if (auto* rect = obj ? obj->GetComponent<vk::engine::RectTransform>() : nullptr) {
+    rect->anchoredPosition.x = besidePadlock ? 45 : 0;
+    rect->sizeDelta.x = besidePadlock ? 320 : 400;
+  }
+}
+
 void LevelItem::SetText(const char* child, const std::string& text) {
   if (auto* obj = Owner().FindDescendant(child))
     if (auto* t = obj->GetComponent<vk::engine::Text>()) t->text = text;
@@ -96,6 +107,7 @@ void LevelItem::ShowPractice(const PracticeCard& card) {
   hasRow_ = false;
   wordList_ = false;
   SetSprite("mLockBox", "HomeForm/lock_box");
+  PlaceCaption(true);
   practice_ = true;
   practiceOpen_ = card.open;
   practiceCaption_ = card.caption;
@@ -151,6 +163,7 @@ void LevelItem::ShowWordList(size_t listIndex) {
   SetActive("mLevelBox", false);
   SetActive("mLockBox", true);
   SetSprite("mLockBox", "HomeForm/words_box");
+  PlaceCaption(false);
   SetText("mValText", name + " · 第" + std::to_string(store.Level(listIndex)) + "个");
 }
 
@@ -158,6 +171,7 @@ void LevelItem::Setparma(const GMBattlePatternInfo* data) {
   wordList_ = false;
   lessons_ = false;
   SetSprite("mLockBox", "HomeForm/lock_box");
+  PlaceCaption(true);
   practice_ = false;
   hasRow_ = data != nullptr;
   id_ = data ? data->Id() : 0;

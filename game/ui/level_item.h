@@ -54,6 +54,7 @@ class LevelItem : public vk::engine::Component,
   void SetSprite(const char* child, const std::string& sprite);
   void SetActive(const char* child, bool active);
   void SetText(const char* child, const std::string& text);
+  void PlaceCaption(bool besidePadlock);
 
   // Shows the map where the mode needs one and fires StartGame a moment later.
   static void StartMode(int mode);

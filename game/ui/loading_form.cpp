@@ -18,6 +18,7 @@
 #include "framework/data_node.h"
 #include "framework/framework_component.h"
 #include "framework/setting.h"
+#include "platform/desktop_sdk.h"
 #include "platform/platform_component.h"
 #include "platform/talking_data_manager.h"
 #include "startup/constant.h"
@@ -30,15 +31,17 @@
 
 namespace Vaskel {
 
-const char* const LoadingForm::BuiltinAgeNotice =
-    "1）本游戏是一款简单的打字游戏，适用于年满8周岁及以上的用户，建议未成年人在家长监护下使用游戏产品。"
-    "\n 2）本游戏通过古诗词语为主要内容，拼音知识为基础的益智打字学习游戏。游戏中没有基于文字和语音的陌生人社交系统。"
-    "\n 3）本游戏中有用户实名认证系统，认证为未成年人的用户将接受以下管理：游戏中无收费内容。未成年人用户仅可在周五、"
-    "周六、周日和法定节假日的20至21时进入游戏。"
-    "\n 4）本游戏以拼音输入法为游戏基础，能够培养玩家的拼音知识力和以及输入能力。游戏以中华唐诗宋词为主题，画面卡通友善，"
-    "可以展现优秀中华古诗词文化，辅助玩家拼音的输入能力。";
+// Until the platform's notice comes, the screen shows this game's own: the same words
+// the desktop platform sends, so no other notice is ever read, not even for a frame.
+const char* const LoadingForm::BuiltinAgeNotice = DesktopSdk::AgeNotice;
 
 namespace {
+// A paragraph's opening space would make the wrapped text start an empty line there.
+std::string ShownNotice(std::string text) {
+  for (size_t at = text.find("\n "); at != std::string::npos; at = text.find("\n ", at)) text.erase(at + 1, 1);
+  return text;
+}
+
 PlatformComponent* Platform() { return dynamic_cast<PlatformComponent*>(GameEntry::Platform()); }
 // The screen starts in the first frame, before the game entry has published its
 // components, so the configuration is asked of the framework's registry directly; without
@@ -108,7 +111,7 @@ void LoadingForm::Start() {
   auto* platform = Platform();
   const std::string tips = platform ? platform->mAgeTips : "";
   if (auto* obj = Owner().FindDescendant("AgeAppropriateStr"))
-    if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = tips.empty() ? BuiltinAgeNotice : tips;
+    if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = ShownNotice(tips.empty() ? BuiltinAgeNotice : tips);
 }
 
 void LoadingForm::ShowDamaged(const std::string& text) {
@@ -145,8 +148,8 @@ void LoadingForm::Update() {
   // The platform's notice may arrive after the screen has started.
   if (auto* platform = Platform(); platform && !platform->mAgeTips.empty())
     if (auto* obj = Owner().FindDescendant("AgeAppropriateStr"))
-      if (auto* text = obj->GetComponent<vk::engine::Text>(); text && text->text != platform->mAgeTips)
-        text->text = platform->mAgeTips;
+      if (auto* text = obj->GetComponent<vk::engine::Text>(); text && text->text != ShownNotice(platform->mAgeTips))
+        text->text = ShownNotice(platform->mAgeTips);
   FillBar();
   if (auto* obj = Owner().FindDescendant("Text_Progress"))
     if (auto* text = obj->GetComponent<vk::engine::Text>()) text->text = ProgressText(Progress());

@@ -24,6 +24,7 @@
 #include "ui/guide_eunm.h"
 #include "ui/guide_service.h"
 #include "ui/parents/play_time_counter.h"
+#include "ui/form_adverts.h"
 #include "ui/player_head.h"
 #include "ui/small_forms.h"
 #include "audio/sound_extension.h"
@@ -120,6 +121,7 @@ void SettlementForm::OnInit(const vk::engine::UserData& userData) {
     isClose = true;
     CloseToMain();
   });
+  videoRow_.Bind(BtnVideo, nullptr, VideoPlace);
   OnClick(BtnVideo, [this] { OnVideoClick(); });
   OnClick(BtnAgain, [this] { OnBtnClick(); });
 }
@@ -152,12 +154,10 @@ void SettlementForm::OnOpen(const vk::engine::UserData& userData) {
     mData = SettlementData{};
   }
   win_ = IsWin(mData.Rank, service.gameState);
-  if (auto* timers = Timers())
-    mTimer = timers->AddTimer(RevealSeconds, [this] {
-      mTimer = {};
-      if (mClose) mClose->SetActive(true);
-      if (mBackBtn && win_) mBackBtn->SetActive(true);
-    });
+  // Every way on shows at once, beside the video: a child who sees only the video
+  // button takes it for the one way out.
+  if (mClose) mClose->SetActive(true);
+  if (mBackBtn && win_) mBackBtn->SetActive(true);
   ShowView();
   RefreshCurrency();
 }
@@ -169,10 +169,8 @@ void SettlementForm::OnClose(bool isShutdown, const vk::engine::UserData& userDa
 
 void SettlementForm::CancelTimers() {
   if (auto* timers = Timers()) {
-    if (mTimer) timers->RemoveTimer(mTimer);
     for (auto id : flowTimers_) timers->RemoveTimer(id);
   }
-  mTimer = {};
   flowTimers_.clear();
 }
 
@@ -213,7 +211,7 @@ void SettlementForm::ShowView() {
   if (effect_win) effect_win->SetActive(win_);
   if (EffectBg) EffectBg->SetActive(win_);
   // A parent may have turned rewarded videos off; the plain reward stays.
-  if (BtnVideo) BtnVideo->SetActive(win_ && ParentService::Instance().VideosAllowed());
+  videoRow_.Show(win_);
   if (BtnAgain) BtnAgain->SetActive(!win_);
   // The win's gold reads only on a dark plate and the loss's violet only on a light one,
   // so the accuracy row's plate turns with the result.
@@ -353,7 +351,7 @@ void SettlementForm::OnBtnClick() {
 }
 
 void SettlementForm::OnVideoClick() {
-  if (isClose) return;
+  if (isClose || !videoRow_.Offer()) return;
   isClose = true;
   SoundExtension::PlayUISound(TapSound);
   StatisticsService::Event(StatisticsConstants::SettlementVideo, GameService::Instance().GameModeType());
@@ -365,7 +363,7 @@ void SettlementForm::OnVideoClick() {
   }
   vk::engine::Ref<SettlementForm> self(this);
   const int request = ++videoRequest_;
-  platform->ShowAd(AdsType::AT_RewardVideo, "2", [self, request](const std::any&, CallBackStatus status) {
+  platform->ShowAd(AdsType::AT_RewardVideo, VideoPlace, [self, request](const std::any&, CallBackStatus status) {
     if (auto* form = self.Get(); form && form->videoRequest_ == request) form->OnVideoResult(status);
   });
 }
@@ -380,7 +378,7 @@ void SettlementForm::OnVideoResult(CallBackStatus status) {
     if (isVideo) return;  // the reward was granted; a late failure notice changes nothing
     ++videoRequest_;
     isClose = false;
-    if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string(VideoFailedText));
+    ShowMessage(VideoNotPaidText(status));
     return;
   }
   if (isVideo || rewardPaid_) {
@@ -388,12 +386,15 @@ void SettlementForm::OnVideoResult(CallBackStatus status) {
     return;
   }
   isVideo = true;
-  // The gain form pays the coins; the experience is paid here, five-fold, once.
+  videoRow_.Watched();
+  // The button promises diamonds five-fold and nothing more: the gain form pays the
+  // coins, and the experience is the battle's own, paid here once.
   rewardPaid_ = true;
-  PlayerService::Instance().SetExp(mData.Exp * VideoFactor);
+  const std::optional<PendingPayment> stored = PendingPayment::Stored();
+  PlayerService::Instance().SetExp(stored ? stored->exp : mData.Exp);
   const int coins = mData.Reward * VideoFactor;
   // Until the gain form pays, the five-fold coins are what the battle owes.
-  PendingPayment owed = PendingPayment::Stored().value_or(PendingPayment{});
+  PendingPayment owed = stored.value_or(PendingPayment{});
   owed.coins = coins;
   owed.exp = 0;
   owed.videoOpen = false;

@@ -8,6 +8,7 @@
 #include "platform/call_back_status.h"
 #include "battle/settlement_data.h"
 #include "ui/u_gui_form.h"
+#include "ui/video_button_row.h"
 
 namespace vk::engine {
 class SceneObject;
@@ -23,12 +24,11 @@ class PlayerHead;
 // reward once and leads on to the next level, a replay or the home screen.
 class SettlementForm : public UGuiForm {
  public:
-  static constexpr double RevealSeconds = 3;
   static constexpr int VideoFactor = 5;
   // Tints of the accuracy row behind the result colours above.
   static constexpr const char* StandardPlateWin = "#1B2A4E";
   static constexpr const char* StandardPlateLoss = "#FFFFFF";
-  static constexpr const char* VideoFailedText = "无法播放视频，请稍后再试！";
+  static constexpr const char* VideoPlace = "2";
 
   const char* TypeName() const override { return "SettlementForm"; }
 
@@ -80,7 +80,6 @@ class SettlementForm : public UGuiForm {
   bool win_ = false;
   bool rewardPaid_ = false;
   int videoRequest_ = 0;
-  vk::engine::TimerId mTimer{};
   std::vector<vk::engine::TimerId> flowTimers_;
 
   vk::engine::Text* mRankText = nullptr;
@@ -100,6 +99,7 @@ class SettlementForm : public UGuiForm {
   vk::engine::SceneObject* effect_win = nullptr;
   vk::engine::Text* mCurrencyCount = nullptr;
   PlayerHead* mHead = nullptr;
+  VideoButtonRow videoRow_;
 };
 
 }  // namespace Vaskel

@@ -78,7 +78,7 @@ void ShopForm::OnInit(const vk::engine::UserData& userData) {
   if (auto* o = GetObject("mVideoCostTF")) mVideoCostTF = o->GetComponent<vk::engine::Text>();
   if (auto* o = GetObject("UI3DImage")) UI3DImage = o->GetComponent<vk::engine::RawImage>();
   if (!UI3DImage) GMDebug::LogError("ShopForm: the form has no picture 'UI3DImage' for the hero preview");
-  buttons_.Bind(GetObject("mVideoBtn"), GetObject("mRandomBtn"));
+  buttons_.Bind(GetObject("mVideoBtn"), GetObject("mRandomBtn"), VideoPlace);
   BuildPreviewRig();
   if (auto* o = GetObject("UI3DImage"))
     if (auto* drag = o->GetComponent<DragHero3D>()) drag->SetComposeNode(mComposeNode.Get());
@@ -186,6 +186,16 @@ ShopItem* ShopForm::ItemAt(int index) const {
 void ShopForm::RefreshItems() {
   for (auto& [index, ref] : ItemDic)
     if (auto* item = ItemAt(index)) item->SetView();
+}
+
+std::string ShopForm::LockedHeroText(int cost) {
+  return "点“随机解锁”，用" + std::to_string(cost) + "钻石换一个新英雄";
+}
+
+void ShopForm::LockedHeroClick() {
+  int open = 0;
+  for (const auto& hero : ConfigDataArr) open += GMHeroManager::Instance().FindOpenStatus(hero.Id(), 0) ? 1 : 0;
+  ShowMessage(LockedHeroText(UnlockCost(open)));
 }
 
 void ShopForm::ItemClickBack(const GMHeroInfo& info) {
@@ -333,7 +343,7 @@ void ShopForm::ProduceSkin(const GMHeroInfo& info) {
 }
 
 void ShopForm::VideoBtnClick() {
-  if (IsClick_ || !VideoButtonRow::Allowed()) return;
+  if (IsClick_ || !buttons_.Offer()) return;
   IsClick_ = true;
   video_.Ask(VideoPlace, [this](CallBackStatus status) { OnVideoResult(status); });
 }
@@ -341,9 +351,10 @@ void ShopForm::VideoBtnClick() {
 void ShopForm::OnVideoResult(CallBackStatus status) {
   IsClick_ = false;
   if (status != CallBackStatus::CALL_SUCCESS) {
-    ShowMessage(VideoUnavailableText);
+    ShowMessage(VideoNotPaidText(status));
     return;
   }
+  buttons_.Watched();
   const int amount = GMInitManager::Instance().FindAdGetGold();
   // Paid with the video watched; the gain form only shows it.
   PlayerService::Instance().AddGold(amount, true);

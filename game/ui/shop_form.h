@@ -34,7 +34,8 @@ class ShopForm : public UGuiForm {
   static constexpr int HighlightSound = 1020;
   static constexpr const char* VideoPlace = "1";
   static constexpr const char* AllOpenText = "<color=#FBCD42>已全部解锁！</color>";
-  static constexpr const char* NoDiamondsText = "<color=#FF0000>钻石不足！</color>";
+  // Warnings are a light red: the message's dark plate leaves a full red unreadable.
+  static constexpr const char* NoDiamondsText = "<color=#FFB4A8>钻石不足！</color>";
   static constexpr int PreviewEntityType = 5001;
 
   const char* TypeName() const override { return "ShopForm"; }
@@ -48,6 +49,9 @@ class ShopForm : public UGuiForm {
 
   void ShowView();
   void ItemClickBack(const GMHeroInfo& info);
+  // A tap on a hero still locked: says how heroes are won.
+  void LockedHeroClick();
+  static std::string LockedHeroText(int cost);
   void OnCloseButton();
   void SkinBtnClick();
   void AttireBtnClick();

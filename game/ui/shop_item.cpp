@@ -68,7 +68,14 @@ void ShopItem::ShowAni(bool bgBool) {
 }
 
 void ShopItem::OnSelectEvent() {
-  if (!IsOpen() || !mShopform || !mShopform->Available() || mShopform->IsClick()) return;
+  if (!mShopform || !mShopform->Available() || mShopform->IsClick()) return;
+  // A locked hero answers too: it says how it is won.
+  if (hasHero_ && !IsOpen()) {
+    UGuiForm::PlayClickSound();
+    mShopform->LockedHeroClick();
+    return;
+  }
+  if (!IsOpen()) return;
   UGuiForm::PlayClickSound();
   PlayerService::Instance().SetCurHeroId(mHeroInfo.Id(), false);
   mShopform->ItemClickBack(mHeroInfo);

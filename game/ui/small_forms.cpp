@@ -1,7 +1,10 @@
 #include "ui/small_forms.h"
 
+#include "ui/toast_board.h"
+
 #include "data/gm_battle_pattern_info.h"
 #include "engine/log.h"
+#include "engine/rich_text.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
 #include "engine/ui_rect_transform.h"
@@ -44,7 +47,8 @@ void MsgDialog::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
   const auto* message = std::any_cast<std::string>(&userData);
   SetText("messageText", message ? *message : "");
-  if (message) SpeechService::Instance().SayInstruction(*message);
+  ToastBoard::Opened(*this);
+  if (message) SpeechService::Instance().SayInstruction(vk::engine::PlainText(*message));
   vk::engine::StartRoutine(*this, CloseLater());
 }
 

@@ -1,5 +1,7 @@
 #include "ui/u_gui_form.h"
 
+#include "ui/toast_board.h"
+
 #include "engine/animation.h"
 #include "engine/component_factory.h"
 #include "engine/engine.h"
@@ -83,6 +85,12 @@ void UGuiForm::OnOpen(const vk::engine::UserData& userData) {
   hiddenUntilOpen_ = false;
   canClick = true;
   PlayOpenAnimation();
+}
+
+void UGuiForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
+  ToastBoard::Closed(*this);
+  ToastBoard::ScreenClosed(*this);
+  UIFormLogic::OnClose(isShutdown, userData);
 }
 
 void UGuiForm::OnDepthChanged(int uiGroupDepth, int depthInUIGroup) {

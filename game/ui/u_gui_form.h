@@ -107,6 +107,7 @@ class UGuiForm : public vk::fw::UIFormLogic {
  protected:
   void OnInit(const vk::engine::UserData& userData) override;
   void OnOpen(const vk::engine::UserData& userData) override;
+  void OnClose(bool isShutdown, const vk::engine::UserData& userData) override;
   void OnDepthChanged(int uiGroupDepth, int depthInUIGroup) override;
   void OnResume() override;
   virtual void PlayOpenAnimation() {}

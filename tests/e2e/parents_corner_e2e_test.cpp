@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,6 +15,7 @@
 #include "framework/procedure.h"
 #include "harness/form_driver.h"
 #include "harness/game_harness.h"
+#include "harness/run_game.h"
 #include "engine/input_system.h"
 #include "profile/parent_service.h"
 #include "learning/word_list_store.h"
@@ -94,6 +95,14 @@ TEST_F(ParentsCornerE2E, TheGateTurnsAwayWrongAnswersAndRestsAfterThree) {
 
   for (int wrong = 1; wrong <= ParentGateForm::WrongBeforeWait; ++wrong) {
     const std::string before = screen.TextIn(UIFormId::ParentGateForm, "mQuestion");
+    // Beyond the times tables: a two-digit number, not a ten nor a doubled digit.
+    int a = 0, b = 0;
+    const size_t times = before.find("×");
+    ASSERT_NE(times, std::string::npos) << before;
+    a = std::atoi(before.c_str());
+    b = std::atoi(before.c_str() + times + std::string("×").size());
+    EXPECT_TRUE(a >= 12 && a <= 99 && a % 10 != 0 && a % 11 != 0) << before;
+    EXPECT_TRUE(b >= 3 && b <= 9) << before;
     ASSERT_TRUE(screen.TypeOnParentPad(screen.ParentGateAnswer() + 1));
     EXPECT_NE(screen.TextIn(UIFormId::ParentGateForm, "mQuestion"), before) << "a new question after a wrong answer";
     EXPECT_TRUE(screen.TextIn(UIFormId::ParentGateForm, "mAnswer").empty());
@@ -232,6 +241,28 @@ TEST_F(ParentsCornerE2E, AWordListDroppedOnTheWindowIsCheckedBehindTheGateAndSto
   EXPECT_EQ(WordListStore::Instance().Lists()[0].name, "一年级");
   EXPECT_EQ(WordListStore::Instance().Lists()[0].entries.size(), 4u);
   EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "ListName"), "一年级");
+
+  // The same file once more, one word longer: the parent is asked, and the answer
+  // decides; there is never a second list of the same name.
+  write("苹果,ping|guo\n小花\n行人,xing|ren\n太阳,tai|yang\n月亮\n");
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    input.DropFile(list.string());
+    ASSERT_TRUE(screen.WaitForForm(UIFormId::PauseForm, 60));
+    EXPECT_EQ(screen.TextIn(UIFormId::PauseForm, "Question"), "已有词表“一年级”，换成新的吗？");
+    ASSERT_TRUE(screen.Tap(UIFormId::PauseForm, replace ? "BtnYes" : "BtnNo"));
+    ASSERT_TRUE(screen.WaitForFormGone(UIFormId::PauseForm));
+    game->Step(3);
+    ASSERT_EQ(WordListStore::Instance().Lists().size(), 1u);
+    EXPECT_EQ(WordListStore::Instance().Lists()[0].entries.size(), replace ? 5u : 4u);
+    EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "mImportTF"),
+              replace ? "已替换词表“一年级”，共5个词语" : "词表“一年级”没有改动");
+  }
+  // The race goes on with the four words it was first given.
+  write("苹果,ping|guo\n小花\n行人,xing|ren\n太阳,tai|yang\n");
+  input.DropFile(list.string());
+  ASSERT_TRUE(screen.Tap(UIFormId::PauseForm, "BtnYes", 60));
+  ASSERT_TRUE(screen.WaitForFormGone(UIFormId::PauseForm));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
 
   // The list's card after the practice and lesson cards: its first race is its first
@@ -270,14 +301,90 @@ TEST_F(ParentsCornerE2E, AListRemovedInTheCornerLeavesTheHomeScreen) {
   ASSERT_TRUE(WordListStore::Instance().Add("一年级", {{"苹果", "ping|guo", "píng|guǒ"}}, error)) << error;
   ASSERT_NO_FATAL_FAILURE(OpenCorner(screen));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "TabWords"));
+  // The removal asks first; "不删" keeps the list.
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnRemove"));
+  ASSERT_TRUE(screen.WaitForForm(UIFormId::PauseForm));
+  EXPECT_EQ(screen.TextIn(UIFormId::PauseForm, "Question"), "删掉词表“一年级”吗？");
+  EXPECT_EQ(WordListStore::Instance().Lists().size(), 1u);
+  ASSERT_TRUE(screen.Tap(UIFormId::PauseForm, "BtnNo"));
+  ASSERT_TRUE(screen.WaitForFormGone(UIFormId::PauseForm));
+  EXPECT_EQ(WordListStore::Instance().Lists().size(), 1u);
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnRemove"));
+  ASSERT_TRUE(screen.Tap(UIFormId::PauseForm, "BtnYes"));
+  ASSERT_TRUE(screen.WaitForFormGone(UIFormId::PauseForm));
   EXPECT_TRUE(WordListStore::Instance().Lists().empty());
   EXPECT_TRUE(screen.Shown(UIFormId::ParentCornerForm, "mNoListTF"));
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
   ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnClose"));
-  auto* card = screen.HomeCard(6);
-  ASSERT_NE(card, nullptr);
-  EXPECT_FALSE(card->GetComponent<LevelItem>()->IsWordList()) << "the last card is the coming-soon card again";
+  EXPECT_EQ(screen.HomeCard(6), nullptr) << "the lesson card is the last card again";
+}
+
+// Lists come in from the corner itself, with no dropping and no command line: a file
+// found in the usual folders by a tap, a file by its path, or a list typed by hand.
+TEST_F(ParentsCornerE2E, AFileFoundATypedPathAndAListTypedByHandAreAddedInTheCorner) {
+  const fs::path home = scratch.Path() / "home";
+  fs::create_directories(home / "Downloads");
+  std::ofstream(home / "Downloads" / "三年级.txt", std::ios::binary) << "苹果,ping|guo\n小花\n";
+  test::ScopedHome homeForTheTest(home);
+  auto game = Boot();
+  FormDriver screen(*game);
+  ASSERT_NO_FATAL_FAILURE(OpenCorner(screen));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "TabWords"));
+  EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "FileName"), "Downloads / 三年级.txt");
+  EXPECT_FALSE(screen.Shown(UIFormId::ParentCornerForm, "mNoFileTF"));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "File0"));
+  game->Step(3);
+  ASSERT_EQ(WordListStore::Instance().Lists().size(), 1u);
+  EXPECT_EQ(WordListStore::Instance().Lists()[0].name, "三年级");
+  EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "mImportTF"), "已加入词表“三年级”，共2个词语");
+
+  // A path typed in, "~" for the home folder, and a list typed by hand.
+  fs::create_directories(home / "课本");
+  std::ofstream(home / "课本" / "四年级.csv", std::ios::binary) << "月亮,yue|liang\n";
+  auto& input = game->GetEngine().Service<vk::engine::InputSystem>();
+  auto typeInto = [&](const char* field, const std::string& text) {
+    ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, field));
+    input.TextEntry(text);
+    game->Step();
+  };
+  ASSERT_NO_FATAL_FAILURE(typeInto("mPathField", "~/课本/四年级.csv"));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnAddPath"));
+  game->Step(3);
+  ASSERT_EQ(WordListStore::Instance().Lists().size(), 2u);
+  EXPECT_EQ(WordListStore::Instance().Lists()[1].name, "四年级");
+  ASSERT_NO_FATAL_FAILURE(typeInto("mTypedField", "苹果 小花、太阳,tai|yang"));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnAddTyped"));
+  game->Step(3);
+  ASSERT_EQ(WordListStore::Instance().Lists().size(), 3u);
+  EXPECT_EQ(WordListStore::Instance().Lists()[2].name, "手写的词语");
+  EXPECT_EQ(WordListStore::Instance().Lists()[2].entries.size(), 3u);
+  EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "mImportTF"), "已加入词表“手写的词语”，共3个词语");
+  // Nothing typed: the corner says what to type, and nothing is added.
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnAddTyped"));
+  game->Step(2);
+  EXPECT_EQ(WordListStore::Instance().Lists().size(), 3u);
+  EXPECT_NE(screen.TextIn(UIFormId::ParentCornerForm, "mImportTF").find("请先写下词语"), std::string::npos);
+}
+
+// A list added from the command line is the corner's last addition, and naming the
+// same file again replaces its list rather than adding a second of the same name.
+TEST_F(ParentsCornerE2E, ACommandLineImportIsTheLastAdditionAndTheSameFileReplacesItsList) {
+  const fs::path list = scratch.Path() / "二年级.txt";
+  std::ofstream(list, std::ios::binary) << "苹果,ping|guo\n";
+  auto first = test::RunGame({"--headless", "--data-dir", dataDir(), "--import-words", list.string()});
+  ASSERT_EQ(first.exitCode, 0);
+  std::ofstream(list, std::ios::binary) << "苹果,ping|guo\n小花\n";
+  auto second = test::RunGame({"--headless", "--data-dir", dataDir(), "--import-words", list.string()});
+  ASSERT_EQ(second.exitCode, 0);
+  EXPECT_TRUE(test::AnyLineHas(second, "已替换词表“二年级”，共2个词语"));
+
+  auto game = Boot();
+  FormDriver screen(*game);
+  ASSERT_EQ(WordListStore::Instance().Lists().size(), 1u);
+  EXPECT_EQ(WordListStore::Instance().Lists()[0].entries.size(), 2u);
+  ASSERT_NO_FATAL_FAILURE(OpenCorner(screen));
+  ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "TabWords"));
+  EXPECT_EQ(screen.TextIn(UIFormId::ParentCornerForm, "mImportTF"), "已替换词表“二年级”，共2个词语");
 }
 
 }  // namespace

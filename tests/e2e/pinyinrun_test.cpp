@@ -42,7 +42,7 @@ TEST(Executable, AnUnsupportedStoredLanguageIsCorrected) {
   }
   auto r = RunGame({"--headless", "--frames", "3", "--data-dir", dir.Str()});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(r.lines.empty());  // no --trace, nothing on stdout
+  EXPECT_FALSE(AnyLineHas(r, "procedure:"));  // no --trace, no trace
   vk::engine::PreferenceStore store(dir.Str() + "/settings.json");
   store.Load();
   EXPECT_EQ(store.GetString("Setting.Language", ""), "English");

@@ -71,8 +71,11 @@ class RewardsPlay : public ::testing::Test {
     return o && o->ActiveInHierarchy();
   }
   std::string Path(UIFormId id, const std::string& name) { return game->PathIn(id, name); }
+  // Read from the open form itself: closed instances kept for reuse carry the same
+  // path and their last text.
   std::string TextIn(UIFormId id, const std::string& name) {
-    auto* o = game->GetEngine().GetScene().Find(Path(id, name));
+    auto* form = UIExtension::GetUIForm(*GameEntry::UI(), id);
+    auto* o = form ? form->Owner().FindDescendant(name) : nullptr;
     auto* t = o ? o->GetComponent<vk::engine::Text>() : nullptr;
     return t ? t->text : std::string();
   }
@@ -207,13 +210,33 @@ TEST_F(RewardsPlay, ANewPlayersFirstDaysPayEveryRewardShownOnce) {
   // Videos in the shop until the random unlock is affordable.
   ASSERT_TRUE(DoubleTap(UIFormId::HomeForm, "BtnShop"));
   ASSERT_TRUE(WaitFor([&] { return Has(UIFormId::ShopForm); }));
+  // Five a day: the sixth says so, pays nothing, and the next day brings five more.
   for (int videos = 0; Diamonds() < 1000 && videos < 40; ++videos) {
+    if (videos > 0 && videos % 5 == 0) {
+      const int before = Diamonds();
+      ASSERT_TRUE(DoubleTap(UIFormId::ShopForm, "mVideoBtn"));
+      auto* caption = game->GetEngine().GetScene().Find(Path(UIFormId::ShopForm, "mVideoBtn") + "/Caption");
+      ASSERT_NE(caption, nullptr);
+      EXPECT_EQ(caption->GetComponent<vk::engine::Text>()->text, "明天再看");
+      ASSERT_TRUE(WaitFor([&] { return Has(UIFormId::MsgDialog); }));
+      EXPECT_EQ(TextIn(UIFormId::MsgDialog, "messageText"), "今天的视频看完啦，明天再来吧！");
+      game->Step(120);
+      EXPECT_FALSE(Has(UIFormId::GainForm));
+      EXPECT_EQ(Diamonds(), before);
+      clock.elapsed += 24 * 3600;
+    }
     ASSERT_TRUE(DoubleTap(UIFormId::ShopForm, "mVideoBtn"));
     ASSERT_NO_FATAL_FAILURE(TakeGain());
   }
   ASSERT_GE(Diamonds(), 1000);
   // Home again: with one hero and the diamonds, the guide leads into the shop's unlock.
   ASSERT_TRUE(DoubleTap(UIFormId::ShopForm, "closeBtn"));
+  // The days the videos took open the calendar first.
+  if (WaitFor([&] { return Has(UIFormId::CheckinForm); }, 60)) {
+    ASSERT_TRUE(DoubleTap(UIFormId::CheckinForm, "getButton"));
+    ASSERT_NO_FATAL_FAILURE(TakeGain());
+    ASSERT_NO_FATAL_FAILURE(ReopenHome());
+  }
   ASSERT_TRUE(WaitFor([&] { return Has(UIFormId::GuideForm) && Shown(Path(UIFormId::GuideForm, "mClickBtn")); }));
   EXPECT_EQ(guide.GetCurGuideKey(), GuideEunm::GuideKey_5);
   ASSERT_TRUE(DoubleTap(UIFormId::GuideForm, "mClickBtn"));

@@ -297,6 +297,14 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
     ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::GainForm, "BtnConfirm")));
     child.Step(30);
     child.Shot("home");
+    // The calendar again, from its button: today collected, the next day says when.
+    ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::HomeForm, "BtnCheckin")));
+    ASSERT_TRUE(child.WaitForForm(UIFormId::CheckinForm));
+    child.Step(20);
+    child.Shot("checkin-collected");
+    ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::CheckinForm, "BtnClose")));
+    ASSERT_TRUE(child.WaitFor([&] { return !UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::CheckinForm); }, 60));
+    child.Step(10);
     const auto rows = ProfileTables::PlayerExpRows();
     ASSERT_TRUE(rows && !rows->empty());
     expRows = *rows;

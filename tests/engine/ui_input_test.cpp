@@ -227,6 +227,37 @@ TEST_F(UiInput, InputFieldTakesTypedTextOnlyWhileFocused) {
   EXPECT_EQ(ends.size(), 2u);
 }
 
+// Text beyond letters (a path, Chinese from an input method) reaches only a field
+// that takes free text: in a race a digit must not become a wrong letter.
+TEST_F(UiInput, TypedTextGoesOnlyToAFieldThatTakesFreeText) {
+  SceneObject* o = MakeRect(canvas, "Path", {}, {400, 80});
+  o->AddComponent<Image>();
+  auto* field = o->AddComponent<InputField>();
+  Tap("UI/Path");
+  ASSERT_TRUE(field->IsFocused());
+  input.TextEntry("/home/1");
+  input.KeyPress("a");
+  Frame();
+  EXPECT_EQ(field->GetText(), "a") << "a letters-only field takes the letter, not the text";
+
+  field->freeText = true;
+  input.TextEntry("/下载/二年级.txt");
+  input.TextEntry(std::string("x\ty\x7f", 4));
+  Frame();
+  EXPECT_EQ(field->GetText(), "a/下载/二年级.txtxy") << "control characters never become text";
+
+  field->SetText("");
+  field->characterLimit = 3;
+  input.TextEntry("拼音快跑");
+  Frame();
+  EXPECT_EQ(field->GetText(), "拼音快");
+
+  field->DeactivateInputField();
+  input.TextEntry("12");
+  Frame();
+  EXPECT_EQ(field->GetText(), "拼音快");
+}
+
 TEST_F(UiInput, ToggleFlipsOnTapAndShowsItsCheckMark) {
   SceneObject* o = MakeRect(canvas, "Sound", {}, {100, 100});
   o->AddComponent<Image>();

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "harness/game_harness.h"
 #include "headless/input_script.h"
 
 using namespace vk::frontend;
@@ -21,6 +26,10 @@ struct Recorder : InputScriptSink {
     log.push_back(std::to_string(frame) + " point " + std::to_string(int(x)) + "," + std::to_string(int(y)));
   }
   void KeyPress(char c) override { log.push_back(std::to_string(frame) + " key " + c); }
+  void Pointer(PointerPhase phase, float x, float y) override {
+    const char* what = phase == PointerPhase::Down ? " down " : phase == PointerPhase::Move ? " move " : " up ";
+    log.push_back(std::to_string(frame) + what + std::to_string(int(x)) + "," + std::to_string(int(y)));
+  }
   bool Screenshot(const std::string&, std::string& error) override {
     error = "a screenshot needs a display";
     return false;
@@ -40,7 +49,9 @@ TEST(InputScript, MalformedLinesNameFileAndLine) {
   };
   const Case cases[] = {
       {"10 tap A\nx tap B\n", "s.txt:2: \"x\" is not a frame number"},
-      {"# comment\n\n5 jump\n", "s.txt:3: unknown command \"jump\" (tap, key, back, screenshot, texts, quit)"},
+      {"# comment\n\n5 jump\n", "s.txt:3: unknown command \"jump\" (tap, key, swipe, back, screenshot, texts, quit)"},
+      {"5 swipe 900 960 100\n", "s.txt:1: swipe needs x and y where it starts and where it ends"},
+      {"5 swipe 900 960 100 960 7\n", "s.txt:1: swipe needs x and y where it starts and where it ends"},
       {"5 key ab1\n", "s.txt:1: key takes letters a to z, not \"1\""},
       {"5 tap\n", "s.txt:1: tap needs an object path or x and y"},
       {"-3 quit\n", "s.txt:1: \"-3\" is not a frame number"},
@@ -97,6 +108,24 @@ TEST(InputScript, PlaysCommandsOnTheirFramesAndTypesOneKeyPerFrame) {
   EXPECT_TRUE(player.Finished());
 }
 
+// A swipe drags over a fixed number of frames and lifts where it ends, while other
+// commands go on.
+TEST(InputScript, ASwipeMovesFrameByFrameAndLiftsAtItsEnd) {
+  std::string error;
+  auto script = ParseInputScript("2 swipe 1000 900 40 900\n3 key a\n", "s.txt", error);
+  ASSERT_TRUE(script) << error;
+  InputScriptPlayer player(*script);
+  Recorder sink;
+  for (sink.frame = 0; sink.frame < 2 + InputScriptPlayer::SwipeFrames + 2; ++sink.frame)
+    ASSERT_TRUE(player.RunFrame(sink.frame, sink, error)) << error;
+  ASSERT_EQ(sink.log.size(), static_cast<size_t>(InputScriptPlayer::SwipeFrames + 2));
+  EXPECT_EQ(sink.log.front(), "2 down 1000,900");
+  EXPECT_EQ(sink.log[1], "3 move 920,900");
+  EXPECT_EQ(sink.log[2], "3 key a");
+  EXPECT_EQ(sink.log.back(), std::to_string(2 + InputScriptPlayer::SwipeFrames) + " up 40,900");
+  EXPECT_TRUE(player.Finished());
+}
+
 TEST(InputScript, FailingCommandStopsWithItsLine) {
   std::string error;
   auto script = ParseInputScript("0 tap Missing/Button\n4 screenshot a.png\n", "s.txt", error);
@@ -108,6 +137,46 @@ TEST(InputScript, FailingCommandStopsWithItsLine) {
   EXPECT_TRUE(player.RunFrame(1, sink, error));
   EXPECT_FALSE(player.RunFrame(4, sink, error));
   EXPECT_EQ(error, "s.txt:2: a screenshot needs a display");
+}
+
+// A wrong path must not fill the memory or pass for an empty script: only a regular
+// file of at most the bound is read, and the bound holds whatever the size was.
+TEST(InputScript, LoadsOnlyARegularFileWithinTheBound) {
+  Vaskel::test::TempDir dir;
+  const std::string atBound = dir.Str() + "/at-bound.txt";
+  const std::string overBound = dir.Str() + "/over-bound.txt";
+  const std::string fifo = dir.Str() + "/pipe";
+  {
+    // Comment lines only, so the one at the bound parses; the other is a byte longer.
+    std::string text;
+    while (text.size() < kMaxInputScriptBytes) text += "#" + std::string(62, 'x') + "\n";
+    ASSERT_EQ(text.size(), kMaxInputScriptBytes);
+    std::ofstream(atBound, std::ios::binary) << text;
+    std::ofstream(overBound, std::ios::binary) << text << "\n";
+  }
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    std::string error;  // empty: loads
+  };
+  const Case cases[] = {
+      {atBound, ""},
+      {overBound, overBound + ": larger than 1 MiB, too long for an input script"},
+      {dir.Str(), dir.Str() + ": is a folder, not an input script"},
+      {"/dev/zero", "/dev/zero: is not a regular file (a device or a pipe), not an input script"},
+      {fifo, fifo + ": is not a regular file (a device or a pipe), not an input script"},
+      {dir.Str() + "/missing.txt", dir.Str() + "/missing.txt: cannot be read"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    auto script = LoadInputScript(c.path, error);
+    EXPECT_EQ(script.has_value(), c.error.empty());
+    EXPECT_EQ(error, c.error);
+    if (script) {
+      EXPECT_TRUE(script->commands.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "entity/asset_utility.h"
 #include "harness/form_driver.h"
 #include "harness/game_harness.h"
+#include "headless/engine_script_sink.h"
 #include "profile/parent_service.h"
 #include "sdl/sdl_frontend.h"
 #include "startup/game_entry.h"
@@ -76,6 +77,11 @@ class ParentsScreens : public ::testing::Test {
     if (const char* dir = std::getenv("PINYINRUN_SCREENSHOT_DIR")) {
       ASSERT_TRUE(window.Screenshot((fs::path(dir) / (name + "-540x960.png")).string(), error)) << error;
     }
+    // The texts shown, for the script's contrast check.
+    if (const char* dir = std::getenv("PINYINRUN_TEXTS_DIR")) {
+      vk::frontend::EngineScriptSink sink(game->GetEngine());
+      ASSERT_TRUE(sink.Texts((fs::path(dir) / (name + "-540x960.json")).string(), error)) << error;
+    }
   }
   // The colour at the centre of a control, as drawn by the last Shot.
   uint32_t ColourAt(UIFormId id, const std::string& name) {
@@ -101,7 +107,9 @@ class ParentsScreens : public ::testing::Test {
 TEST_F(ParentsScreens, TheGateTheCornerAfterAWeekAndTheRestScreen) {
   FormDriver screen(*game);
   auto& parents = ParentService::Instance();
-  // A week of play, ten to forty minutes a day, with battles won and lost.
+  // A perfect first battle, then a week of play, ten to forty minutes a day, with
+  // battles won and lost.
+  parents.RecordBattle(1, true, 100.0f);
   const int minutes[] = {12, 25, 8, 40, 18, 30, 22};
   for (int day = 0; day < 7; ++day) {
     parents.AddPlaySeconds(minutes[day] * 60.0);
@@ -122,8 +130,20 @@ TEST_F(ParentsScreens, TheGateTheCornerAfterAWeekAndTheRestScreen) {
   // Today's bar (the last) stands in the chart's blue; the 30-minute choice is picked out.
   EXPECT_EQ(ColourAt(UIFormId::ParentCornerForm, "Bar13"), 0x42A5F5u);
   EXPECT_NE(ColourAt(UIFormId::ParentCornerForm, "Limit_30"), ColourAt(UIFormId::ParentCornerForm, "Limit_45"));
+  // The perfect battle's dot stands clear of the axis's "100%".
+  auto rectOf = [&](const char* name) {
+    auto* o = UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::ParentCornerForm)->Owner().FindDescendant(name);
+    return o->GetComponent<vk::engine::RectTransform>()->GetScreenRect();
+  };
+  EXPECT_TRUE(vk::engine::IsEmpty(vk::engine::Intersect(rectOf("Dot0"), rectOf("GridText2"))));
+  EXPECT_TRUE(vk::engine::IsEmpty(vk::engine::Intersect(rectOf("Dot0"), rectOf("GridText0"))));
 
-  // The word lists page after a class's list came in.
+  // The word lists page after a class's list came in, with one more file waiting in
+  // the downloads of a home folder of the test's own.
+  const fs::path home = fs::temp_directory_path() / "pinyinrun-parents-home";
+  fs::create_directories(home / "Downloads");
+  std::ofstream(home / "Downloads" / "二年级下册.txt") << "月亮,yue|liang\n";
+  test::ScopedHome homeForTheShot(home);
   const fs::path list = fs::temp_directory_path() / "一年级上册.csv";
   {
     std::ofstream out(list);
@@ -134,6 +154,7 @@ TEST_F(ParentsScreens, TheGateTheCornerAfterAWeekAndTheRestScreen) {
   fs::remove(list);
   game->Step(5);
   Shot("parent-words");
+  fs::remove_all(home);
 
   ASSERT_TRUE(screen.Tap(UIFormId::ParentCornerForm, "BtnClose"));
   ASSERT_TRUE(screen.Tap(UIFormId::SettingForm, "BtnClose"));

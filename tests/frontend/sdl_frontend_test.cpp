@@ -165,6 +165,54 @@ TEST_F(SdlDemoScene, DrawsCamerasShapesImagesAndText) {
   SDL_FreeSurface(png);
 }
 
+// Markup from the tables is drawn as colour, never as characters: the red run is red,
+// the rest keeps the text's white, and the line is no wider than its plain words (the
+// tags' letters would make it far wider).
+TEST_F(SdlDemoScene, MarkedTextIsDrawnInItsColoursWithoutItsTags) {
+  auto* hanzi = engine.GetScene().Find("Canvas/Hanzi");
+  auto* text = hanzi->GetComponent<Text>();
+  auto* rt = hanzi->GetComponent<RectTransform>();
+  rt->sizeDelta = {1000, 200};
+  text->alignment = TextAnchor::MiddleLeft;
+  std::string error;
+  std::vector<uint8_t> px;
+  int w = 0;
+  auto inkSpan = [&](auto isInk, vk::engine::Rect r) {
+    int left = w, right = -1, count = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+      for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(w, static_cast<int>(r.x + r.width)); ++x) {
+        const uint8_t* p = px.data() + (static_cast<size_t>(y) * w + x) * 4;
+        if (!isInk(p)) continue;
+        ++count;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    return std::tuple{count, right - left};
+  };
+  auto red = [](const uint8_t* p) { return p[0] > 200 && p[1] < 60 && p[2] < 60; };
+  auto white = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+  auto anyInk = [](const uint8_t* p) { return p[0] > 150 || p[1] > 150; };
+
+  text->text = "钻石不足！";
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(frontend.Frame());
+  ASSERT_TRUE(frontend.DrawAndRead(px, w, h, error)) << error;
+  auto r = ScreenRectOf(engine.GetScene(), "Canvas/Hanzi");
+  ASSERT_TRUE(r);
+  const auto [plainInk, plainWidth] = inkSpan(anyInk, *r);
+  ASSERT_GT(plainInk, 50);
+
+  text->text = "<color=#FF0000>钻石</color><size=120>不足！</size>";
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(frontend.Frame());
+  ASSERT_TRUE(frontend.DrawAndRead(px, w, h, error)) << error;
+  const auto [redInk, redWidth] = inkSpan(red, *r);
+  const auto [whiteInk, whiteWidth] = inkSpan(white, *r);
+  const auto [markedInk, markedWidth] = inkSpan(anyInk, *r);
+  EXPECT_GT(redInk, 20) << "the coloured run";
+  EXPECT_GT(whiteInk, 20) << "the text's own colour after it";
+  EXPECT_LE(markedWidth, plainWidth + 4) << "no tag drawn as characters";
+  EXPECT_GE(markedWidth, plainWidth - 4);
+}
+
 // The kept frame is drawn again only where something changed; what it shows must be
 // what a frame drawn whole shows, whatever changed.
 TEST_F(SdlDemoScene, AFrameDrawnWhereItChangedMatchesOneDrawnWhole) {

@@ -198,7 +198,6 @@ TEST_F(BackKeyTest, OnTheSettlementBackGoesHomeAtOncePayingTheReward) {
   auto* user = PlayerService::Instance().UserData();
   const int diamonds = user->Diamond();
   ASSERT_NO_FATAL_FAILURE(WinToSettlement());
-  ASSERT_FALSE(Shown(UIFormId::SettlementForm, "mBackBtn")) << "its buttons are still to come";
   const int reward = GameService::Instance().LastResult().reward;
   ASSERT_GT(reward, 0);
   Back();

@@ -378,8 +378,7 @@ TEST_F(BattleScreens, WinShowsPlaceAndPaysNextLevelOnceHoweverOftenTapped) {
   EXPECT_EQ(TextOf(form, "mRewText")->text, "+20");
   EXPECT_TRUE(Shown(form, "BtnVideo"));
   EXPECT_FALSE(Shown(form, "BtnAgain"));
-  EXPECT_FALSE(Shown(form, "mClose"));
-  game.Step(185);
+  // Every way on shows at once, beside the video.
   ASSERT_TRUE(Shown(form, "mClose"));
   EXPECT_TRUE(Shown(form, "mBackBtn"));
   EXPECT_EQ(ButtonText(form, "mClose"), "下一关");
@@ -509,7 +508,8 @@ TEST_F(BattleScreens, PlaceZeroIsDecidedByTheBattlesOutcome) {
 }
 
 // The five-fold reward of a video is paid exactly once, whichever way the gain
-// form is left, and never together with the plain reward.
+// form is left, and never together with the plain reward. Only the diamonds are
+// multiplied, as the button says; the experience is the battle's own.
 TEST_F(BattleScreens, VideoRewardIsMultipliedAndPaidOnceOnEveryWayOut) {
   enum class Leave { Confirm, Close, ConfirmThenClose };
   // Far from a level-up, so the way home is not held by the level-up form.
@@ -538,7 +538,7 @@ TEST_F(BattleScreens, VideoRewardIsMultipliedAndPaidOnceOnEveryWayOut) {
     gain->OnBtnConfirm();
     game.Step(5);
     EXPECT_EQ(Diamonds(), diamonds + 100);
-    EXPECT_EQ(Exp(), exp + 10);
+    EXPECT_EQ(Exp(), exp + 2);
     game.Step(600);  // the desktop video's own late answers change nothing
     // The settlement left for home and stays busy: its buttons pay nothing more.
     EXPECT_EQ(std::count(states.begin(), states.end(), GameState::BackToMain), 1);
@@ -547,7 +547,7 @@ TEST_F(BattleScreens, VideoRewardIsMultipliedAndPaidOnceOnEveryWayOut) {
     form->OnVideoClick();
     game.Step(600);
     EXPECT_EQ(Diamonds(), diamonds + 100);
-    EXPECT_EQ(Exp(), exp + 10);
+    EXPECT_EQ(Exp(), exp + 2);
   }
 }
 

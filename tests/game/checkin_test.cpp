@@ -10,6 +10,7 @@
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
+#include "engine/ui_rect_transform.h"
 #include "framework/data_table.h"
 #include "harness/game_harness.h"
 #include "harness/table_rows.h"
@@ -195,6 +196,16 @@ TEST_F(CheckinGame, NewPlayerIsShownTheCalendarAndCollectsDayOneOnce) {
   ASSERT_NE(Form(), nullptr);
   EXPECT_TRUE(Shown(Cell(1) + "/GetFrame"));
   EXPECT_FALSE(Shown(get));
+  // Nothing looks like something to tap today: the next day says when it opens.
+  for (int day = 1; day <= 7; ++day) EXPECT_FALSE(Shown(Cell(day) + "/effect_check")) << day;
+  EXPECT_TRUE(Shown(Cell(2) + "/mTomorrow"));
+  EXPECT_FALSE(Shown(Cell(3) + "/mTomorrow"));
+  // The amounts stand inside their cells, clear of the bottom border.
+  for (int day = 1; day <= 7; ++day) {
+    auto cell = Find(Cell(day))->GetComponent<vk::engine::RectTransform>()->GetScreenRect();
+    auto amount = Find(Cell(day) + "/CountText")->GetComponent<vk::engine::RectTransform>()->GetScreenRect();
+    EXPECT_LE(amount.y + amount.height, cell.y + cell.height * (1 - 18.0f / 260)) << day;
+  }
   Form()->OnCloseButton();
   game->Step(3);
   EXPECT_EQ(Form(), nullptr);
@@ -214,6 +225,7 @@ TEST_F(CheckinGame, ClosingCollectsTodayAndTheNextDayIsDayTwo) {
   OpenCalendar();
   ASSERT_NE(Form(), nullptr);
   EXPECT_TRUE(Shown(Cell(2) + "/effect_check"));
+  EXPECT_FALSE(Shown(Cell(2) + "/mTomorrow"));
   Form()->OnGetButton();
   game->Step(3);
   EXPECT_EQ(Flag(), 3);

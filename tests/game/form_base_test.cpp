@@ -12,6 +12,7 @@
 #include "engine/scene_object.h"
 #include "engine/ui_canvas.h"
 #include "engine/ui_graphic.h"
+#include "engine/ui_rect_transform.h"
 #include "engine/ui_slider.h"
 #include "framework/event_pool.h"
 #include "framework/ui.h"
@@ -22,6 +23,7 @@
 #include "data/gm_player_exp_info.h"
 #include "framework/data_table.h"
 #include "battle/hint_data.h"
+#include "ui/hint_form.h"
 #include "ui/scroll_list.h"
 #include "ui/u_gui_form.h"
 #include "ui/ui_extension.h"
@@ -182,8 +184,8 @@ TEST_F(HomeScreen, FormsStackByGroupAndPlace) {
   auto* ui = GameEntry::UI();
   ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::SettingForm).has_value());
   ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("一")).has_value());
-  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("二")).has_value());
-  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Info, "三", {}, false)).has_value());
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Combo, "2", {}, false)).has_value());
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::AddGold, "+3", {}, false)).has_value());
   game.Step(3);
 
   struct Seen {
@@ -211,7 +213,7 @@ TEST_F(HomeScreen, FormsStackByGroupAndPlace) {
       seen.push_back({form->UIFormAssetName(), group->Depth(), form->DepthInUIGroup(), logic->Depth()});
     }
   }
-  ASSERT_GE(seen.size(), 5u);  // home, settings, two dialogs, a hint
+  ASSERT_GE(seen.size(), 5u);  // home, settings, a dialog, two hints
   // Places in a group are distinct, and any form of a higher group draws above every
   // form of a lower one.
   for (size_t a = 0; a < seen.size(); ++a)
@@ -224,26 +226,80 @@ TEST_F(HomeScreen, FormsStackByGroupAndPlace) {
         EXPECT_GT(seen[a].depth, seen[b].depth) << seen[a].name << " " << seen[b].name;
       }
     }
-  // The dialog opened last draws above the one opened first.
+  // The form opened last draws above the one opened first.
   auto dialogs = Forms(UIFormId::MsgDialog);
-  ASSERT_EQ(dialogs.size(), 2u);
+  ASSERT_EQ(dialogs.size(), 1u);
   auto depthOf = [](vk::fw::UIForm* f) { return dynamic_cast<UGuiForm*>(f->Logic())->Depth(); };
-  auto textOf = [](vk::fw::UIForm* f) {
-    return f->Object()->FindDescendant("messageText")->GetComponent<vk::engine::Text>()->text;
-  };
-  auto* upper = depthOf(dialogs[0]) > depthOf(dialogs[1]) ? dialogs[0] : dialogs[1];
-  EXPECT_EQ(textOf(upper), "二");
+  vk::fw::UIForm* gold = nullptr;
+  for (auto* f : Forms(UIFormId::HintForm))
+    if (dynamic_cast<HintForm*>(f->Logic())->Data().hintType == HintType::AddGold) gold = f;
+  ASSERT_NE(gold, nullptr);
+  EXPECT_GT(depthOf(gold), depthOf(dialogs[0]));
 
-  // A closed dialog gives its place back: the one left keeps its group depth.
+  // A closed form gives its place back: the one left keeps its group depth.
   UIExtension::CloseUIForm(*ui, dialogs[0]->Logic());
   game.Step(2);
-  auto left = Forms(UIFormId::MsgDialog);
-  ASSERT_EQ(left.size(), 1u);
-  auto* logic = dynamic_cast<UGuiForm*>(left[0]->Logic());
-  EXPECT_EQ(logic->Depth(), logic->OriginalDepth() + 20000 + 100 * left[0]->DepthInUIGroup());
+  EXPECT_TRUE(Forms(UIFormId::MsgDialog).empty());
+  auto* logic = dynamic_cast<UGuiForm*>(gold->Logic());
+  EXPECT_EQ(logic->Depth(), logic->OriginalDepth() + 20000 + 100 * gold->DepthInUIGroup());
 }
 
-TEST_F(HomeScreen, LockedCardAndComingCardAnswerWithADialogAndStartNothing) {
+// Messages never pile up: the newest line replaces the one before, whichever form
+// shows it, and a message goes with the screen it was shown over.
+TEST_F(HomeScreen, OnlyTheNewestMessageShowsAndItGoesWithItsScreen) {
+  auto* ui = GameEntry::UI();
+  auto infoHints = [&] {
+    std::vector<std::string> texts;
+    for (auto* f : Forms(UIFormId::HintForm))
+      if (auto* hint = dynamic_cast<HintForm*>(f->Logic()); hint && hint->Visible() && hint->Data().hintType == HintType::Info)
+        texts.push_back(hint->Data().hintStr);
+    return texts;
+  };
+  UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("一"));
+  UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("二"));
+  game.Step(2);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"二"});
+  UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Info, "三", {}, false));
+  game.Step(2);
+  EXPECT_TRUE(DialogTexts().empty());
+  EXPECT_EQ(infoHints(), std::vector<std::string>{"三"});
+
+  // Over the settings screen, then the settings close: the message closes with them,
+  // while one shown over the home screen stays.
+  ASSERT_TRUE(UIExtension::OpenUIForm(*ui, UIFormId::SettingForm).has_value());
+  game.Step(2);
+  UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("四"));
+  game.Step(2);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"四"});
+  UIExtension::CloseUIForm(*ui, UIFormId::SettingForm);
+  game.Step(2);
+  EXPECT_TRUE(DialogTexts().empty());
+  UIExtension::OpenUIForm(*ui, UIFormId::MsgDialog, std::string("五"));
+  game.Step(2);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"五"});
+
+  // A line of text over a reward rising in the middle (the growth screen's "+30")
+  // starts clear of it, and they rise apart.
+  UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::AddGold, "+30", {0, 0, 0}, false));
+  game.Step(2);
+  UIExtension::OpenUIForm(*ui, UIFormId::HintForm, HintData(HintType::Info, "钻石不足", {}, false));
+  for (int frame = 0; frame < 60; frame += 10) {
+    game.Step(10);
+    vk::engine::Rect gold{}, info{};
+    for (auto* f : Forms(UIFormId::HintForm)) {
+      auto* hint = dynamic_cast<HintForm*>(f->Logic());
+      if (!hint || !hint->Visible()) continue;
+      const char* group = hint->Data().hintType == HintType::AddGold ? "GoldGroup" : "InfoGroup";
+      auto* rect = f->Object()->FindDescendant(group)->GetComponent<vk::engine::RectTransform>();
+      (hint->Data().hintType == HintType::AddGold ? gold : info) = rect->GetScreenRect();
+    }
+    ASSERT_FALSE(vk::engine::IsEmpty(gold));
+    ASSERT_FALSE(vk::engine::IsEmpty(info));
+    EXPECT_TRUE(vk::engine::IsEmpty(vk::engine::Intersect(gold, info))) << frame;
+  }
+}
+
+TEST_F(HomeScreen, LockedCardAndPracticeCardAnswerWithADialogAndStartNothing) {
   int starts = 0;
   GameEntry::Event()->Subscribe<GameStateChangeEventArgs>([&](const void*, const GameStateChangeEventArgs& e) {
     if (e.gameState == GameState::StartGame) ++starts;
@@ -261,10 +317,8 @@ TEST_F(HomeScreen, LockedCardAndComingCardAnswerWithADialogAndStartNothing) {
   EXPECT_EQ(DialogTexts(), std::vector<std::string>{"打错的拼音来这里复习"});
   game.Step(80);
 
-  // Then the lesson card, and last the card of modes still to come.
-  ASSERT_TRUE(game.Tap(Card(practice + 2)));
-  game.Step(3);
-  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"敬请期待！"});
+  // Then the lesson card, the last: no card only says "coming soon".
+  EXPECT_EQ(home->List()->ChildCount(), practice + 2);
   game.Step(30);
   EXPECT_EQ(starts, 0);
   EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::GameForm));
@@ -331,6 +385,12 @@ TEST_F(HomeScreen, StartButtonStartsTheModePlayedLast) {
     user->SetPlayerLevel(c.playerLevel);
     EXPECT_EQ(static_cast<int>(service.LastPlayedMode()), c.stored >= 1 && c.stored <= 4 ? c.stored : 1);
     starts.clear();
+    // A fresh home screen shows the card it plays on.
+    UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::HomeForm);
+    game.Step(2);
+    UIExtension::OpenUIForm(*GameEntry::UI(), UIFormId::HomeForm, false);
+    game.Step(10);
+    starts.clear();  // the opening's own start notice carries no mode
     auto* home = dynamic_cast<HomeForm*>(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::HomeForm));
     ASSERT_NE(home, nullptr);
     home->OnBtnStartGameClick();
@@ -346,6 +406,35 @@ TEST_F(HomeScreen, StartButtonStartsTheModePlayedLast) {
     game.Step(60);
   }
   EXPECT_EQ(setting->GetInt(GameService::LastModeKey, 0), 1) << "a battle stores its mode";
+}
+
+// The card in view is the one 开始 means: an open mode brought into view starts, a
+// locked one says why, starts nothing, and brings the mode to play on into view.
+TEST_F(HomeScreen, StartPlaysTheCardInViewAndALockedOneSaysWhy) {
+  std::vector<int> starts;
+  GameEntry::Event()->Subscribe<GameStateChangeEventArgs>([&](const void*, const GameStateChangeEventArgs& e) {
+    if (e.gameState != GameState::StartGame) return;
+    const int* mode = std::any_cast<int>(&e.UserData);
+    starts.push_back(mode ? *mode : 0);
+  });
+  game.Step(10);
+  EXPECT_EQ(home->CardInView(), 0) << "a new player's match card";
+  home->List()->ScrollToEntry(1);  // pursuit, locked below level 3
+  game.Step(2);
+  ASSERT_EQ(home->CardInView(), 1);
+  home->OnBtnStartGameClick();
+  game.Step(3);
+  EXPECT_EQ(DialogTexts(), std::vector<std::string>{"等级3解锁该模式，先玩上次的吧"});
+  EXPECT_TRUE(starts.empty());
+  EXPECT_EQ(home->CardInView(), 0);
+
+  PlayerService::Instance().UserData()->SetPlayerLevel(5);
+  game.Step(40);  // the start button re-arms
+  home->List()->ScrollToEntry(1);
+  game.Step(2);
+  home->OnBtnStartGameClick();
+  game.Step(12);
+  EXPECT_EQ(starts, std::vector<int>{2});
 }
 
 }  // namespace

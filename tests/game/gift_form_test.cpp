@@ -64,8 +64,9 @@ class GiftGame : public ::testing::Test {
     return o ? o->GetComponent<GiftItem>() : nullptr;
   }
   std::string Message() {
-    auto path = game.PathIn(UIFormId::MsgDialog, "messageText");
-    auto* o = path.empty() ? nullptr : game.GetEngine().GetScene().Find(path);
+    // From the open form: an instance kept for reuse has the same path.
+    auto* form = UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::MsgDialog);
+    auto* o = form ? form->Owner().FindDescendant("messageText") : nullptr;
     return o ? o->GetComponent<vk::engine::Text>()->text : std::string();
   }
   std::string KeysShown() {

@@ -125,8 +125,8 @@ struct HomeGame : ::testing::Test {
 TEST_F(HomeGame, CardsShowTheModesAndLockedOnesTheLevelNeeded) {
   auto* list = home->List();
   ASSERT_NE(list, nullptr);
-  // The modes, the practice card, the lesson card and the card of modes to come.
-  EXPECT_EQ(list->ChildCount(), static_cast<int>(home->ConfigData().size()) + 3);
+  // The modes, the practice card and the lesson card; no card only says "coming soon".
+  EXPECT_EQ(list->ChildCount(), static_cast<int>(home->ConfigData().size()) + 2);
   auto* card1 = Find(game, std::string(kHome) + "/Content/mList/Content/1");
   ASSERT_NE(card1, nullptr);
   auto* value = card1->FindDescendant("mValText")->GetComponent<vk::engine::Text>();

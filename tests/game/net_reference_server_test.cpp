@@ -78,18 +78,7 @@ TEST(ReferenceServerTest, RefusesMalformedRequestsWithTheirCause) {
   EXPECT_EQ(server.Get("commands"), "[]") << "a refused request is not a command";
 }
 
-int Connect(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
+int Connect(int port) { return vk::test::ReferenceServer::ConnectLoopback(port); }
 
 // Fourteen connections that never finished their headers used to take every worker;
 // with five hundred, no normal request was answered at all.

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "battle/battle_events.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/ui_graphic.h"
 #include "entity/asset_utility.h"
 #include "entity/entity_extension_base.h"
 #include "framework/event_pool.h"
@@ -85,6 +88,28 @@ class DamagedPackage {
   TempDir dir;
   std::string assetName;
 };
+
+// Only the game's own notice is ever read on the loading screen, from the first frame
+// on, and at a size that reads in the smallest window (a landscape one 540 high shows
+// the 1920-unit screen at 540 pixels).
+TEST(Preload, TheLoadingScreenShowsOnlyTheRealAgeNoticeAndAtAReadableSize) {
+  GameHarness game;
+  ASSERT_TRUE(game.Ok());
+  const std::string path = "Builtin/UI/UI Form Instances/UI Group - Third/LoadingScreen/Content/MaskContent/AgeAppropriateStr";
+  for (int frame = 0; frame < 30; ++frame) {
+    game.Step();
+    auto* notice = game.GetEngine().GetScene().Find(path);
+    ASSERT_NE(notice, nullptr);
+    const auto& text = notice->GetComponent<vk::engine::Text>()->text;
+    if (text.empty()) continue;
+    SCOPED_TRACE(frame);
+    EXPECT_EQ(text.find("8周岁"), std::string::npos) << text;
+    EXPECT_NE(text.find("适合4周岁"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n "), std::string::npos) << "no paragraph starts on an empty line";
+  }
+  auto* notice = game.GetEngine().GetScene().Find(path);
+  EXPECT_GE(notice->GetComponent<vk::engine::Text>()->fontSize * 540.0f / 1920.0f, 14.0f);
+}
 
 TEST(Preload, AFailingTableKeepsTheGameInPreloadAndNamesItsAsset) {
   DamagedPackage package("HeroInfo");

@@ -59,8 +59,9 @@ class ShopGame : public ::testing::Test {
     return o ? o->GetComponent<vk::engine::Text>()->text : std::string();
   }
   std::string Message() {
-    auto path = game.PathIn(UIFormId::MsgDialog, "messageText");
-    auto* o = path.empty() ? nullptr : game.GetEngine().GetScene().Find(path);
+    // From the open form: an instance kept for reuse has the same path.
+    auto* form = UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::MsgDialog);
+    auto* o = form ? form->Owner().FindDescendant("messageText") : nullptr;
     return o ? o->GetComponent<vk::engine::Text>()->text : std::string();
   }
   void OpenAllBut(std::initializer_list<int> lockedIds) {
@@ -238,6 +239,24 @@ TEST_F(ShopGame, EveryEntryShowsItsOwnHeroLockedOrOpen) {
     EXPECT_EQ(icon->sprite, "Hero/" + info.Icon) << row;
     EXPECT_EQ(item->Owner().FindDescendant("mLock")->ActiveSelf(), !item->IsOpen()) << row;
   }
+}
+
+// Nothing in the shop is a dead tap: a locked hero says how heroes are won, and the
+// outfits' tab, which has nothing of its own, is not there to tap.
+TEST_F(ShopGame, ALockedHeroSaysHowItIsWonAndNoTabRepeatsTheHeroes) {
+  auto* shop = Open();
+  ASSERT_NE(shop, nullptr);
+  ShopItem* locked = nullptr;
+  for (int row = 0; row < static_cast<int>(shop->ConfigData().size()) && !locked; ++row)
+    if (auto* item = shop->ItemAt(row); item && !item->IsOpen()) locked = item;
+  ASSERT_NE(locked, nullptr);
+  const int hero = PlayerService::Instance().UserData()->CurHeroId();
+  ASSERT_TRUE(game.Tap(locked->Owner().Path()));
+  game.Step(3);
+  EXPECT_EQ(Message(), "点“随机解锁”，用1000钻石换一个新英雄");
+  EXPECT_EQ(PlayerService::Instance().UserData()->CurHeroId(), hero) << "a locked hero is not worn";
+  auto* attire = game.GetEngine().GetScene().Find(game.PathIn(UIFormId::ShopForm, "mAttireBtn"));
+  EXPECT_TRUE(attire == nullptr || !attire->ActiveInHierarchy());
 }
 
 TEST_F(ShopGame, VideoPaysItsDiamondsOnceAndALateAnswerNothing) {

@@ -1,6 +1,7 @@
 #include "harness/form_driver.h"
 
-#include <cstdio>
+#include <cctype>
+#include <vector>
 
 #include "engine/scene.h"
 #include "engine/scene_object.h"
@@ -73,9 +74,20 @@ bool FormDriver::Tap(UIFormId id, const std::string& name, int maxFrames) {
 }
 
 int FormDriver::ParentGateAnswer() const {
-  int a = 0, b = 0;
+  // Read by hand: sscanf matches the "×" of its format by the current locale, which a
+  // test before this one may have changed.
   const std::string q = TextIn(UIFormId::ParentGateForm, "mQuestion");
-  return std::sscanf(q.c_str(), "%d × %d", &a, &b) == 2 ? a * b : -1;
+  std::vector<int> numbers;
+  for (size_t i = 0; i < q.size();) {
+    if (!std::isdigit(static_cast<unsigned char>(q[i]))) {
+      ++i;
+      continue;
+    }
+    int n = 0;
+    for (; i < q.size() && std::isdigit(static_cast<unsigned char>(q[i])); ++i) n = n * 10 + (q[i] - '0');
+    numbers.push_back(n);
+  }
+  return numbers.size() == 2 ? numbers[0] * numbers[1] : -1;
 }
 
 bool FormDriver::TypeOnParentPad(int number) {

@@ -1,5 +1,7 @@
 #include "harness/game_harness.h"
 
+#include <cstdlib>
+
 #include <atomic>
 #include <random>
 
@@ -90,6 +92,19 @@ std::string GameHarness::PathIn(UIFormId form, const std::string& name) const {
   auto* logic = ui ? UIExtension::GetUIForm(*ui, form) : nullptr;
   auto* o = logic ? logic->Owner().FindDescendant(name) : nullptr;
   return o ? o->Path() : std::string();
+}
+
+ScopedHome::ScopedHome(const std::filesystem::path& home) {
+  if (const char* old = std::getenv("HOME")) {
+    had_ = true;
+    old_ = old;
+  }
+  setenv("HOME", home.c_str(), 1);
+}
+
+ScopedHome::~ScopedHome() {
+  if (had_) setenv("HOME", old_.c_str(), 1);
+  else unsetenv("HOME");
 }
 
 bool GameHarness::PassToHome() {

@@ -25,6 +25,20 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Points $HOME at a folder for the life of the object, as the home folder the game
+// looks in for word list files, and puts the old one back.
+class ScopedHome {
+ public:
+  explicit ScopedHome(const std::filesystem::path& home);
+  ~ScopedHome();
+  ScopedHome(const ScopedHome&) = delete;
+  ScopedHome& operator=(const ScopedHome&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
 struct HarnessOptions {
   std::string dataDir;                       // empty: a fresh temporary directory
   std::string packageDir = PINYINRUN_PACKAGE_DIR;

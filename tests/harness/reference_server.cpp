@@ -81,18 +81,41 @@ std::string ReferenceServer::Url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
 }
 
-std::string ReferenceServer::Exchange(const std::string& request) const {
+int ReferenceServer::ConnectLoopback(int port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return "";
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port_));
+  addr.sin_port = htons(static_cast<uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string ReferenceServer::CommandForm(const std::string& envelope) {
+  std::string form = "requestMsg=";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (unsigned char c : Vaskel::StringUtils::CompressString(envelope)) {
+    if (std::isalnum(c)) {
+      form += static_cast<char>(c);
+    } else {
+      form += '%';
+      form += kHex[c >> 4];
+      form += kHex[c & 15];
+    }
+  }
+  return form;
+}
+
+std::string ReferenceServer::Exchange(const std::string& request) const {
+  int fd = ConnectLoopback(port_);
+  if (fd < 0) return "";
   timeval tv{5, 0};
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   std::string response;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-      send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+  if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
     char buffer[4096];
     ssize_t n;
     while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) response.append(buffer, static_cast<size_t>(n));
@@ -108,17 +131,7 @@ std::string ReferenceServer::Get(const std::string& path) const {
 }
 
 std::string ReferenceServer::PostCommand(const std::string& command, const std::string& envelope) const {
-  std::string form = "requestMsg=";
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (unsigned char c : Vaskel::StringUtils::CompressString(envelope)) {
-    if (std::isalnum(c)) {
-      form += static_cast<char>(c);
-    } else {
-      form += '%';
-      form += kHex[c >> 4];
-      form += kHex[c & 15];
-    }
-  }
+  const std::string form = CommandForm(envelope);
   return Exchange("POST /" + command + ".action HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
                   "lib-encoding: libVaskelZip\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                   "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form);

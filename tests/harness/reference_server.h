@@ -30,6 +30,11 @@ class ReferenceServer {
   std::string PostCommand(const std::string& command, const std::string& envelope) const;
 
   static std::string ExecutablePath();
+  // A socket connected to a loopback port; -1 when it could not connect.
+  static int ConnectLoopback(int port);
+  // The form body of a command as the game posts it: "requestMsg=" and the envelope's
+  // Base64 of GZip, percent-encoded.
+  static std::string CommandForm(const std::string& envelope);
 
  private:
   pid_t pid_ = -1;

@@ -145,7 +145,7 @@ class Game {
   // the level-up form should it open.
   bool Leave(const std::function<void(SettlementForm&)>& choose) {
     if (!StepUntil([this] { return Settlement() != nullptr; }, 10 * kFramesPerSecond)) return false;
-    Step(static_cast<int>(SettlementForm::RevealSeconds * kFramesPerSecond) + 2);
+    Step(2);
     auto* form = Settlement();
     if (!form) return false;
     choose(*form);

@@ -39,6 +39,10 @@ class InputSystem : public EngineService {
   void KeyPress(std::string key);
   // The system back action (Escape on desktop): a key event "Escape" and the back flag.
   void Back();
+  // Text a keyboard or an input method typed (digits, signs, Chinese). It goes only to
+  // a focused field that takes free text: the race's letters come as KeyPress, and a
+  // digit pressed in a race must not count as a letter typed wrong.
+  void TextEntry(std::string utf8);
 
   // Key events processed this frame, in order.
   const std::vector<KeyEvent>& KeysThisFrame() const { return keysThisFrame_; }
@@ -62,7 +66,7 @@ class InputSystem : public EngineService {
 
  private:
   std::vector<std::string> droppedFiles_;
-  enum class RawKind { Down, Move, Up, Key, Back };
+  enum class RawKind { Down, Move, Up, Key, Back, Text };
   struct Raw {
     RawKind kind;
     int finger = 0;

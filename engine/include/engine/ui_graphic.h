@@ -64,7 +64,9 @@ class RawImage : public Graphic {
 
 // Template properties: text (UTF-8), font (font name), fontSize (int, canvas units),
 // color, alignment ("UpperLeft" ... "LowerRight"), horizontalOverflow ("Wrap" |
-// "Overflow"), verticalOverflow ("Truncate" | "Overflow"), lineSpacing, raycastTarget.
+// "Overflow"), verticalOverflow ("Truncate" | "Overflow"), lineSpacing, richText,
+// raycastTarget. With richText (the default) colour and size markup in the text is
+// drawn as runs of that colour and size, never shown as characters (rich_text.h).
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
@@ -76,6 +78,7 @@ class Text : public Graphic {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1;
+  bool richText = true;
   // Shrinking text to fit is not offered; the flag exists so authored values survive.
   bool resizeTextForBestFit = false;
 };

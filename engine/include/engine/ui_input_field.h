@@ -21,6 +21,8 @@ class InputField : public Selectable, public PointerClickHandler {
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
   int characterLimit = 0;
+  // Takes typed text beyond letters (digits, signs, Chinese): a path, a word list.
+  bool freeText = false;
 
   const std::string& GetText() const { return text_; }
   // Cut to characterLimit; onValueChanged fires when the text changed.
@@ -31,6 +33,8 @@ class InputField : public Selectable, public PointerClickHandler {
 
   // Fed by the input system while focused.
   void ReceiveKey(const std::string& key);
+  // Fed by the input system's text entry while focused, when freeText.
+  void ReceiveText(const std::string& utf8);
 
   void SetTextComponent(Text* text);
   void SetTextComponentPath(std::string path) { textPath_ = std::move(path); }

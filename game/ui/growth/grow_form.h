@@ -33,7 +33,7 @@ class GrowForm : public UGuiForm {
   static constexpr float FlashSeconds = 0.4f;
   static constexpr double StartRearm = 0.6;
   static constexpr const char* MaxLevelHint = "已达最大等级";
-  static constexpr const char* NotEnoughHint = "砖石不足";
+  static constexpr const char* NotEnoughHint = "钻石不足";
 
   const char* TypeName() const override { return "GrowForm"; }
 

@@ -6,10 +6,16 @@
 #include "battle/game_service.h"
 #include "engine/scene_object.h"
 #include "engine/ui_graphic.h"
+#include "engine/ui_input_field.h"
 #include "engine/ui_rect_transform.h"
 #include "learning/mistake_book.h"
 #include "profile/parent_service.h"
 #include "learning/word_list_store.h"
+#include "startup/game_entry.h"
+#include "ui/parents/word_list_drop.h"
+#include "ui/parents/word_list_files.h"
+#include "ui/pause_form.h"
+#include "ui/ui_extension.h"
 
 namespace Vaskel {
 
@@ -38,6 +44,10 @@ void ParentCornerForm::OnInit(const vk::engine::UserData& userData) {
   BindButton("Content/TabWords", [this] { ShowPage(true); });
   for (int i = 0; i < ListRows; ++i)
     BindButton("Content/PageWords/ListsCard/List" + std::to_string(i) + "/BtnRemove", [this, i] { OnRemoveClick(i); });
+  for (int i = 0; i < static_cast<int>(WordListFiles::MostShown); ++i)
+    BindButton("Content/PageWords/FilesCard/File" + std::to_string(i), [this, i] { OnFileClick(i); });
+  BindButton("Content/PageWords/AddCard/BtnAddPath", [this] { OnAddPathClick(); });
+  BindButton("Content/PageWords/AddCard/BtnAddTyped", [this] { OnAddTypedClick(); });
 }
 
 void ParentCornerForm::OnOpen(const vk::engine::UserData& userData) {
@@ -66,14 +76,91 @@ void ParentCornerForm::ShowImportResult(const std::string& message) {
 }
 
 void ParentCornerForm::OnRemoveClick(int row) {
-  if (row < 0) return;
-  WordListStore::Instance().Remove(static_cast<size_t>(row));
-  ShowWordLists();
+  auto& store = WordListStore::Instance();
+  if (row < 0 || row >= static_cast<int>(store.Lists().size())) return;
+  // A list and the level its races reached cannot come back: the parent says so first.
+  QuestionData question;
+  question.question = RemoveQuestion(store.Lists()[static_cast<size_t>(row)].name);
+  question.yes = "删掉";
+  question.no = "不删";
+  vk::engine::Ref<ParentCornerForm> self(this);
+  const std::string name = store.Lists()[static_cast<size_t>(row)].name;
+  question.onYes = [self, name] {
+    auto& lists = WordListStore::Instance();
+    // The rows may have moved while the question was up: the list is found by name.
+    if (const auto index = lists.FindByName(name)) lists.Remove(*index);
+    if (auto* form = self.Get()) form->ShowWordLists();
+  };
+  if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::PauseForm, question);
 }
 
+void ParentCornerForm::OnFileClick(int row) {
+  if (row < 0 || row >= static_cast<int>(files_.size())) return;
+  WordListDrop::ImportAndShow({files_[static_cast<size_t>(row)].string()});
+}
+
+namespace {
+vk::engine::InputField* Field(ParentCornerForm& form, const std::string& name) {
+  auto* o = form.GetObject(name);
+  return o ? o->GetComponent<vk::engine::InputField>() : nullptr;
+}
+
+std::string Trimmed(std::string text) {
+  const auto first = text.find_first_not_of(" \t\r\n\"'");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n\"'");
+  return text.substr(first, last - first + 1);
+}
+}  // namespace
+
+void ParentCornerForm::OnAddPathClick() {
+  auto* field = Field(*this, "mPathField");
+  std::string path = field ? Trimmed(field->GetText()) : std::string();
+  if (path.empty()) {
+    ShowImportResult("请先输入文件的路径，例如：~/下载/一年级.txt");
+    return;
+  }
+  // "~" is the home folder, as a parent types it in a terminal.
+  if (path == "~" || path.rfind("~/", 0) == 0) path = WordListFiles::Home().string() + path.substr(1);
+  field->SetText("");
+  WordListDrop::ImportAndShow({path});
+}
+
+void ParentCornerForm::OnAddTypedClick() {
+  auto* field = Field(*this, "mTypedField");
+  const std::string typed = field ? Trimmed(field->GetText()) : std::string();
+  if (typed.empty()) {
+    ShowImportResult("请先写下词语，用空格隔开，例如：苹果 小花 太阳");
+    return;
+  }
+  field->SetText("");
+  WordListDrop::ImportTextAndShow(TypedListName, typed);
+}
+
+void ParentCornerForm::ShowFiles() {
+  files_ = WordListFiles::Find(WordListFiles::Home());
+  if (auto* none = GetObject("mNoFileTF")) none->SetActive(files_.empty());
+  for (int i = 0; i < static_cast<int>(WordListFiles::MostShown); ++i) {
+    auto* row = GetObject("File" + std::to_string(i));
+    if (!row) continue;
+    const bool shown = i < static_cast<int>(files_.size());
+    row->SetActive(shown);
+    // The folder with the name: two files of one name in two folders stay apart.
+    if (shown) {
+      const auto& file = files_[static_cast<size_t>(i)];
+      SetChildText(*row, "FileName", file.parent_path().filename().string() + " / " + file.filename().string());
+    }
+  }
+}
+
+std::string ParentCornerForm::RemoveQuestion(const std::string& name) { return "删掉词表“" + name + "”吗？"; }
+
 void ParentCornerForm::ShowWordLists() {
-  SetText("mImportTF", importMessage_.empty() ? "还没有添加过" : importMessage_);
   auto& store = WordListStore::Instance();
+  // A list added from the command line, or in an earlier run, is the last one too.
+  const std::string& last = importMessage_.empty() ? store.LastImport() : importMessage_;
+  SetText("mImportTF", last.empty() ? "还没有添加过" : last);
+  ShowFiles();
   const auto& lists = store.Lists();
   if (auto* none = GetObject("mNoListTF")) none->SetActive(lists.empty());
   for (int i = 0; i < ListRows; ++i) {
@@ -178,9 +265,11 @@ void ParentCornerForm::ShowAccuracy() {
   const auto recent = ParentService::Instance().RecentAccuracy();
   const int n = static_cast<int>(std::min<size_t>(recent.size(), Points));
   if (auto* none = GetObject("mNoBattleTF")) none->SetActive(n == 0);
-  // Points spread over the whole width, the newest at the right end.
+  // Points spread over the width, the newest at the right end; the first stands in
+  // from the axis labels, which a dot at 100 % or 0 % would otherwise cover.
   auto point = [&](int i) {
-    const float x = n <= 1 ? PlotWidth / 2 : PlotWidth * static_cast<float>(i) / static_cast<float>(Points - 1);
+    const float span = PlotWidth - DotInset;
+    const float x = n <= 1 ? PlotWidth / 2 : DotInset + span * static_cast<float>(i) / static_cast<float>(Points - 1);
     const float y = PlotHeight * std::clamp(recent[recent.size() - n + i], 0.0f, 100.0f) / 100.0f;
     return std::pair{x, y};
   };

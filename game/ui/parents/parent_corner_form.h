@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <filesystem>
+#include <vector>
 #include <string>
 
 #include "ui/u_gui_form.h"
@@ -25,6 +27,7 @@ class ParentCornerForm : public UGuiForm {
   static constexpr float BarMaxHeight = 190;
   static constexpr float PlotWidth = 880;
   static constexpr float PlotHeight = 170;
+  static constexpr float DotInset = 30;
   static constexpr int ListRows = 5;
   static constexpr int MissedShown = 4;
   static constexpr int SegmentDots = 4;
@@ -38,7 +41,15 @@ class ParentCornerForm : public UGuiForm {
   void ShowPage(bool words);
   // The word lists page with what the last import said.
   void ShowImportResult(const std::string& message);
+  // Asks before the list of that row goes.
   void OnRemoveClick(int row);
+  static std::string RemoveQuestion(const std::string& name);
+  // Adds the word list file of that row of the files found.
+  void OnFileClick(int row);
+  // Adds the file whose path was typed, or the list typed in by hand.
+  void OnAddPathClick();
+  void OnAddTypedClick();
+  static constexpr const char* TypedListName = "手写的词语";
   bool ShowingWords() const { return wordsPage_; }
 
  protected:
@@ -52,10 +63,12 @@ class ParentCornerForm : public UGuiForm {
   void ShowAccuracy();
   void ShowMissed();
   void ShowVideos();
+  void ShowFiles();
   void ShowWordLists();
 
   bool wordsPage_ = false;
   std::string importMessage_;
+  std::vector<std::filesystem::path> files_;
   void Place(const std::string& objName, float x, float y, float w, float h);
 };
 

@@ -40,11 +40,12 @@ void ParentGateForm::OnClose(bool isShutdown, const vk::engine::UserData& userDa
 }
 
 void ParentGateForm::NewQuestion() {
-  // Both factors from 3 to 9: no table a four-year-old may know by heart (×1, ×2),
-  // and an answer of at most two digits.
+  // A two-digit number times 3 to 9: a child who knows the times tables by heart
+  // still cannot say it at once, and a grown-up works it out in a moment. Tens and
+  // doubled digits (20, 33) are left out, as their products are the tables again.
   int a = a_, b = b_;
-  while (a == a_ && b == b_) {
-    a = vk::engine::Random::Range(3, 10);
+  while ((a == a_ && b == b_) || a % 10 == 0 || a % 11 == 0) {
+    a = vk::engine::Random::Range(12, 100);
     b = vk::engine::Random::Range(3, 10);
   }
   a_ = a;

@@ -12,8 +12,8 @@ struct ParentGateRequest {
   std::function<void()> onPass;
 };
 
-// The parents' gate: a multiplication a reader answers at once and a young child
-// cannot, typed on a number pad. A wrong answer brings a new question; the third wrong
+// The parents' gate: a two-digit by one-digit multiplication a grown-up works out
+// and a young child cannot, typed on a number pad. A wrong answer brings a new question; the third wrong
 // answer in a row closes the pad for a short wait, so tapping around never gets through.
 // Children under "Content/Panel": "mQuestion", "AnswerBox/mAnswer", "mNotice",
 // "Pad/Key_0".."Pad/Key_9", "Pad/Key_Delete", "Pad/Key_OK"; "Content/BtnClose".
@@ -28,7 +28,7 @@ class ParentGateForm : public UGuiForm {
   void OnDelete();
   void OnConfirm();
   bool Waiting() const { return waiting_; }
-  // The question on show, as "7 × 8 = ?".
+  // The question on show, as "47 × 8 = ?".
   std::string QuestionText() const;
 
  protected:

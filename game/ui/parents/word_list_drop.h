@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,14 @@ namespace Vaskel {
 class WordListDrop : public vk::engine::Component {
  public:
   const char* TypeName() const override { return "WordListDrop"; }
-  // Imports the files and opens the corner with what came of them.
+  // Imports the files and opens the corner with what came of them. A file whose list
+  // is stored already replaces it only if the parent says so.
   static void ImportAndShow(const std::vector<std::string>& files);
+  static std::string ReplaceQuestion(const std::string& name);
+  // The same for one list typed in by hand, under `name`.
+  static void ImportTextAndShow(const std::string& name, const std::string& text);
+  // A list typed on one line as the importer reads it, an entry a line.
+  static std::string TypedLines(const std::string& typed);
 
  protected:
   void Update() override;

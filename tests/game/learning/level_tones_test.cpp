@@ -17,6 +17,7 @@
 #include "learning/level_tones_check.h"
 #include "learning/tone_marks.h"
 #include "util/utf8.h"
+#include "harness/source_files.h"
 
 using namespace Vaskel;
 
@@ -24,11 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFileText;
 
 TEST(ToneMarks, TheMarkGoesOnTheVowelPinyinPutsItOn) {
   const std::pair<const char*, int> cases[] = {
@@ -72,7 +69,7 @@ const fs::path kTables = fs::path(PINYINRUN_SOURCE_DIR) / "assets/package/Assets
 template <class Row>
 void AddTable(std::vector<LevelTextRow>& levels) {
   const std::string name(Row::TableName);
-  const std::string text = ReadText(kTables / (name + ".txt"));
+  const std::string text = ReadFileText(kTables / (name + ".txt"));
   std::vector<Row> rows;
   std::string error;
   ASSERT_TRUE(LoadTableRows(name + ".txt", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), rows,
@@ -85,10 +82,10 @@ TEST(LevelTonesContent, EveryLevelHasItsTonedSpellingAsSchoolWritesIt) {
   LevelTones tones;
   std::string error;
   ASSERT_TRUE(tones.LoadFromText(
-      ReadText(fs::path(PINYINRUN_SOURCE_DIR) / "assets/package" / LevelTones::Asset), error))
+      ReadFileText(fs::path(PINYINRUN_SOURCE_DIR) / "assets/package" / LevelTones::Asset), error))
       << error;
   const auto readings =
-      ParseHanReadings(ReadText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
+      ParseHanReadings(ReadFileText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
   ASSERT_GT(readings.size(), 20000u);
   std::vector<LevelTextRow> levels;
   AddTable<GMLevelInfo1>(levels);

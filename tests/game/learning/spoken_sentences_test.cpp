@@ -14,29 +14,19 @@
 #include "ui/gift_form.h"
 #include "ui/growth/grow_form.h"
 #include "ui/guide_form.h"
+#include "ui/home_form.h"
+#include "ui/reward_video_allowance.h"
 #include "ui/shop_form.h"
+#include "harness/source_files.h"
 
 namespace Vaskel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFileText;
 
-const SpokenSentences& GameSentences() {
-  static const SpokenSentences sentences = [] {
-    SpokenSentences s;
-    std::string error;
-    EXPECT_TRUE(s.LoadFromText(ReadText(fs::path(PINYINRUN_SOURCE_DIR) / "assets/package" / SpokenSentences::Asset), error))
-        << error;
-    return s;
-  }();
-  return sentences;
-}
+const SpokenSentences& GameSentences() { return test::AuthoredAsset<SpokenSentences>(); }
 
 // What each shown text is handed to the voice as, numbers and colour tags included.
 TEST(SpokenSentences, AShownTextIsSaidByItsPinyin) {
@@ -76,7 +66,9 @@ TEST(SpokenSentences, EveryTipToastQuestionAndModeNameHasItsPinyin) {
                                     VideoUnavailableText,       GrowForm::MaxLevelHint, GrowForm::NotEnoughHint,
                                     "未解锁！",                 "敬请期待！",           "第一名！",
                                     "敬请期待新模式",           "还差3级，就能解锁",    "没有可以复习的字",
-                                    "这个词表已经删掉了",       "明天复习",             "打错的拼音来这里复习"};
+                                    "这个词表已经删掉了",       "明天复习",             "打错的拼音来这里复习",
+                                    VideoClosedText,            RewardVideoAllowance::UsedUpText,
+                                    HomeForm::LockedStartText(3)};
   for (size_t tip = 1; tip < GuideForm::StrArr.size(); ++tip) shown.emplace_back(GuideForm::StrArr[tip]);
   for (const auto& text : shown) EXPECT_NE(GameSentences().Toned(text), "") << text;
   for (int mode = 1; mode <= 6; ++mode) EXPECT_NE(GameSentences().Text("Mode", mode), "") << mode;
@@ -85,7 +77,7 @@ TEST(SpokenSentences, EveryTipToastQuestionAndModeNameHasItsPinyin) {
 // The build's check over the game's own file, and the faults it must find.
 TEST(SpokenSentences, TheCheckerFindsEveryReadingAndToneRule) {
   const auto readings =
-      ParseHanReadings(ReadText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
+      ParseHanReadings(ReadFileText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
   std::string all;
   for (const auto& f : CheckSpokenSentences(GameSentences().Rows(), readings)) all += f + "\n";
   EXPECT_EQ(all, "");

@@ -18,28 +18,16 @@
 #include "learning/tone_marks.h"
 #include "learning/voice_pinyin.h"
 #include "util/utf8.h"
+#include "harness/source_files.h"
 
 namespace Vaskel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFileText;
 
-const LevelTones& GameTones() {
-  static const LevelTones tones = [] {
-    LevelTones t;
-    std::string error;
-    EXPECT_TRUE(t.LoadFromText(ReadText(fs::path(PINYINRUN_SOURCE_DIR) / "assets/package" / LevelTones::Asset), error))
-        << error;
-    return t;
-  }();
-  return tones;
-}
+const LevelTones& GameTones() { return test::AuthoredAsset<LevelTones>(); }
 
 TEST(VoicePinyin, ALevelIsHandedToTheVoiceAsTheTonedSyllablesItsTilesShow) {
   struct Case {
@@ -78,7 +66,7 @@ TEST(VoicePinyin, ATextWithoutAUsableTonedSpellingIsSaidByItsCharacters) {
 template <class Row>
 void AddTable(std::vector<LevelTextRow>& levels) {
   const std::string name(Row::TableName);
-  const std::string text = ReadText(fs::path(PINYINRUN_SOURCE_DIR) /
+  const std::string text = ReadFileText(fs::path(PINYINRUN_SOURCE_DIR) /
                                     "assets/package/Assets/GameMain/GMResources/DataTables/Txt" / (name + ".txt"));
   std::vector<Row> rows;
   std::string error;
@@ -93,7 +81,7 @@ void AddTable(std::vector<LevelTextRow>& levels) {
 // the Unicode Han database or the level's own named reading has it.
 TEST(VoicePinyin, EverySyllableHandedToTheVoiceIsAReadingOfItsCharacter) {
   const auto readings =
-      ParseHanReadings(ReadText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
+      ParseHanReadings(ReadFileText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
   std::vector<LevelTextRow> levels;
   AddTable<GMLevelInfo1>(levels);
   AddTable<GMLevelInfo2>(levels);
