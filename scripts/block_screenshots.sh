@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the block battles' screenshots in docs/: a seeded hit-brick battle shot
 # while the runner smashes through a syllable, a seeded stack battle shot once the
-# water has risen round the towers, and the guide in a first hit-brick race. Both run in a window under a virtual display,
+# water has risen round the towers, the longest verse's line at its start, and the guide
+# in a first hit-brick race. Both run in a window under a virtual display,
 # typed by input scripts.
 #   scripts/block_screenshots.sh [build-dir]     (default build/dev)
 set -euo pipefail
@@ -66,6 +67,16 @@ SCRIPT="$WORK/stack.txt"
 sort -n -o "$SCRIPT" "$SCRIPT"
 "$EXE" --window 540x960 --seed 7 --battle 4 --data-dir "$(data_dir 4 "$STACK_LEVEL")" --package "$BUILD/package" \
   --input "$SCRIPT" --trace
+# The longest verse of the stack table at the start of its battle: the whole line,
+# characters over their syllables, inside its panel.
+LONG_LEVEL=${SCREENSHOT_LONG_VERSE_LEVEL:-44}
+SCRIPT="$WORK/long-verse.txt"
+{
+  shot 330 stack-verse-long-540x960
+  echo "340 quit"
+} > "$SCRIPT"
+"$EXE" --window 540x960 --seed 7 --battle 4 --data-dir "$(data_dir 4 "$LONG_LEVEL")" --package "$BUILD/package" \
+  --input "$SCRIPT"
 # The guide in a child's first hit-brick race (the first race's steps done): it points
 # at the first letter of the first syllable on the HUD's keyboard.
 GUIDE_DATA="$WORK/guide"

@@ -79,6 +79,9 @@ def game_form():
                         + rank_nodes()),
                    sprite_button("BtnExit", "Common/btn_home", "", rect((1, 1), pos=(-90, -90), size=(140, 140)),
                                  active=False),
+                   # The race's way back, a big icon in the corner a thumb reaches.
+                   sprite_button("BtnPause", "Common/btn_pause", "", rect((0, 1), pos=(110, -100), size=(170, 170)),
+                                 active=False),
                ])
     input_box = node("mInput", rect((0.5, 1), pos=(0, -500), size=(640, 130)), [image("GameForm/input_box")], [
         node("Placeholder", rect(size=(600, 120)), [text("请输入...", 56, "#9AA3BD")]),
@@ -95,7 +98,7 @@ def game_form():
                      ]),
                  ], active=False)
     ribbon = node("EffectRribbon", rect((0.5, 0.5), pos=(0, 250), size=(760, 200)),
-                  [image("GameForm/ribbon_win")], [label("Text", "第一名！", 72, WHITE, w=700, h=160, pos=(0, 10))],
+                  [image("GameForm/ribbon_win")], [label("Text", "第一名！", 72, INK, w=700, h=160, pos=(0, 10))],
                   active=False)
     hidden = node("showKeyboardInputField", rect((0, 0), pos=(-500, -500), size=(10, 10)),
                   [{"type": "InputField", "textComponent": "Text"}],

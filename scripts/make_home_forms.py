@@ -70,6 +70,9 @@ def home_form():
         icon_button("BtnShop", "HomeForm/btn_shop", "商店", rect((0, 0), pos=(150, 280), size=(160, 160))),
         icon_button("BtnCheckin", "HomeForm/btn_checkin", "签到", rect((1, 0), pos=(-150, 280), size=(160, 160))),
         icon_button("BtnGrow", "GrowForm/btn_grow", "成长", rect((0, 1), pos=(130, -330), size=(150, 150))),
+        # Shown while a key waits for a chest.
+        dict(icon_button("BtnGift", "GiftForm/bx_baoxiang_01", "宝箱", rect((1, 1), pos=(-130, -330), size=(150, 150))),
+             active=False),
     ]
     content = node("Content", stretch(), [image("Common/bg_001", color=WHITE, ray=True)], [
         top,
@@ -117,14 +120,16 @@ def pause_form():
 def level_up_form():
     card = level_item()
     card["name"] = "LevelItem_"
-    card["components"][0] = rect(pos=(0, -40), size=(CARD_W * 0.75, CARD_H * 0.75))
+    card["components"][0] = rect(pos=(0, 40), size=(CARD_W * 0.65, CARD_H * 0.65))
+    # Everything inside the panel, clear of its border and of the settlement's buttons
+    # under it: the new level beside the caption, the card, its help line, the head.
     body = [
-        label("Caption", "升级啦！", 72, "#BF360C", w=700, h=110, pos=(0, 330)),
-        label("mLevelTF", "1", 120, INK, w=300, h=160, pos=(0, 200)),
+        label("Caption", "升级啦！", 72, "#BF360C", w=420, h=110, pos=(-70, 400)),
+        label("mLevelTF", "1", 110, INK, w=200, h=140, pos=(190, 400)),
         card,
-        label("mHelpTF", "", 48, INK, w=800, h=90, pos=(0, -400)),
+        label("mHelpTF", "", 48, INK, w=800, h=90, pos=(0, -290)),
         # After mLevelTF, so the form's own level figure is the one found by that name.
-        player_head(rect(pos=(0, -520), size=(520, 170))),
+        player_head(rect(pos=(0, -460), size=(520, 170))),
     ]
     return form_root("LevelUpForm", "LevelUpForm", [panel("恭喜升级", body, size=(900, 1250))])
 

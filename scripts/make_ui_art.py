@@ -314,6 +314,12 @@ def common():
         svg(f"Common/btn_home{sfx}", 140, 140,
             f'<circle cx="70" cy="76" r="62" fill="#1F6FC0" stroke="{INK}" stroke-width="6"/>'
             f'<circle cx="70" cy="{68 + dy}" r="62" fill="{"#2F86D8" if pressed else "#42A5F5"}" stroke="{INK}" stroke-width="6"/>' + house)
+        # The race's pause: two bars any child knows from a video player.
+        bars = (f'<rect x="46" y="{40 + dy}" width="16" height="56" rx="6" fill="{WHITE}"/>'
+                f'<rect x="78" y="{40 + dy}" width="16" height="56" rx="6" fill="{WHITE}"/>')
+        svg(f"Common/btn_pause{sfx}", 140, 140,
+            f'<circle cx="70" cy="76" r="62" fill="#C76A00" stroke="{INK}" stroke-width="6"/>'
+            f'<circle cx="70" cy="{68 + dy}" r="62" fill="{"#E07F00" if pressed else "#FF9800"}" stroke="{INK}" stroke-width="6"/>' + bars)
     svg("Common/panel_bg", 900, 1100,
         f'<rect x="8" y="20" width="884" height="1072" rx="70" fill="#F0C27B" stroke="{INK}" stroke-width="8"/>'
         f'<rect x="8" y="8" width="884" height="1060" rx="70" fill="{CREAM}" stroke="{INK}" stroke-width="8"/>'

@@ -43,14 +43,18 @@ shot() {
 }
 
 # The lowest text contrast of every picture taken by `shot` (scripts/text_contrast.py),
-# and a warning when some text reads below 4.5:1.
+# and a warning when some text reads below 4.5:1; and the sizes of the road's letters
+# and characters beside the keys (scripts/text_sizes.py), failing the script when they
+# are too small to read.
 report_contrast() {
-  local py low=0 json
+  local py low=0 small=0 json
   # The system's interpreter, which has the Debian imaging package.
   py=$(command -v /usr/bin/python3 || command -v python3)
   for json in "$WORK"/*.json; do
     [ -e "$json" ] || continue
     "$py" scripts/text_contrast.py "docs/$(basename "$json" .json).png" "$json" || low=1
+    "$py" scripts/text_sizes.py "$json" || small=1
   done
   [ "$low" = 0 ] || echo "$SHOT_NAME: some texts read below 4.5:1 (listed above)" >&2
+  [ "$small" = 0 ] || { echo "$SHOT_NAME: the road's texts are too small to read (listed above)" >&2; return 1; }
 }

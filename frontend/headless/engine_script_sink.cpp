@@ -3,7 +3,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera.h"
 #include "engine/input_system.h"
+#include "engine/scene.h"
+#include "engine/scene_object.h"
+#include "engine/ui_rect_transform.h"
+#include "engine/world_shapes.h"
 #include "headless/input_script.h"
 #include "engine/screen.h"
 #include "engine/rich_text.h"
@@ -102,7 +110,49 @@ bool EngineScriptSink::Texts(const std::string& file, std::string& error) {
       }
       entry["runs"] = styled;
     }
+    // The em on screen, which a size check compares across screens and with the world.
+    auto* rt = text->Owner().GetComponent<engine::RectTransform>();
+    entry["size"] = static_cast<float>(text->fontSize) * (rt ? rt->PixelScale().y : 1.0f);
+    entry["path"] = text->Owner().Path();
     texts.push_back(entry);
+  }
+  // Texts standing in the world (the road's letters and characters), as the main camera
+  // shows them: a child reads them beside the keys.
+  if (auto* camera = engine::Camera::Main(engine_.GetScene())) {
+    engine_.GetScene().ForEachObject([&](engine::SceneObject& object) {
+      auto* text = object.GetComponent<engine::Text3D>();
+      if (!text || text->text.empty() || !object.ActiveInHierarchy() || !camera->SeesLayer(object.Layer())) return;
+      const auto& t = object.GetTransform();
+      const engine::Vec3 centre = t.Position();
+      const engine::Vec3 up = t.Rotation() * engine::Vec3{0, 1, 0};
+      const float em = text->fontSize * engine::Text3D::EmPerFontSize;
+      const engine::Vec3 a = camera->WorldToScreenPoint(centre - up * (em / 2));
+      const engine::Vec3 b = camera->WorldToScreenPoint(centre + up * (em / 2));
+      if (a.z <= 0 || b.z <= 0) return;  // behind the camera
+      const float size = std::fabs(a.y - b.y);
+      // A character takes its em in width, a letter or a space about 0.6 of it.
+      float ems = 0;
+      for (size_t i = 0; i < text->text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text->text[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        ems += c >= 0xE3 ? 1.0f : 0.6f;
+      }
+      const float width = size * ems;
+      engine::Rect r{(a.x + b.x) / 2 - width / 2, std::min(a.y, b.y), width, size};
+      r = engine::Intersect(r, {0, 0, static_cast<float>(screen.Width()), static_cast<float>(screen.Height())});
+      if (engine::IsEmpty(r)) return;
+      // The world is drawn first: a screen or a dimming layer over it hides it.
+      for (const auto& over : list.items)
+        if (over.kind == engine::UiItemKind::Image && over.alpha >= 0.5f &&
+            contains(over.clipped ? over.clipRect : over.screenRect, r))
+          return;
+      texts.push_back({{"text", text->text},
+                       {"rect", {r.x, r.y, r.width, r.height}},
+                       {"color", {text->color.r, text->color.g, text->color.b, text->color.a}},
+                       {"size", size},
+                       {"path", object.Path()},
+                       {"world", true}});
+    });
   }
   nlohmann::json out{{"screen", {screen.Width(), screen.Height()}}, {"texts", texts}};
   std::ofstream f(file);

@@ -411,7 +411,7 @@ Vec2 SceneRenderer::Text3DSize(const Text3D& tx, const GlTexture*& tex) {
     tex = nullptr;
     return {0, 0};
   }
-  const float h = tx.fontSize * static_cast<float>(tex->height) / kPixels * 0.85f;
+  const float h = tx.fontSize * static_cast<float>(tex->height) / kPixels * Text3D::EmPerFontSize;
   return {h * static_cast<float>(tex->width) / static_cast<float>(tex->height), h};
 }
 

@@ -15,6 +15,7 @@ void AIComponent::OnUpdate(float elapseSeconds, float) {
   auto* engine = vk::engine::Engine::Current();
   if (!engine || engine->GetClock().frameCount % DecisionFrameInterval != 0) return;
   auto& service = GameService::Instance();
+  if (service.RobotsHeld()) return;
   if (!service.GetAiIsCorrect(service.GameMode)) return;
   switch (service.GameMode) {
     case GameMode::HitBrickMode: OnHitBrickModeAI(); break;

@@ -135,6 +135,7 @@ void GameService::ResetData() {
   mSettled = false;
   levelAdvanced_ = false;
   resultRecorded_ = false;
+  robotsHeld_ = false;
   if (auto* timers = Timers(); timers && settleTimer_) timers->RemoveTimer(settleTimer_);
   settleTimer_ = {};
 }

@@ -83,6 +83,12 @@ class GameService : public VKInstance<GameService> {
   // One draw against the battle's robot accuracy (chosen once per battle).
   bool GetAiIsCorrect(GameMode mode);
   float CurLevelRate() const { return mCurLevelRate; }
+  // A guided first race keeps the robots at the start until the child's first right
+  // letter, so a child who is still looking for the key the guide points at cannot
+  // lose by hesitating. Every battle starts with the robots free.
+  void HoldRobotsForFirstLetter() { robotsHeld_ = true; }
+  void ReleaseRobots() { robotsHeld_ = false; }
+  bool RobotsHeld() const { return robotsHeld_; }
 
   // The place the race's end gives: 1 on CompleteSuccess; on CompleteFail 1 + the
   // robots already finished in the match mode and 2 otherwise.
@@ -167,6 +173,7 @@ class GameService : public VKInstance<GameService> {
   bool mSettled = false;
   bool levelAdvanced_ = false;   // this battle's win has moved the mode's level on
   bool resultRecorded_ = false;  // this battle's result and payment are stored
+  bool robotsHeld_ = false;
   std::vector<int> mArrivalOrder;  // runner numbers in the order they arrived at their last step
   GameResult mLastResult;
   vk::fw::SubscriptionId stateSubscription_{};

@@ -106,6 +106,7 @@ void HitBrickGame::InputWord(const std::string& word) {
   const bool right = Lower(wordList[due]) == Lower(word);
   tally_.OnSyllable(due, word, right);
   if (right) {
+    GameService::Instance().ReleaseRobots();
     SaySyllable(due);
     if (mCalcHeroWordIdx == due) {
       ++CorrectPressCount;

@@ -36,6 +36,8 @@ class HitBrickGame : public GameBase {
   // The word the player's runner takes next: the one a submit is compared with. Empty
   // once every word is sent (or before the runner is shown).
   std::string HeroDueWord() const;
+  // Index into wordList of the word due; -1 without a runner.
+  int HeroDueIndex() const;
 
   // Where the finish line of a road of `maxMoveIndex` + 1 letters in `words` words stands.
   static float FinishLineX(int maxMoveIndex, int words) {
@@ -47,8 +49,6 @@ class HitBrickGame : public GameBase {
 
  private:
   PlayerBaseEntity* Hero() const;
-  // Index into wordList of the word due; -1 without a runner.
-  int HeroDueIndex() const;
 };
 
 }  // namespace Vaskel

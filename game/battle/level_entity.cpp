@@ -384,6 +384,7 @@ void LevelEntity::OnKeyBoardEvent(const void*, const vk::fw::GameEventArgs& e) {
     return;
   }
   SoundExtension::PlaySoundById(1001);
+  GameService::Instance().ReleaseRobots();
   if (tile) tile->SetColor(false);
   if (!pursuit) {
     AddRoadCube(road, false);
@@ -409,6 +410,7 @@ void LevelEntity::OnUpdate(float, float) {
   if (!state || !MapEntity::RaisesCubes(*state)) return;
   auto* engine = vk::engine::Engine::Current();
   if (!engine || engine->GetClock().frameCount % RobotFrameInterval != 0) return;
+  if (GameService::Instance().RobotsHeld()) return;
   RobotSteps();
   if (Mode() == GameMode::PursuiMode) CheckCatch();
 }

@@ -14,6 +14,7 @@
 #include "framework/ui.h"
 #include "startup/game_entry.h"
 #include "startup/procedure_battle.h"
+#include "ui/loading_form.h"
 #include "ui/pause_form.h"
 #include "ui/settlement_form.h"
 #include "ui/ui_extension.h"
@@ -45,17 +46,42 @@ vk::fw::UIForm* TopPopUp(vk::fw::UIComponent& ui) {
   return nullptr;
 }
 
-// Closing a pop-up is what its own close button does, so its rules (payments, the
-// screen it goes back to) hold; a pop-up without one stays.
+// Presses the form's own close (or house) button, so its rules (payments, the screen
+// it goes back to) hold; false when it has none that can be pressed.
+bool PressClose(vk::fw::UIForm& form) {
+  auto* object = form.Object();
+  if (!object) return false;
+  for (const char* name : {"BtnClose", "closeBtn"}) {
+    auto* close = object->FindDescendant(name);
+    auto* button = close && close->ActiveInHierarchy() ? close->GetComponent<vk::engine::Button>() : nullptr;
+    if (!button || !button->interactable) continue;
+    button->onClick.Invoke();
+    return true;
+  }
+  return false;
+}
+
+// Closing a pop-up is what its own close button does; a pop-up without one stays.
 void ClosePopUp(vk::fw::UIForm& form) {
   if (auto* settlement = dynamic_cast<SettlementForm*>(form.Logic())) {
     settlement->OnBack();
     return;
   }
-  auto* object = form.Object();
-  auto* close = object ? object->FindDescendant("BtnClose") : nullptr;
-  auto* button = close && close->ActiveInHierarchy() ? close->GetComponent<vk::engine::Button>() : nullptr;
-  if (button && button->interactable) button->onClick.Invoke();
+  PressClose(form);
+}
+
+// A full screen other than home and the race (the shop, the growth screen): back
+// leaves it for home through its house button.
+vk::fw::UIForm* SubScreen(vk::fw::UIComponent& ui) {
+  auto* group = ui.GetUIGroup("First");
+  if (!group) return nullptr;
+  for (auto* form : group->GetAllUIForms()) {
+    if (!form || !form->Logic() || !form->Object() || !form->Object()->ActiveInHierarchy()) continue;
+    const std::string& asset = form->UIFormAssetName();
+    if (asset == AssetUtility::GetUIFormAsset("HomeForm") || asset == AssetUtility::GetUIFormAsset("GameForm")) continue;
+    return form;
+  }
+  return nullptr;
 }
 
 bool InBattle() {
@@ -69,7 +95,29 @@ void Ask(QuestionData question) {
     if (question.onNo) question.onNo();
 }
 
+void AskQuit() {
+  Ask({BackKey::QuitQuestion, "退出", "再玩一会", [] {
+         if (auto* engine = vk::engine::Engine::Current()) engine->RequestQuit();
+       },
+       {}});
+}
+
 }  // namespace
+
+bool BackKey::AskLeaveRace() {
+  if (!InBattle()) return false;
+  // Only while the race runs: before "GO" the countdown would resume it under the
+  // question, and after the finish the result is already on its way.
+  const GameState state = GameService::Instance().gameState;
+  if (state != GameState::Resume && state != GameState::Reborn) return false;
+  auto* ui = GameEntry::UI();
+  if (ui && UIExtension::HasUIForm(*ui, UIFormId::PauseForm)) return false;
+  FireState(GameState::Pause);
+  // Leaving goes home with nothing paid and no level or streak changed.
+  Ask({LeaveRaceQuestion, "退出", "继续", [] { FireState(GameState::BackToMain, vk::engine::UserData(true)); },
+       [state] { FireState(state); }});
+  return true;
+}
 
 void BackKey::Update() {
   auto* engine = vk::engine::Engine::Current();
@@ -83,26 +131,23 @@ void BackKey::OnBack() {
     question->Answer(false);
     return;
   }
+  // The loading screen lies over everything the start-up opened beneath it.
+  auto* loading = LoadingForm::That();
+  const bool loadingShown = loading && loading->Owner().ActiveInHierarchy();
+  if (loadingShown) return AskQuit();
   if (auto* popUp = TopPopUp(*ui)) {
     ClosePopUp(*popUp);
     return;
   }
   if (InBattle()) {
-    // Only while the race runs: before "GO" the countdown would resume it under the
-    // question, and after the finish the result is already on its way.
-    const GameState state = GameService::Instance().gameState;
-    if (state != GameState::Resume && state != GameState::Reborn) return;
-    FireState(GameState::Pause);
-    // Leaving goes home with nothing paid and no level or streak changed.
-    Ask({LeaveRaceQuestion, "退出", "继续", [] { FireState(GameState::BackToMain, vk::engine::UserData(true)); },
-         [state] { FireState(state); }});
+    AskLeaveRace();
     return;
   }
-  if (UIExtension::HasUIForm(*ui, UIFormId::HomeForm))
-    Ask({QuitQuestion, "退出", "再玩一会", [] {
-           if (auto* engine = vk::engine::Engine::Current()) engine->RequestQuit();
-         },
-         {}});
+  if (auto* screen = SubScreen(*ui)) {
+    PressClose(*screen);
+    return;
+  }
+  if (UIExtension::HasUIForm(*ui, UIFormId::HomeForm)) AskQuit();
 }
 
 }  // namespace Vaskel

@@ -4,8 +4,9 @@
 namespace Vaskel {
 
 // The phone's back key (Escape on the desktop): answers an open question with no,
-// closes the top pop-up, asks in a race whether to leave it and on the home screen
-// whether to quit.
+// closes the top pop-up (the settlement goes home), asks in a race whether to leave
+// it, leaves the shop and the growth screen for home, and on the home screen and the
+// loading screen asks whether to quit.
 class BackKey : public vk::engine::Component {
  public:
   const char* TypeName() const override { return "BackKey"; }
@@ -15,6 +16,9 @@ class BackKey : public vk::engine::Component {
   void Update() override;
   // What one press of the key does.
   static void OnBack();
+  // Pauses a running race and asks whether to leave it, as the race's pause button
+  // does; false (nothing asked) outside a running race.
+  static bool AskLeaveRace();
 };
 
 }  // namespace Vaskel

@@ -6,7 +6,9 @@
 #include "learning/tone_display.h"
 #include "learning/tone_marks.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "battle/battle_events.h"
 #include "battle/game_base.h"
@@ -23,6 +25,7 @@
 #include "startup/game_entry.h"
 #include "platform/talking_data_manager.h"
 #include "startup/gm_config_component.h"
+#include "ui/back_key.h"
 #include "ui/game_rank_node.h"
 #include "ui/guide_eunm.h"
 #include "ui/guide_service.h"
@@ -86,6 +89,7 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
   mInputText = Find<vk::engine::Text>(root, "mInputText");
   mkeysNode = Find<vk::engine::SceneObject>(root, "mkeysNode");
   BtnExit = Find<vk::engine::SceneObject>(root, "BtnExit");
+  BtnPause = Find<vk::engine::SceneObject>(root, "BtnPause");
   EffectRribbon = Find<vk::engine::SceneObject>(root, "EffectRribbon");
   NodeLetter = Find<vk::engine::SceneObject>(root, "NodeLetter");
   NodeChinese = Find<vk::engine::SceneObject>(root, "NodeChinese");
@@ -105,6 +109,12 @@ void GameForm::OnInit(const vk::engine::UserData& userData) {
   }
   if (BtnExit)
     if (auto* button = BtnExit->GetComponent<vk::engine::Button>()) button->onClick.AddListener([this] { OnExitGame(); });
+  if (BtnPause)
+    if (auto* button = BtnPause->GetComponent<vk::engine::Button>())
+      button->onClick.AddListener([] {
+        UGuiForm::PlayClickSound();
+        BackKey::AskLeaveRace();
+      });
   // A child who missed the level's text at the start hears it again by tapping it.
   for (const char* name : {"LevelPlate", "NodeVerse"})
     if (auto* obj = root.FindDescendant(name)) {
@@ -193,6 +203,7 @@ void GameForm::OnOpen(const vk::engine::UserData& userData) {
   }
   auto* config = GameEntry::GmConfig();
   if (BtnExit) BtnExit->SetActive(config && config->IsDebugCheat);
+  ShowPauseButton();
   if (EffectRribbon) EffectRribbon->SetActive(false);
   ShowVerseContent();
   FocusInputField();
@@ -210,6 +221,15 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
   UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
   // A tap on a key takes the focus away; the real keyboard keeps typing into the field.
   if (_opened) FocusInputField();
+  ShowPauseButton();
+}
+
+void GameForm::ShowPauseButton() {
+  if (!BtnPause) return;
+  // Only while a tap on it can pause: not in the countdown, nor once the race is over.
+  const GameState state = GameService::Instance().gameState;
+  const bool running = _opened && (state == GameState::Resume || state == GameState::Reborn);
+  if (BtnPause->ActiveSelf() != running) BtnPause->SetActive(running);
 }
 
 void GameForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
@@ -233,6 +253,9 @@ void GameForm::OnGameUIChange(const void*, const vk::fw::GameEventArgs& e) {
       if (mShowKeyBoard) mShowKeyBoard->Play(ShowKeyboardState);
       if (auto* engine = vk::engine::Engine::Current())
         engine->Service<vk::engine::TimerQueue>().AddTimer(GuideDelaySeconds, [] { GuideService::Instance().OpenGuide(); });
+      // Play begins with "GO": a first race's robots wait from now, not from when the
+      // guide has come up.
+      if (GuideService::Instance().GuideDueInRace()) GameService::Instance().HoldRobotsForFirstLetter();
       break;
     case GameUIChangeType::HideKeyBoard:
       if (mShowKeyBoard) mShowKeyBoard->Play(HideKeyboardState);
@@ -322,6 +345,9 @@ std::string GameForm::HitBrickModeInput(const std::string& str) {
   InputStr += str;
   show();
   if (Placeholder) Placeholder->text.clear();
+  // The first right letter of the word due sets a held race going.
+  if (const std::string due = GuideService::DueWord(); !due.empty() && Lower(due).rfind(Lower(InputStr), 0) == 0)
+    GameService::Instance().ReleaseRobots();
   GuideService::Instance().TestIngError(InputStr);
   return "";
 }
@@ -406,6 +432,16 @@ void GameForm::ShowVerseContent() {
   std::vector<std::string> toned;
   if (ToneDisplay::Enabled()) toned = SplitSyllables(LevelTones::Instance().Toned(game->contentText));
   if (toned.size() != syllables.size()) toned.clear();
+  // The whole line fits the panel: a long verse gets narrower cells and smaller type
+  // rather than running past the panel's edge.
+  int totalLetters = 0;
+  for (const auto& syllable : syllables) totalLetters += static_cast<int>(SplitUtf8(syllable).size());
+  const float view = VerseViewWidth();
+  const float cell = totalLetters > 0 && view > 0 ? std::min(CellWidth, view / static_cast<float>(totalLetters)) : CellWidth;
+  const float scale = cell / CellWidth;
+  verseWidth_ = cell * static_cast<float>(totalLetters);
+  const int letterSize = static_cast<int>(std::lround(LetterFontSize * scale));
+  const int chineseSize = static_cast<int>(std::lround(ChineseFontSize * scale));
   int c = 0;
   int letterCells = 0;
   int chineseCells = 0;
@@ -413,21 +449,25 @@ void GameForm::ShowVerseContent() {
     auto letters = SplitUtf8(syllables[k]);
     const auto shown = DisplayLetters(syllables[k], toned.empty() ? std::string() : toned[k]);
     for (size_t j = 0; j < letters.size(); ++j) {
-      auto* cell = CreatLetterPrefer(std::to_string(letterCells++),
+      auto* letterCell = CreatLetterPrefer(std::to_string(letterCells++),
                                      PinyinDisplay::ToDisplay(j < shown.size() ? shown[j] : std::string(letters[j].bytes)),
-                                     NodeLetter, LetterFontSize);
-      if (cell) {
-        if (auto* rt = cell->GetComponent<vk::engine::RectTransform>())
-          rt->anchoredPosition = {CellWidth * static_cast<float>(c + static_cast<int>(j)), 0};
-        mLettersDic[c + static_cast<int>(j)] = cell;
+                                     NodeLetter, letterSize);
+      if (letterCell) {
+        if (auto* rt = letterCell->GetComponent<vk::engine::RectTransform>()) {
+          rt->anchoredPosition = {cell * static_cast<float>(c + static_cast<int>(j)), 0};
+          rt->sizeDelta.x = cell;
+        }
+        mLettersDic[c + static_cast<int>(j)] = letterCell;
       }
       // A spelling longer than its verse has no character to show for the extra syllables.
       if (j == 0 && k < characters.size()) {
         auto* ch = CreatLetterPrefer(std::to_string(chineseCells++), std::string(characters[k].bytes), NodeChinese,
-                                     ChineseFontSize);
+                                     chineseSize);
         if (ch) {
-          if (auto* rt = ch->GetComponent<vk::engine::RectTransform>())
-            rt->anchoredPosition = {CellWidth * static_cast<float>(c), 0};
+          if (auto* rt = ch->GetComponent<vk::engine::RectTransform>()) {
+            rt->anchoredPosition = {cell * static_cast<float>(c), 0};
+            rt->sizeDelta.x = cell;
+          }
           mChineseDic[c] = ch;
         }
       }
@@ -436,11 +476,22 @@ void GameForm::ShowVerseContent() {
   }
 }
 
+float GameForm::VerseViewWidth() const {
+  auto* view = NodeWords ? NodeWords->Parent() : nullptr;
+  auto* rt = view ? view->GetComponent<vk::engine::RectTransform>() : nullptr;
+  // The rows start a little in from the view's left edge; as much is kept free at the right.
+  constexpr float kInset = 20;
+  return rt ? std::max(0.0f, rt->GetRect().width - kInset) : 0.0f;
+}
+
 void GameForm::SetVerseProgress(const CubeSendData& data) {
   const vk::engine::Color color = data.WordResult ? vk::engine::Color{0, 1, 0, 1} : vk::engine::Color{1, 0, 0, 1};
   if (data.WordResult && NodeWords) {
     if (auto* rt = NodeWords->GetComponent<vk::engine::RectTransform>()) {
-      float target = -static_cast<float>((data.CubeIndex * 50 + 50) / 2);
+      // The strip follows the letters typed, but never past the line's end: a line that
+      // fits the panel stays where it is, and none of it leaves the panel.
+      const float overflow = std::max(0.0f, verseWidth_ - VerseViewWidth());
+      const float target = std::clamp(-static_cast<float>((data.CubeIndex * 50 + 50) / 2), -overflow, 0.0f);
       if (wordsMove_) wordsMove_.Kill();
       if (auto* engine = vk::engine::Engine::Current())
         wordsMove_ = engine->Service<vk::engine::TweenManager>()

@@ -76,6 +76,8 @@ class GameForm : public UGuiForm {
   vk::engine::SceneObject* mkeysNode = nullptr;
   vk::engine::Animator* mShowKeyBoard = nullptr;
   vk::engine::SceneObject* BtnExit = nullptr;
+  // Pauses the race and asks whether to leave it; shown while the race runs.
+  vk::engine::SceneObject* BtnPause = nullptr;
   vk::engine::SceneObject* EffectRribbon = nullptr;
   vk::engine::SceneObject* NodeLetter = nullptr;
   vk::engine::SceneObject* NodeChinese = nullptr;
@@ -102,6 +104,9 @@ class GameForm : public UGuiForm {
   void FocusInputField();
   // The typed-word box's submit and delete from a real keyboard (Return, Backspace).
   void OnRealKey(const std::string& key);
+  void ShowPauseButton();
+  // The width the verse's rows may fill, in the panel's units.
+  float VerseViewWidth() const;
 
   bool _opened = false;
   bool _setValue = false;
@@ -109,6 +114,7 @@ class GameForm : public UGuiForm {
   vk::fw::EventComponent* subscribedPool_ = nullptr;
   vk::engine::TweenHandle wordsMove_;
   int keyListener_ = 0;
+  float verseWidth_ = 0;
 };
 
 }  // namespace Vaskel

@@ -14,6 +14,8 @@
 #include "ui/gain_data.h"
 #include "ui/scroll_list.h"
 #include "profile/ui_change_event_args.h"
+#include "ui/settlement_form.h"
+#include "ui/ui_extension.h"
 #include "ui/ui_manager.h"
 #include "util/gm_debug.h"
 #include "util/math_utils.h"
@@ -87,7 +89,8 @@ void GiftForm::OnOpen(const vk::engine::UserData& userData) {
   UGuiForm::OnOpen(userData);
   OpeniPhoneX2(TopBox ? TopBox->GetComponent<vk::engine::RectTransform>() : nullptr);
   auto& player = PlayerService::Instance();
-  player.AddKeys(KeysPerOpen, true);
+  const auto* visit = std::any_cast<GiftVisit>(&userData);
+  if (!visit || !visit->fromHome) player.AddKeys(KeysPerOpen, true);
   if (!rowsRead_) {
     auto* tables = GameEntry::DataTable();
     if (auto* table = tables ? tables->GetDataTable<GMGiftInfo>() : nullptr)
@@ -217,6 +220,12 @@ void GiftForm::OnVideoResult(CallBackStatus status) {
   PlayerService::Instance().AddKeys(KeysPerVideo, true);
 }
 
-void GiftForm::OnCloseButton() { Close(true); }
+void GiftForm::OnCloseButton() {
+  Close(true);
+  // Over a settlement, home is the settlement's home: its reward is paid on the way.
+  auto* ui = GameEntry::UI();
+  if (auto* settlement = ui ? dynamic_cast<SettlementForm*>(UIExtension::GetUIForm(*ui, UIFormId::SettlementForm)) : nullptr)
+    settlement->OnBack();
+}
 
 }  // namespace Vaskel

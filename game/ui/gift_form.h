@@ -38,8 +38,17 @@ class GiftItem : public vk::engine::Component, public vk::engine::PointerClickHa
   bool isUp = false;
 };
 
+// How the chest screen was reached. The settlement's visit brings three keys; a visit
+// from the home screen spends keys already won and brings none, or every visit home
+// would be three free keys.
+struct GiftVisit {
+  bool fromHome = false;
+};
+
 // The treasure-chest screen: nine chests ("mList"), the key count ("mKyes"), keys
-// from a rewarded video ("VideoButton"). Three keys come with every opening.
+// from a rewarded video ("VideoButton"). Three keys come with the settlement's visits.
+// The house button ("BtnClose") goes home, through the settlement's own way home when
+// the chests lie over it.
 class GiftForm : public UGuiForm {
  public:
   static constexpr int ChestCount = 9;

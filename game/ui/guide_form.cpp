@@ -5,6 +5,7 @@
 
 #include "audio/speech_service.h"
 #include "battle/battle_events.h"
+#include "battle/game_service.h"
 #include "battle/level_entity.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
@@ -20,6 +21,7 @@
 #include "ui/shop_form.h"
 #include "ui/ui_extension.h"
 #include "util/gm_debug.h"
+#include "util/utf8.h"
 
 namespace Vaskel {
 
@@ -71,6 +73,10 @@ void GuideForm::OnInit(const vk::engine::UserData& userData) {
   if (!mClickBtn || !AddNode || !MaskImg) GMDebug::LogError("GuideForm: the form lacks 'mClickBtn', 'AddNode' or 'MaskImg'");
   if (mClickBtn)
     if (auto* button = mClickBtn->GetComponent<vk::engine::Button>()) button->onClick.AddListener([this] { OnClick(); });
+  if (auto* rt = RectOf(finger)) {
+    fingerOffset_ = rt->anchoredPosition;
+    fingerOffsetRead_ = true;
+  }
 }
 
 void GuideForm::OnOpen(const vk::engine::UserData& userData) {
@@ -80,6 +86,9 @@ void GuideForm::OnOpen(const vk::engine::UserData& userData) {
   index = 0;
   Abc.clear();
   shopWaits_ = 0;
+  pointedTyped_.clear();
+  seenTyped_.clear();
+  seenDueIndex_ = firstDueIndex_ = GuideService::DueIndex();
   Subscribe();
   Keys_ = GuideService::Instance().GetCurGuideKey();
   // Play begins with "GO" while this form is still on its way: a child who answered at
@@ -90,6 +99,13 @@ void GuideForm::OnOpen(const vk::engine::UserData& userData) {
     TalkingDataManager::Instance().OnEvent("first_course_success");
     GuideService::Instance().StorageGuide(GuideEunm::GuideKey_0, true);
   }
+  // The first race of each kind waits for the child: the robots stand until the race
+  // takes the child's first right letter. They were held from "GO" on; held again here
+  // only while nothing has been typed, so a letter typed before this form showed is
+  // not undone.
+  auto* game = dynamic_cast<GameForm*>(OpenForm(UIFormId::GameForm));
+  holding_ = game && (Keys_ == GuideEunm::GuideKey_0 || Keys_ == GuideEunm::GuideKey_2);
+  if (holding_ && game->InputStr.empty() && GuideService::DueIndex() <= 0) GameService::Instance().HoldRobotsForFirstLetter();
   GuideHan();
 }
 
@@ -97,9 +113,29 @@ void GuideForm::OnClose(bool isShutdown, const vk::engine::UserData& userData) {
   Unsubscribe();
   // The rest of the first race is done once the race's screen has gone.
   if (Keys_ == GuideEunm::GuideKey_1) GuideService::Instance().StorageGuide(GuideEunm::GuideKey_1, true);
+  // Whatever ends the guide, a held race does not stay held without it.
+  GameService::Instance().ReleaseRobots();
   ClearCopy();
   CancelTimer();
   UGuiForm::OnClose(isShutdown, userData);
+}
+
+void GuideForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+  UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
+  if (!Available()) return;
+  // However the first right letter was typed (the guide's copy, a key, the computer's
+  // keyboard), the race taking it ends the first step; a wrong key, or one pressed
+  // before "GO" is over, leaves the hand on the right one.
+  if (Keys_ == GuideEunm::GuideKey_0 && holding_ && !GameService::Instance().RobotsHeld()) {
+    Keys_ = GuideEunm::GuideKey_1;
+    TalkingDataManager::Instance().OnEvent("first_course_success");
+    GuideService::Instance().StorageGuide(GuideEunm::GuideKey_0, true);
+    return;
+  }
+  if (Keys_ == GuideEunm::GuideKey_2 || Keys_ == GuideEunm::GuideKey_3 || Keys_ == GuideEunm::GuideKey_4) {
+    auto* game = dynamic_cast<GameForm*>(OpenForm(UIFormId::GameForm));
+    if (game && (game->InputStr != seenTyped_ || GuideService::DueIndex() != seenDueIndex_)) FollowWord();
+  }
 }
 
 void GuideForm::Subscribe() {
@@ -110,16 +146,13 @@ void GuideForm::Subscribe() {
     Keys_ = GuideService::Instance().GetCurGuideKey();
     GuideHan();
   });
-  // However the first letter was typed (the guide's copy, a key, the real keyboard),
-  // the first step is done with it, and the analytics count it once.
-  keySubscription_ = events->Subscribe<GameKeyboardChangeEventArgs>([this](const void*,
-                                                                           const GameKeyboardChangeEventArgs& e) {
-    if (!Available() || Keys_ != GuideEunm::GuideKey_0 ||
-        e.gameKeyboardChangeType != GameKeyboardChangeType::KeyboardInput)
-      return;
-    Keys_ = GuideEunm::GuideKey_1;
-    TalkingDataManager::Instance().OnEvent("first_course_success");
-    GuideService::Instance().StorageGuide(GuideEunm::GuideKey_0, true);
+  // The race's end takes the whole guide away, so nothing of it covers the finish
+  // ("第一名！") or the settlement.
+  stateSubscription_ = events->Subscribe<GameStateChangeEventArgs>([this](const void*, const GameStateChangeEventArgs& e) {
+    if (!Available()) return;
+    if (e.gameState == GameState::CompleteSuccess || e.gameState == GameState::CompleteFail ||
+        e.gameState == GameState::BackToMain)
+      OnCloseButton();
   });
   subscribed_ = true;
 }
@@ -128,7 +161,7 @@ void GuideForm::Unsubscribe() {
   if (!subscribed_) return;
   if (auto* events = GameEntry::Event()) {
     events->Unsubscribe(uiSubscription_);
-    events->Unsubscribe(keySubscription_);
+    events->Unsubscribe(stateSubscription_);
   }
   subscribed_ = false;
 }
@@ -149,10 +182,47 @@ void GuideForm::GameStep() {
   const std::string& key = Keys_;
   if (key == GuideEunm::GuideKey_0) return ShowStep(1, game->KeyFor(service.QueryAbc(0)));
   if (key == GuideEunm::GuideKey_1) return ShowStep(2, nullptr);
-  if (key == GuideEunm::GuideKey_2) return ShowStep(3, game->KeyFor(service.QueryAbc(index)));
-  if (key == GuideEunm::GuideKey_3) return ShowStep(4, game->KeyFor(GameForm::EnterKey));
-  if (key == GuideEunm::GuideKey_4) return ShowStep(5, game->KeyFor(GameForm::DeleteKey));
+  if (key == GuideEunm::GuideKey_2 || key == GuideEunm::GuideKey_3 || key == GuideEunm::GuideKey_4) return FollowWord();
   ShowStep(0, nullptr);
+}
+
+void GuideForm::FollowWord() {
+  auto* game = dynamic_cast<GameForm*>(OpenForm(UIFormId::GameForm));
+  if (!game) return ShowStep(0, nullptr);
+  const int due = GuideService::DueIndex();
+  seenTyped_ = game->InputStr;
+  seenDueIndex_ = due;
+  const bool wordSteps = Keys_ == GuideEunm::GuideKey_2 || Keys_ == GuideEunm::GuideKey_3;
+  if (wordSteps && firstDueIndex_ >= 0 && due > firstDueIndex_) {
+    // The first word went to the runner, from whichever submit key.
+    index = 0;
+    Abc.clear();
+    return Finish({GuideEunm::GuideKey_3, GuideEunm::GuideKey_2});
+  }
+  const std::string word = Upper(GuideService::DueWord());
+  const std::string typed = Upper(game->InputStr);
+  const bool onTrack = word.rfind(typed, 0) == 0;
+  if (Keys_ == GuideEunm::GuideKey_4) {
+    // The wrong letter is gone, however it was deleted.
+    if (onTrack) return Finish({GuideEunm::GuideKey_4});
+    pointedTyped_ = GameForm::DeleteKey;
+    return ShowStep(5, game->KeyFor(pointedTyped_));
+  }
+  if (word.empty()) return ShowStep(0, nullptr);
+  Abc = onTrack ? typed : std::string();
+  if (!onTrack) {
+    pointedTyped_ = GameForm::DeleteKey;
+    return ShowStep(5, game->KeyFor(pointedTyped_));
+  }
+  if (typed == word) {
+    Keys_ = GuideEunm::GuideKey_3;
+    pointedTyped_ = GameForm::EnterKey;
+    return ShowStep(4, game->KeyFor(pointedTyped_));
+  }
+  Keys_ = GuideEunm::GuideKey_2;
+  index = static_cast<int>(SplitUtf8(typed).size());
+  pointedTyped_ = GuideService::Instance().QueryAbc(index);
+  ShowStep(3, game->KeyFor(pointedTyped_));
 }
 
 void GuideForm::GuideHan() {
@@ -181,8 +251,34 @@ void GuideForm::ShowStep(int tip, vk::engine::SceneObject* control) {
     ClearCopy();
     if (mClickBtn) mClickBtn->SetActive(false);
   }
-  // The mask darkens the screen exactly while a control is pointed at.
-  if (MaskImg) MaskImg->SetActive(highlighted_.Get() != nullptr);
+  // The mask darkens the screen exactly while a control is pointed at. In a race it
+  // only dims: every key, submit and delete and the pause button still answer, so a
+  // child who taps or types elsewhere is never stuck behind it.
+  if (MaskImg) {
+    MaskImg->SetActive(highlighted_.Get() != nullptr);
+    if (auto* image = MaskImg->GetComponent<vk::engine::Image>()) {
+      const bool race = Keys_ == GuideEunm::GuideKey_0 || Keys_ == GuideEunm::GuideKey_1 ||
+                        Keys_ == GuideEunm::GuideKey_2 || Keys_ == GuideEunm::GuideKey_3 ||
+                        Keys_ == GuideEunm::GuideKey_4;
+      image->raycastTarget = !race;
+    }
+  }
+}
+
+void GuideForm::PlaceFinger(const vk::engine::Vec2& targetPosition, const vk::engine::Vec2& targetSize) {
+  auto* fingerRect = RectOf(finger);
+  auto* rootRect = RectOf(&Owner());
+  if (!fingerRect || !rootRect || !fingerOffsetRead_) return;
+  // The hand hangs off the target's lower right corner; by the screen's bottom or
+  // right edge it moves in over the target instead of leaving the screen.
+  const auto screen = rootRect->GetRect();
+  const vk::engine::Vec2 half{fingerRect->sizeDelta.x / 2, fingerRect->sizeDelta.y / 2};
+  const vk::engine::Vec2 corner{targetPosition.x + targetSize.x * (fingerRect->anchorMin.x - 0.5f),
+                                targetPosition.y + targetSize.y * (fingerRect->anchorMin.y - 0.5f)};
+  vk::engine::Vec2 centre{corner.x + fingerOffset_.x, corner.y + fingerOffset_.y};
+  centre.x = std::clamp(centre.x, half.x, std::max(half.x, screen.width - half.x));
+  centre.y = std::clamp(centre.y, std::min(-half.y, -screen.height + half.y), -half.y);
+  fingerRect->anchoredPosition = {centre.x - corner.x, centre.y - corner.y};
 }
 
 void GuideForm::ClearCopy() {
@@ -234,6 +330,7 @@ void GuideForm::AddAbcNode(vk::engine::SceneObject* control) {
   auto* rootRect = RectOf(&Owner());
   if (!clickRect || !rootRect) return;
   const Placement target = PlaceOver(*rootRect, controlRect->GetScreenRect());
+  PlaceFinger(target.position, target.size);
   if (mClickBtn->ActiveSelf()) {
     clickRect->sizeDelta = target.size;
     if (auto* engine = vk::engine::Engine::Current())
@@ -265,34 +362,22 @@ void GuideForm::Finish(std::initializer_list<const char*> done) {
 void GuideForm::OnClick() {
   auto& service = GuideService::Instance();
   if (Keys_ == GuideEunm::GuideKey_0) {
-    // The keyboard event the typing fires completes the step (see Subscribe).
+    // The race taking the letter completes the step (see OnUpdate).
     if (!Type(service.QueryAbc(0))) {
       Keys_ = GuideEunm::GuideKey_1;
       service.StorageGuide(GuideEunm::GuideKey_0, true);
     }
     return;
   }
-  if (Keys_ == GuideEunm::GuideKey_2) {
-    const std::string word = GuideService::DueWord();
-    const std::string letter = service.QueryAbc(index);
-    if (word.empty() || !Type(letter)) return Finish({});
-    Abc += Upper(letter);
-    if (Abc == Upper(word)) {
-      Keys_ = GuideEunm::GuideKey_3;
-    } else {
-      ++index;
-    }
-    return GuideHan();
+  if (Keys_ == GuideEunm::GuideKey_2 || Keys_ == GuideEunm::GuideKey_4) {
+    if (GuideService::DueWord().empty() || !Type(pointedTyped_)) return Finish({});
+    return FollowWord();
   }
   if (Keys_ == GuideEunm::GuideKey_3) {
     Type(GameForm::EnterKey);
     index = 0;
     Abc.clear();
     return Finish({GuideEunm::GuideKey_3, GuideEunm::GuideKey_2});
-  }
-  if (Keys_ == GuideEunm::GuideKey_4) {
-    Type(GameForm::DeleteKey);
-    return Finish({GuideEunm::GuideKey_4});
   }
   if (Keys_ == GuideEunm::GuideKey_5) {
     TalkingDataManager::Instance().OnEvent("skin_guide_click_shop");

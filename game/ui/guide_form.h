@@ -50,6 +50,7 @@ class GuideForm : public UGuiForm {
   void OnInit(const vk::engine::UserData& userData) override;
   void OnOpen(const vk::engine::UserData& userData) override;
   void OnClose(bool isShutdown, const vk::engine::UserData& userData) override;
+  void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
  private:
   static std::string Upper(std::string s);
@@ -60,6 +61,13 @@ class GuideForm : public UGuiForm {
   // Stores the steps done and closes: the redraws the stores ask for are not shown.
   void Finish(std::initializer_list<const char*> done);
   void ShowStep(int tip, vk::engine::SceneObject* control);
+  // The word steps of a hit-brick race point at what the box needs next, however the
+  // box was typed (the guide's copy, the screen's keys, the computer's keyboard): the
+  // next letter, submit once the word is whole, delete after a wrong letter. A right
+  // word sent by any of them completes the steps.
+  void FollowWord();
+  // Keeps the pointing hand wholly on screen beside the tap target placed at `target`.
+  void PlaceFinger(const vk::engine::Vec2& targetPosition, const vk::engine::Vec2& targetSize);
   void AddAbcNode(vk::engine::SceneObject* control);
   void ClearCopy();
   void WaitForShop();
@@ -80,7 +88,16 @@ class GuideForm : public UGuiForm {
   int shopWaits_ = 0;
   vk::engine::ObjectRef highlighted_;
   vk::engine::TweenHandle move_;
-  vk::fw::SubscriptionId uiSubscription_{}, keySubscription_{};
+  // What a tap on the tap target types in the word steps.
+  std::string pointedTyped_;
+  // The box's text and the word due when the guide last looked, to redraw on change.
+  std::string seenTyped_;
+  int seenDueIndex_ = -1;
+  int firstDueIndex_ = -1;
+  vk::engine::Vec2 fingerOffset_{};
+  bool fingerOffsetRead_ = false;
+  bool holding_ = false;  // this guide holds the race's robots
+  vk::fw::SubscriptionId uiSubscription_{}, stateSubscription_{};
   bool subscribed_ = false;
 };
 

@@ -41,13 +41,16 @@ bool GuideService::GetStorageGuide(const std::string& key) const {
   return setting && setting->GetBool(key, false);
 }
 
+bool GuideService::GuideDueInRace() const {
+  if (!keys) return false;
+  const GameMode mode = GameService::Instance().GameMode;
+  return (*keys == GuideEunm::GuideKey_0 && mode == GameMode::MatchMode) ||
+         (*keys == GuideEunm::GuideKey_2 && mode == GameMode::HitBrickMode);
+}
+
 bool GuideService::OpenGuide() {
   auto* ui = GameEntry::UI();
-  if (!ui || !keys) return false;
-  const GameMode mode = GameService::Instance().GameMode;
-  const bool due = (*keys == GuideEunm::GuideKey_0 && mode == GameMode::MatchMode) ||
-                   (*keys == GuideEunm::GuideKey_2 && mode == GameMode::HitBrickMode);
-  if (!due || UIExtension::HasUIForm(*ui, UIFormId::GuideForm)) return false;
+  if (!ui || !GuideDueInRace() || UIExtension::HasUIForm(*ui, UIFormId::GuideForm)) return false;
   UIExtension::OpenUIForm(*ui, UIFormId::GuideForm);
   return true;
 }
@@ -70,6 +73,13 @@ std::string GuideService::DueWord() {
   if (service.GameMode != GameMode::HitBrickMode) return "";
   auto* game = dynamic_cast<HitBrickGame*>(service.CurrentGame());
   return game ? game->HeroDueWord() : std::string();
+}
+
+int GuideService::DueIndex() {
+  auto& service = GameService::Instance();
+  if (service.GameMode != GameMode::HitBrickMode) return -1;
+  auto* game = dynamic_cast<HitBrickGame*>(service.CurrentGame());
+  return game ? game->HeroDueIndex() : -1;
 }
 
 std::string GuideService::QueryAbc(int position) const {

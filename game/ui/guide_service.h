@@ -27,12 +27,17 @@ class GuideService : public VKInstance<GuideService> {
 
   // Opens the guide when its step belongs to the race now played.
   bool OpenGuide();
+  // True when the guide has a step for the race now played (a first match or hit-brick
+  // race): its robots then wait from "GO" for the child's first right letter.
+  bool GuideDueInRace() const;
   // The letter the guide points at: for the first race the next letter of the player's
   // own road; for the first hit-brick race the letter at `index` of the word due
   // (empty past its end); empty otherwise.
   std::string QueryAbc(int index) const;
   // The hit-brick word the player's runner takes next; empty outside a hit-brick race.
   static std::string DueWord();
+  // Its place in the level's word list; -1 outside a hit-brick race.
+  static int DueIndex();
   // The hit-brick input so far ("Enter" or nothing: a word was submitted). While the
   // delete step is current, a last letter that is not the due word's letter there
   // (case ignored) opens the guide on the delete key.

@@ -16,9 +16,11 @@
 #include "framework/data_table.h"
 #include "platform/platform_component.h"
 #include "platform/talking_data_manager.h"
+#include "profile/player_service.h"
 #include "startup/game_entry.h"
 #include "ui/checkin_manager.h"
 #include "ui/currency_ui_node.h"
+#include "ui/gift_form.h"
 #include "ui/guide_service.h"
 #include "ui/level_item.h"
 #include "ui/loading_form.h"
@@ -94,6 +96,7 @@ void HomeForm::OnInit(const vk::engine::UserData& userData) {
   BindButton("Content/BtnShop", [this] { OnBtnShopClick(); });
   BindButton("Content/BtnCheckin", [this] { OnBtnCheckinClick(); });
   BindButton("Content/BtnGrow", [this] { OnBtnGrowClick(); });
+  BindButton("Content/BtnGift", [this] { OnBtnGiftClick(); });
   BindButton("Content/TopBar/BtnSetting", [this] { OnBtnSettingClick(); });
 }
 
@@ -125,6 +128,7 @@ void HomeForm::OnOpen(const vk::engine::UserData& userData) {
   }
   mHeroId = 0;
   ShowView();
+  ShowGiftButton();
   // A review that is ready is brought into view: a young child does not go looking for
   // the last cards.
   // After the list's first layout, which starts at the first card.
@@ -200,8 +204,19 @@ void HomeForm::ListRenderHan(int index, vk::engine::SceneObject& node) {
   item->Setparma(inRange ? &configData_[index] : nullptr);
 }
 
+void HomeForm::ShowGiftButton() {
+  // The chests are a way in only while a key waits to open one.
+  auto* user = PlayerService::Instance().UserData();
+  if (auto* button = Owner().FindDescendant("BtnGift")) button->SetActive(user && user->Keys() > 0);
+}
+
+void HomeForm::OnBtnGiftClick() {
+  if (auto* ui = GameEntry::UI()) UIExtension::OpenUIForm(*ui, UIFormId::GiftForm, GiftVisit{.fromHome = true});
+}
+
 void HomeForm::OnUIChange(const UIChangeEventArgs& e) {
   if (e.uiChangeType == UiChangeType::ExpChange) ShowView();
+  if (e.uiChangeType == UiChangeType::Keys) ShowGiftButton();
   if (e.uiChangeType == UiChangeType::StartGame) Close(true);
 }
 

@@ -25,6 +25,7 @@ class HomeForm : public UGuiForm {
   void OnBtnShopClick();
   void OnBtnCheckinClick();
   void OnBtnGrowClick();
+  void OnBtnGiftClick();
   void OnBtnSettingClick();
   bool IsClick() const { return isClick_; }
   bool OpenedForPreload() const { return mData; }
@@ -44,6 +45,7 @@ class HomeForm : public UGuiForm {
  private:
   void OnUIChange(const UIChangeEventArgs& e);
   void BindList();
+  void ShowGiftButton();
   // Brings the card of the mode into view.
   void ShowModeCard(int mode);
 

@@ -262,6 +262,8 @@ void SettlementForm::AfterLevelCheck(std::function<void()> action) {
 }
 
 void SettlementForm::OnBack() {
+  // Back is the home button from the moment the settlement shows, before its buttons
+  // have come in: a child who wants to leave is not kept waiting.
   if (isClose) return;
   if (!win_) {
     NextOrToMain();  // after a loss: "不了，谢谢", home

@@ -121,6 +121,19 @@ class BattleE2E : public ::testing::Test {
     store.SetInt(key, value);
     ASSERT_TRUE(store.Save());
   }
+  // A child's later match race: the first race's guide (which holds the robots until
+  // the first right letter) done, level 2 reached with a win behind, so the robots run
+  // at the pace of the accuracy bands.
+  void StoreLaterRace() {
+    fs::create_directories(DataDir());
+    vk::engine::PreferenceStore store((DataDir() / "settings.json").string());
+    store.Load();
+    store.SetBool("GuideKey_0", true);
+    store.SetBool("GuideKey_1", true);
+    store.SetInt("GameModeLevel1", 2);
+    store.SetInt("GameWinTimes", 1);
+    ASSERT_TRUE(store.Save());
+  }
   vk::engine::PreferenceStore Stored() const {
     vk::engine::PreferenceStore store((DataDir() / "settings.json").string());
     auto report = store.Load();
@@ -314,11 +327,12 @@ TEST_F(BattleE2E, AProfileOutOfRangeWithAMistypedFieldLoadsIntoRangeKeepsTheRest
 }
 
 TEST_F(BattleE2E, TheSeedDecidesTheRobotsRace) {
-  // Nobody types, so the robots alone make the race: their arrivals are the seed's. The
-  // first level's robots are slow, for the youngest children; two minutes bring them home.
+  // Nobody types, so the robots alone make the race: their arrivals are the seed's. Two
+  // minutes bring them home on a two-letter road.
   const int quit = 120 * kFramesPerSecond;
   auto arrivals = [&](int seed) {
     fs::remove_all(DataDir());
+    StoreLaterRace();
     auto b = Play(1, {}, quit, seed);
     EXPECT_EQ(b.run.exitCode, 0);
     EXPECT_EQ(b.arrivals.size(), 4u) << "every robot finishes a two-letter road in two minutes";
@@ -350,10 +364,11 @@ TEST_F(BattleE2E, ASixYearOldTypingALetterASecondWinsTheFirstLevelForMostSeeds) 
 }
 
 TEST_F(BattleE2E, MatchTypedAfterEveryRobotHasFinishedIsLostAtPlaceFive) {
-  const auto letters = LevelLetters("LevelInfo1", 1);
+  const auto letters = LevelLetters("LevelInfo1", 2);
   const int reset = ResetFrameOf(1);
   ASSERT_GE(reset, 0);
   fs::remove_all(DataDir());
+  StoreLaterRace();
 
   // Two minutes are long past the robots' two letters; the match waits for the player.
   const int start = reset + 120 * kFramesPerSecond;
@@ -365,11 +380,11 @@ TEST_F(BattleE2E, MatchTypedAfterEveryRobotHasFinishedIsLostAtPlaceFive) {
   ASSERT_TRUE(end);
   EXPECT_GT(*end, start) << "never settled before the player finished";
   ASSERT_EQ(b.results.size(), 1u);
-  EXPECT_EQ(b.results[0].level, 1);
+  EXPECT_EQ(b.results[0].level, 2);
   ExpectResultOf(b.results[0], 1.0f, 5, freshPlayerLevel);
 
   auto store = Stored();
-  EXPECT_EQ(store.GetInt("GameModeLevel1", 1), 1) << "a lost level is played again";
+  EXPECT_EQ(store.GetInt("GameModeLevel1", 1), 2) << "a lost level is played again";
   EXPECT_EQ(store.GetInt("GameWinTimes", 0), 0);
 }
 

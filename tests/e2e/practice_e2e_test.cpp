@@ -159,10 +159,11 @@ class Day {
   // Waits for the settlement and taps `button`, passing the gift screen a third win opens.
   bool Settle(const std::string& button, int* reward = nullptr) {
     if (!WaitForForm(UIFormId::SettlementForm, 60 * 30)) return false;
-    if (WaitForForm(UIFormId::GiftForm, 90) && !TapIn(UIFormId::GiftForm, "BtnClose")) return false;
-    if (!WaitFor([&] { return Shown(In(UIFormId::SettlementForm, button)); }, 600)) return false;
+    const bool chests = WaitForForm(UIFormId::GiftForm, 90);
+    if (!chests && !WaitFor([&] { return Shown(In(UIFormId::SettlementForm, button)); }, 600)) return false;
     if (reward) *reward = std::stoi("0" + Digits(TextOf(In(UIFormId::SettlementForm, "mRewText"))));
-    if (!TapIn(UIFormId::SettlementForm, button)) return false;
+    // The chests' house button goes home the settlement's way.
+    if (chests ? !TapIn(UIFormId::GiftForm, "BtnClose") : !TapIn(UIFormId::SettlementForm, button)) return false;
     if (WaitForForm(UIFormId::LevelUpForm, 30)) return TapIn(UIFormId::LevelUpForm, "BtnClose");
     return true;
   }

@@ -137,12 +137,19 @@ class RewardsPlay : public ::testing::Test {
   // Books what the settlement shows and goes home by its home button.
   void SettleHome(bool giftScreen) {
     ASSERT_TRUE(WaitFor([&] { return Has(UIFormId::SettlementForm); }, 60 * 30));
-    if (giftScreen) {
-      ASSERT_NO_FATAL_FAILURE(OpenAChest());
+    // Under the chests the settlement is covered and its buttons are not shown.
+    if (!giftScreen) {
+      ASSERT_TRUE(WaitFor([&] { return Shown(Path(UIFormId::SettlementForm, "mBackBtn")); }, 60 * 5)) << "a win";
     }
-    ASSERT_TRUE(WaitFor([&] { return Shown(Path(UIFormId::SettlementForm, "mBackBtn")); }, 60 * 5)) << "a win";
-    booked += Number(TextIn(UIFormId::SettlementForm, "mRewText"));
-    ASSERT_TRUE(DoubleTap(UIFormId::SettlementForm, "mBackBtn"));
+    const int shown = Number(TextIn(UIFormId::SettlementForm, "mRewText"));
+    if (giftScreen) {
+      // Ends on the chests' house button, which goes home as the settlement's does.
+      ASSERT_NO_FATAL_FAILURE(OpenAChest());
+      booked += shown;
+    } else {
+      booked += shown;
+      ASSERT_TRUE(DoubleTap(UIFormId::SettlementForm, "mBackBtn"));
+    }
     if (WaitFor([&] { return Has(UIFormId::LevelUpForm); }, 30)) {
       ASSERT_TRUE(DoubleTap(UIFormId::LevelUpForm, "BtnClose"));
     }

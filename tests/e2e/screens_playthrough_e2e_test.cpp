@@ -218,27 +218,36 @@ class ScreensPlayThrough : public ::testing::Test {
       ASSERT_TRUE(child.WaitForForm(UIFormId::GiftForm, 60)) << "the third settlement opens the gift screen";
       child.Step(20);
       child.Shot("gifts");
-      ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::GiftForm, "BtnClose")));
     }
     const std::string path = child.PathIn(UIFormId::SettlementForm, button);
     ASSERT_FALSE(path.empty()) << button;
-    ASSERT_TRUE(child.WaitFor([&] { return child.Shown(path); }, 600)) << button << " never showed";
+    // Under the chests the settlement is covered and its buttons are not shown.
+    if (!giftFirst) {
+      ASSERT_TRUE(child.WaitFor([&] { return child.Shown(path); }, 600)) << button << " never showed";
+    }
     if (paid.exps.empty()) child.Shot("settlement");
     const int reward = Number(child.TextIn(UIFormId::SettlementForm, "mRewText"));
     const int exp = Number(child.TextIn(UIFormId::SettlementForm, "mExpText"));
     ASSERT_GE(reward, 0);
     ASSERT_GE(exp, 0);
     const int before = PlayerService::Instance().UserData()->Diamond();
-    ASSERT_TRUE(child.Tap(path));
-    child.Tap(path);  // a second tap while the screen is still leaving
+    // The chests' house button goes home, the settlement's own way, paying what it shows.
+    const std::string tapped = giftFirst ? child.PathIn(UIFormId::GiftForm, "BtnClose") : path;
+    ASSERT_TRUE(child.Tap(tapped));
+    child.Tap(tapped);  // a second tap while the screen is still leaving
     child.Step(2);
-    EXPECT_EQ(PlayerService::Instance().UserData()->Diamond(), before + reward) << "paid once, by " << button;
+    EXPECT_EQ(PlayerService::Instance().UserData()->Diamond(), before + reward)
+        << "paid once, by " << (giftFirst ? "the chests' house button" : button);
     paid.diamonds += reward;
     paid.exps.push_back(exp);
     if (child.WaitForForm(UIFormId::LevelUpForm, 30)) {
       child.Step(30);
       child.Shot("levelup");
       ASSERT_TRUE(child.TapWhenShown(child.PathIn(UIFormId::LevelUpForm, "BtnClose")));
+    }
+    if (giftFirst) {
+      ASSERT_TRUE(child.WaitForForm(UIFormId::HomeForm));
+      EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::SettlementForm));
     }
   }
 
@@ -315,6 +324,8 @@ TEST_F(ScreensPlayThrough, ThreeWinsALossAReplayHomeAndMusicOffThenTheSameThroug
       mark = child.StateMark();
       ASSERT_NO_FATAL_FAILURE(Settle(child, "mClose", win == 3, paid));
     }
+    // The third win went home from the chests; the child starts the next level there.
+    ASSERT_TRUE(child.TapWhenShown(card));
     // The fourth is lost: the child starts typing only once every robot is home.
     EXPECT_EQ(GameService::Instance().GetGameLevel(GameMode::MatchMode), 4);
     ASSERT_NO_FATAL_FAILURE(PlayLevel(child, mark, true));

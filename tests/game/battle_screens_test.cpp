@@ -269,6 +269,49 @@ TEST_F(BattleScreens, RankingHeadsShowOneNodePerRunnerAndFollowTheirReports) {
   EXPECT_FLOAT_EQ(second->X(), 145);
 }
 
+// The longest verses of the stack table (24 letters and a mark) stay wholly inside the panel, from
+// the first letter to the last and from the characters' tops to the letters' tails,
+// before and after the child types; each character still stands over its syllable.
+TEST_F(BattleScreens, ALongVerseLineFitsItsPanel) {
+  StackGame stack;
+  stack.contentSpell = "liang|ge|huang|li|ming|cui|liu，";
+  stack.contentText = "两个黄鹂鸣翠柳，";
+  auto& service = GameService::Instance();
+  service.GameObjs[GameMode::StackMode] = &stack;
+  auto* form = OpenGameForm(GameMode::StackMode);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->mLettersDic.size(), 25u) << "24 letters and the comma";
+  auto* view = form->NodeWords->Parent()->GetComponent<vk::engine::RectTransform>();
+  auto inside = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const auto panel = view->GetScreenRect();
+    for (auto* dic : {&form->mLettersDic, &form->mChineseDic})
+      for (auto& [index, cell] : *dic) {
+        const auto r = cell->GetComponent<vk::engine::RectTransform>()->GetScreenRect();
+        const auto* text = cell->GetComponent<vk::engine::Text>();
+        // The glyphs' line, centred in the cell, is what must show.
+        const float line = static_cast<float>(text->fontSize) *
+                           cell->GetComponent<vk::engine::RectTransform>()->PixelScale().y;
+        const float top = r.y + r.height / 2 - line / 2;
+        EXPECT_GE(r.x, panel.x - 0.5f) << text->text << " at " << index;
+        EXPECT_LE(r.x + r.width, panel.x + panel.width + 0.5f) << text->text << " at " << index;
+        EXPECT_GE(top, panel.y - 0.5f) << text->text;
+        EXPECT_LE(top + line, panel.y + panel.height + 0.5f) << text->text;
+      }
+  };
+  inside("at the start");
+  auto x = [&](int index) { return form->mLettersDic[index]->GetComponent<vk::engine::RectTransform>()->GetScreenRect().x; };
+  auto cx = [&](int index) { return form->mChineseDic[index]->GetComponent<vk::engine::RectTransform>()->GetScreenRect().x; };
+  EXPECT_FLOAT_EQ(cx(5), x(5)) << "黄 over the h of huang";
+  EXPECT_FLOAT_EQ(cx(21), x(21)) << "柳 over the l of liu";
+  for (int i = 0; i < 25; ++i) form->SetVerseProgress({1, i, true});
+  game.Step(70);
+  inside("at the end");
+  UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::GameForm);
+  game.Step(5);
+  service.GameObjs.erase(GameMode::StackMode);
+}
+
 TEST_F(BattleScreens, VerseCellsStandOverTheirSyllablesAndTurnOnAnswers) {
   StackGame stack;
   stack.contentSpell = "chuang|qian|ming";
@@ -291,13 +334,14 @@ TEST_F(BattleScreens, VerseCellsStandOverTheirSyllablesAndTurnOnAnswers) {
   const vk::engine::Color green{0, 1, 0, 1}, red{1, 0, 0, 1};
   EXPECT_EQ(cellText(form->mLettersDic[6])->color, green);
   EXPECT_EQ(cellText(form->mChineseDic[6])->color, green);
-  EXPECT_FLOAT_EQ(form->NodeWords->GetComponent<vk::engine::RectTransform>()->anchoredPosition.x, -175);
-  // A wrong answer colours without moving; an index without a cell changes nothing.
+  // The whole line fits the panel, so the strip has nowhere to move.
+  EXPECT_FLOAT_EQ(form->NodeWords->GetComponent<vk::engine::RectTransform>()->anchoredPosition.x, 0);
+  // A wrong answer colours; an index without a cell changes nothing.
   form->SetVerseProgress({1, 7, false});
   form->SetVerseProgress({1, 99, false});
   game.Step(70);
   EXPECT_EQ(cellText(form->mLettersDic[7])->color, red);
-  EXPECT_FLOAT_EQ(form->NodeWords->GetComponent<vk::engine::RectTransform>()->anchoredPosition.x, -175);
+  EXPECT_FLOAT_EQ(form->NodeWords->GetComponent<vk::engine::RectTransform>()->anchoredPosition.x, 0);
   UIExtension::CloseUIForm(*GameEntry::UI(), UIFormId::GameForm);
   game.Step(5);
   service.GameObjs.erase(GameMode::StackMode);

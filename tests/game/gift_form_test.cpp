@@ -195,5 +195,30 @@ TEST_F(GiftGame, VideoGivesThreeKeysOnceAndAFailedOneNone) {
   EXPECT_EQ(Message(), "无法播放视频，请稍后再试！");
 }
 
+// The home screen's way into the chests shows only while a key waits, and a visit from
+// home spends keys won elsewhere: it brings none of its own, or every visit would be
+// three free keys.
+TEST_F(GiftGame, HomeLeadsToTheChestsWhileAKeyWaitsAndTheHouseGoesBackHome) {
+  const std::string button = game.PathIn(UIFormId::HomeForm, "BtnGift");
+  ASSERT_FALSE(button.empty());
+  auto shown = [&] { return game.GetEngine().GetScene().Find(button)->ActiveInHierarchy(); };
+  PlayerService::Instance().AddKeys(-User().Keys(), true);
+  game.Step(3);
+  EXPECT_FALSE(shown()) << "no key, no chest to open";
+  PlayerService::Instance().AddKeys(1, true);
+  game.Step(3);
+  ASSERT_TRUE(shown());
+
+  ASSERT_TRUE(game.Tap(button));
+  game.Step(5);
+  ASSERT_NE(UIExtension::GetUIForm(*GameEntry::UI(), UIFormId::GiftForm), nullptr);
+  EXPECT_EQ(User().Keys(), 1);
+  EXPECT_EQ(KeysShown(), "X1");
+  ASSERT_TRUE(game.Tap(game.PathIn(UIFormId::GiftForm, "BtnClose")));
+  game.Step(5);
+  EXPECT_FALSE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::GiftForm));
+  EXPECT_TRUE(UIExtension::HasUIForm(*GameEntry::UI(), UIFormId::HomeForm));
+}
+
 }  // namespace
 }  // namespace Vaskel

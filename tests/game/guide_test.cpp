@@ -5,7 +5,9 @@
 
 #include "battle/battle_events.h"
 #include "battle/game_service.h"
+#include "battle/ai_eneity.h"
 #include "battle/level_entity.h"
+#include "battle/map_entity.h"
 #include "engine/scene.h"
 #include "engine/scene_object.h"
 #include "framework/setting.h"
@@ -84,15 +86,30 @@ TEST_F(GuideGame, FirstRacePointsAtTheLetterDueAndTypesItThroughTheKeyboard) {
   ASSERT_FALSE(letter.empty());
   ASSERT_NE(guide->Highlighted(), nullptr);
   EXPECT_EQ(guide->Highlighted()->Name(), GameForm::KeyName(letter)) << "the HUD's own key name";
-  // The keyboard itself is under the mask: only the guide's copy can be tapped.
+  EXPECT_EQ(MapEntity::CurrentState(), GameState::Resume) << "play began with GO";
+  // Held: the robots stand however long the child looks for the key.
+  game->Step(60 * 20);
+  ASSERT_NE(LevelEntity::Instance(), nullptr);
+  for (const AiEneity* runner : LevelEntity::Instance()->Runners()) {
+    if (!runner->IsAi()) continue;
+    EXPECT_EQ(runner->StepIndex(), 0) << "robot on road " << runner->RoadType();
+  }
+  // The mask only dims: a key beside the one pointed at still types, but a wrong
+  // letter neither ends the step nor sets the held robots going.
   keys.clear();
-  ASSERT_TRUE(game->Tap(game->PathIn(UIFormId::GameForm, GameForm::KeyName(letter == "a" ? "b" : "a"))));
+  const std::string wrong = letter == "a" ? "b" : "a";
+  ASSERT_TRUE(game->Tap(game->PathIn(UIFormId::GameForm, GameForm::KeyName(wrong))));
   game->Step(2);
-  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(keys, std::vector<std::string>{wrong});
+  EXPECT_EQ(Guide()->Keys(), GuideEunm::GuideKey_0);
+  EXPECT_EQ(Guide()->Highlighted()->Name(), GameForm::KeyName(letter));
+  EXPECT_TRUE(GameService::Instance().RobotsHeld());
+  keys.clear();
   ASSERT_TRUE(game->Tap(game->PathIn(UIFormId::GuideForm, "mClickBtn")));
   game->Step(3);
   EXPECT_EQ(keys, std::vector<std::string>{letter}) << "typed once, through the HUD's key handler";
   EXPECT_TRUE(Stored(GuideEunm::GuideKey_0));
+  EXPECT_FALSE(GameService::Instance().RobotsHeld()) << "the first right letter sets the race going";
   ASSERT_NE(Guide(), nullptr);
   EXPECT_EQ(Guide()->Keys(), GuideEunm::GuideKey_1);
   EXPECT_EQ(Guide()->Tip(), GuideForm::StrArr[2]);

@@ -39,7 +39,7 @@ TEST_F(LookupServicesTest, AnswersFromTheAuthoredTables) {
   ASSERT_TRUE(rates);
   EXPECT_FLOAT_EQ((*rates)[0].low, 0.03f);
   EXPECT_FLOAT_EQ((*rates)[3].high, 0.09f);
-  EXPECT_FLOAT_EQ(params.GetFloatValue(ParamID::PID_FirstAICorrectRate).value_or(-1), 0.02f);
+  EXPECT_FLOAT_EQ(params.GetFloatValue(ParamID::PID_FirstAICorrectRate).value_or(-1), 0.002f);
   EXPECT_EQ(params.GetStringValue(ParamID::PID_PlayerMoveSpeed), "3|3|2.5|2");
 
   auto& init = GMInitManager::Instance();

@@ -16,7 +16,10 @@
 #include "entity/entity_extension.h"
 #include "framework/data_table.h"
 #include "engine/preference_store.h"
+#include "framework/setting.h"
 #include "harness/game_harness.h"
+#include "ui/guide_eunm.h"
+#include "ui/guide_service.h"
 #include "learning/mistake_book.h"
 #include "profile/gm_dictionary_data.h"
 #include "audio/speech_service.h"
@@ -38,6 +41,9 @@ class RoadRaceTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(game.Ok());
     ASSERT_TRUE(game.StepUntilProcedure("ProcedureOnceAgain", 1200));
+    // Later races of a child: the first race's guide, which holds the robots, is done.
+    for (const char* key : {GuideEunm::GuideKey_0, GuideEunm::GuideKey_1}) GameEntry::Setting()->SetBool(key, true);
+    GuideService::Instance().TestingGuide();
     rankSub = GameEntry::Event()->Subscribe<GameUIChangeEventArgs>([this](const void*, const GameUIChangeEventArgs& e) {
       if (e.gameUIChangeType == GameUIChangeType::Rank) reports.push_back({frame, e.RankData.PlayerId});
     });

@@ -251,6 +251,11 @@ const std::vector<Child>& TunedChildren() {
   return children;
 }
 
+const Child& HesitatingNewPlayer() {
+  static const Child child{"new player", 0.4, 15, 0};
+  return child;
+}
+
 RunResult PlayRun(GameMode mode, const Child& child, uint64_t seed, int battles, const std::string& packageDir) {
   RunResult run;
   Game game(seed, packageDir);

@@ -22,6 +22,9 @@ struct Child {
 
 // The three children the game is tuned for.
 const std::vector<Child>& TunedChildren();
+// A new player in the first race of their life who looks for the first key a long
+// while, then types slowly and without slips.
+const Child& HesitatingNewPlayer();
 
 // One child's run of battles in one mode from a fresh profile.
 struct RunResult {

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <cstdlib>
+#include <algorithm>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -66,9 +69,12 @@ int RobotCount(GameMode m) { return m == GameMode::PursuiMode || m == GameMode::
 
 // One unit of work, played in a process of its own (the game is one per process) and
 // answered as text lines in a file.
+// The child of the first-race check, which is not one of TunedChildren.
+constexpr int kFirstRace = -1;
+
 struct Task {
   GameMode mode;
-  int child;        // index into TunedChildren
+  int child;        // index into TunedChildren, or kFirstRace
   bool everyLevel;  // the every-level check rather than runs of battles
   uint64_t first;   // first seed
   uint64_t count;
@@ -77,6 +83,13 @@ struct Task {
 
 void RunTask(const Options& o, const Task& t) {
   std::ofstream out(t.file);
+  if (t.child == kFirstRace) {
+    for (uint64_t seed = t.first; seed < t.first + t.count; ++seed) {
+      auto run = PlayRun(t.mode, HesitatingNewPlayer(), seed, 1, o.package);
+      out << (run.places.empty() ? 0 : run.places.front()) << '\n';
+    }
+    return;
+  }
   const auto& child = TunedChildren()[static_cast<size_t>(t.child)];
   for (uint64_t seed = t.first; seed < t.first + t.count; ++seed) {
     if (!t.everyLevel) {
@@ -208,6 +221,9 @@ int main(int argc, char** argv) {
       split(mode, c, false, static_cast<uint64_t>(o.seeds));
       if (o.levelSeeds > 0) split(mode, c, true, static_cast<uint64_t>(o.levelSeeds));
     }
+  // The guided first race is the match race's.
+  const bool match = std::find(o.modes.begin(), o.modes.end(), GameMode::MatchMode) != o.modes.end();
+  if (match) split(GameMode::MatchMode, kFirstRace, false, static_cast<uint64_t>(o.seeds));
   if (!RunAll(o, tasks)) {
     std::cerr << "balance: a simulation process failed\n";
     fs::remove_all(scratch);
@@ -265,6 +281,30 @@ int main(int argc, char** argv) {
                  << " | " << EveryLevelCells(wins, seeds, children[c].everyLevelAim) << " |\n";
       }
   }
+  std::ostringstream firstMd;
+  if (match) {
+    int seeds = 0, won = 0, unsettled = 0;
+    std::map<int, int> places;
+    for (const auto& t : tasks) {
+      if (t.child != kFirstRace) continue;
+      for (const auto& line : Lines(t.file)) {
+        const int place = std::atoi(line.c_str());
+        ++seeds;
+        won += place == 1;
+        unsettled += place == 0;
+        ++places[place];
+      }
+    }
+    anyFailed = anyFailed || unsettled > 0;
+    const Child& c = HesitatingNewPlayer();
+    std::ostringstream worst;
+    for (const auto& [place, count] : places)
+      if (place > 1) worst << (worst.tellp() > 0 ? ", " : "") << "place " << place << " × " << count;
+    firstMd << "| " << c.delaySeconds << " s, then " << c.lettersPerSecond << " letters/s, " << c.wrongShare * 100
+            << " % wrong | " << seeds << " | " << won << " ("
+            << Percent(seeds ? static_cast<double>(won) / seeds : 0) << ") | "
+            << (worst.tellp() > 0 ? worst.str() : std::string("none")) << " |\n";
+  }
   fs::remove_all(scratch);
 
   std::ostringstream doc;
@@ -277,6 +317,11 @@ int main(int argc, char** argv) {
         << "| Mode | Child | Levels | Seeds | Hardest level, won | Levels won less often than the aim |\n"
         << "|---|---|---|---|---|---|\n"
         << levelsMd.str();
+  if (match)
+    doc << "\nA new player's first match race (level 1, the guide pointing at the first key) with a long hesitation "
+           "before the first letter, once per seed:\n\n"
+        << "| The child | Seeds | Won | Other places |\n|---|---|---|---|\n"
+        << firstMd.str();
   doc << LessonRaceSection(o.package, o.seeds);
   std::cout << doc.str();
   if (!o.out.empty()) {
@@ -291,7 +336,8 @@ int main(int argc, char** argv) {
          "least 40 %, never losing more than three in a row; the eight-year-old at least 85 %, with the robots after "
          "five wins in a row a real race for them (60 to 80 % won; the six-year-old's pace would lose most of those "
          "battles). Every level of every table, played on a win streak of one, is won in at least 40 % of seeds by "
-         "the four-year-old, 70 % by the six-year-old and 90 % by the eight-year-old.\n\n"
+         "the four-year-old, 70 % by the six-year-old and 90 % by the eight-year-old. A new player who hesitates 15 s "
+         "before the first letter of the first race and then types 0.4 letters a second wins it on every seed.\n\n"
       << doc.str();
     if (!f) {
       std::cerr << "balance: could not write " << o.out << "\n";

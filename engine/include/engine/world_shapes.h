@@ -31,6 +31,9 @@ class MeshShape : public Component {
 class Text3D : public Component {
  public:
   const char* TypeName() const override { return "Text3D"; }
+  // The share of fontSize a glyph's em takes when drawn: what the renderer draws and
+  // what a size check measures agree through it.
+  static constexpr float EmPerFontSize = 0.85f;
   std::string text;
   std::string font;
   float fontSize = 1;
