@@ -33,6 +33,7 @@
 #include "learning/word_list_store.h"
 #include "package_location.h"
 #include "util/string_utils.h"
+#include "run_trace.h"
 #ifdef PINYINRUN_HAS_SDL
 #include <filesystem>
 
@@ -91,54 +92,6 @@ struct Flags {
   std::string importWords;
   std::string serverUrl;
   bool help = false;
-};
-
-const char* GameStateName(Vaskel::GameState s) {
-  using Vaskel::GameState;
-  switch (s) {
-    case GameState::None: return "None";
-    case GameState::StartGame: return "StartGame";
-    case GameState::Pause: return "Pause";
-    case GameState::Resume: return "Resume";
-    case GameState::Reborn: return "Reborn";
-    case GameState::CompleteSuccess: return "CompleteSuccess";
-    case GameState::CompleteFail: return "CompleteFail";
-    case GameState::NextLevel: return "NextLevel";
-    case GameState::BackToMain: return "BackToMain";
-    case GameState::RestartGame: return "RestartGame";
-  }
-  return "Unknown";
-}
-
-// Typed letters go to the input system, where the HUD's hidden input field takes them.
-// While a battle runs without that field focused (before the HUD has opened), they
-// reach the battle as the HUD would send them.
-class BattleKeySink : public vk::frontend::InputScriptSink {
- public:
-  explicit BattleKeySink(vk::frontend::InputScriptSink& inner) : inner_(inner) {}
-  bool TapPath(const std::string& path, std::string& error) override { return inner_.TapPath(path, error); }
-  void TapPoint(float x, float y) override { inner_.TapPoint(x, y); }
-  void KeyPress(char letter) override {
-    auto* procedures = Vaskel::GameEntry::Procedure();
-    auto* events = Vaskel::GameEntry::Event();
-    auto* engine = vk::engine::Engine::Current();
-    bool fieldFocused = engine && engine->Service<vk::engine::InputSystem>().FocusedField() != nullptr;
-    if (!fieldFocused && procedures && events &&
-        procedures->CurrentProcedure() == procedures->GetProcedure<Vaskel::ProcedureBattle>()) {
-      events->Fire(nullptr, Vaskel::GameKeyboardChangeEventArgs::Create(Vaskel::GameKeyboardChangeType::KeyboardInput,
-                                                                        std::string(1, letter)));
-      return;
-    }
-    inner_.KeyPress(letter);
-  }
-  void Pointer(PointerPhase phase, float x, float y) override { inner_.Pointer(phase, x, y); }
-  void Back() override { inner_.Back(); }
-  bool Screenshot(const std::string& file, std::string& error) override { return inner_.Screenshot(file, error); }
-  bool Texts(const std::string& file, std::string& error) override { return inner_.Texts(file, error); }
-  void Quit() override { inner_.Quit(); }
-
- private:
-  vk::frontend::InputScriptSink& inner_;
 };
 
 // What the home screen's mode card does: choose the mode, lay out the map for the road
@@ -288,21 +241,6 @@ int main(int argc, char** argv) {
     // the run replays with --seed and this number.
     if (flags->trace) std::cerr << "seed: " << options.seed << std::endl;
   }
-  if (flags->trace) {
-    Vaskel::GameService::StateListener = [](Vaskel::GameState s) {
-      std::cout << "state: " << GameStateName(s) << std::endl;
-      // On the error stream, so the state trace keeps its format; scripts that type at
-      // a given moment of the battle read their frames from here.
-      std::cerr << "frame " << gScriptFrame << ": state " << GameStateName(s) << std::endl;
-    };
-    Vaskel::GameService::ArrivalListener = [](int runner) {
-      std::cerr << "frame " << gScriptFrame << ": arrived runner " << runner << std::endl;
-    };
-    Vaskel::GameService::ResultListener = [](const Vaskel::GameResult& r) {
-      std::cout << "result: mode " << static_cast<int>(r.mode) << " level " << r.level << " place " << r.place
-                << " accuracy " << r.accuracy << " exp " << r.exp << " reward " << r.reward << std::endl;
-    };
-  }
   if (narration)
     options.onProcedureChanged = [&narration, previous = std::string()](const std::string& name) mutable {
       if (previous == "ProcedurePreload")
@@ -312,16 +250,7 @@ int main(int argc, char** argv) {
       narration->Procedure(name, gScriptFrame);
       previous = name;
     };
-  if (flags->trace)
-    options.onProcedureChanged = [previous = std::string()](const std::string& name) mutable {
-      // The preload's summary is printed once it has finished, before the home procedure.
-      if (previous == "ProcedurePreload")
-        if (auto* procedures = Vaskel::GameEntry::Procedure())
-          if (auto* preload = procedures->GetProcedure<Vaskel::ProcedurePreload>())
-            std::cout << preload->SummaryLine() << std::endl;
-      std::cout << "procedure: " << name << std::endl;
-      previous = name;
-    };
+  if (flags->trace) pinyinrun::InstallTrace(options, &gScriptFrame);
 
   const uint64_t seed = options.seed;
   if (narration) narration->Begin(flags->frames.value_or(0));
@@ -382,7 +311,7 @@ int main(int argc, char** argv) {
 #ifdef PINYINRUN_HAS_SDL
   if (window.IsOpen()) frontSink = &window.ScriptSink();
 #endif
-  BattleKeySink battleSink(*frontSink);
+  pinyinrun::BattleKeySink battleSink(*frontSink);
   vk::frontend::InputScriptSink* sink = &battleSink;
   bool battleAsked = flags->battleMode == 0;
   int exitCode = 0;

@@ -2,7 +2,8 @@
 # Installs what is needed, builds and runs every test.
 #   scripts/test.sh              the CI build (warnings are errors)
 #   scripts/test.sh --sanitize   the same suite under address and undefined-behaviour sanitizers
-# The CI build also gives every fuzz target a short run (scripts/fuzz.sh).
+# The CI build also gives every fuzz target a short run (scripts/fuzz.sh) and builds the
+# browser version and plays it in headless Chromium (scripts/web.sh, tests/web/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=ci
@@ -18,4 +19,7 @@ else
 fi
 if [ "$preset" = ci ]; then
   FUZZ_JOBS="$(nproc)" bash scripts/fuzz.sh
+  # The browser build, played in headless Chromium.
+  bash scripts/web.sh --build
+  node tests/web/web_page_test.mjs build/web
 fi

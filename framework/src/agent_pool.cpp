@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "curl_agent.h"
+
 namespace vk::fw::detail {
 
 AgentPool::AgentPool(int agentCount) : agentCount_(std::max(1, agentCount)) {}

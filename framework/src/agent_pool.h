@@ -7,9 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "curl_agent.h"
 
 namespace vk::fw::detail {
+
+class CurlAgent;
 
 // A fixed set of worker threads, each owning one CurlAgent, fed from a queue of
 // tasks ordered by priority (higher first, then submission order). Workers never

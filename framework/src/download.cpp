@@ -1,6 +1,8 @@
 #include "framework/download.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 #include <strings.h>
 #include <unistd.h>
 
@@ -16,6 +18,11 @@
 
 #include "agent_pool.h"
 #include "download_transfer.h"
+#ifdef __EMSCRIPTEN__
+#include "web/fetch_transfer.h"
+#else
+#include "curl_agent.h"
+#endif
 #include "engine/engine.h"
 #include "framework_events.h"
 
@@ -23,6 +30,7 @@ namespace vk::fw {
 
 namespace fs = std::filesystem;
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // What one attempt gathers; lives on the worker for the length of the transfer.
@@ -225,6 +233,33 @@ detail::TransferOutcome detail::RunTransfer(CurlAgent& agent, const std::atomic<
   return out;
 }
 
+#endif
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// Through the temporary name, so a reader never finds half a file under the real one.
+bool WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes, std::string& why) {
+  std::error_code ec;
+  const fs::path target(path);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  const std::string temp = path + DownloadComponent::kTempSuffix;
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) {
+    why = "cannot write '" + temp + "': " + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !written) {
+    why = "cannot write '" + temp + "'";
+    return false;
+  }
+  fs::rename(temp, target, ec);
+  if (ec) why = "cannot rename '" + temp + "' to '" + path + "': " + ec.message();
+  return !ec;
+}
+}  // namespace
+#endif
+
 DownloadComponent::DownloadComponent(int agentCount)
     : pool_(std::make_unique<detail::AgentPool>(agentCount)),
       receivedBytes_(std::make_shared<std::atomic<int64_t>>(0)) {}
@@ -253,6 +288,20 @@ int DownloadComponent::AddDownload(const std::string& downloadPath, const std::s
     }
   }
   records_.emplace(serialId, Record{downloadPath, downloadUri, std::move(tag), std::move(userData)});
+#ifdef __EMSCRIPTEN__
+  // The whole answer arrives in memory and is written at once, so there is no partial
+  // file to resume; the start and the end are reported as on the desktop.
+  (void)priority;
+  pool->PostFromWorker({serialId, false, [this, serialId] { ReportStart(serialId, 0); }});
+  detail::StartFetch(*pool, serialId, downloadUri, std::nullopt, {}, timeout_, size_t{1} << 30,
+                     [this, serialId, path = downloadPath](long, const std::string& error, std::vector<uint8_t> bytes) {
+                       if (!error.empty()) return ReportFailure(serialId, error);
+                       std::string why;
+                       if (!WriteWhole(path, bytes, why)) return ReportFailure(serialId, why);
+                       receivedBytes_->fetch_add(static_cast<int64_t>(bytes.size()));
+                       ReportSuccess(serialId, static_cast<int64_t>(bytes.size()));
+                     });
+#else
   Job job{downloadPath, downloadUri, timeout_, flushSize_, receivedBytes_.get(), {}};
   pool_->Submit(serialId, priority, [this, pool, serialId, job = std::move(job)](
                                         detail::CurlAgent& agent, const std::atomic<bool>& cancelled) mutable {
@@ -271,6 +320,7 @@ int DownloadComponent::AddDownload(const std::string& downloadPath, const std::s
                               ReportFailure(serialId, out.error);
                           }});
   });
+#endif
   return serialId;
 }
 

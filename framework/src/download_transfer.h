@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "curl_agent.h"
-
 namespace vk::fw::detail {
+
+class CurlAgent;
 
 struct TransferJob {
   std::string path;

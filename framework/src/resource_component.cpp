@@ -48,6 +48,17 @@ double RealTime() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser gives the page no thread to read on; its files are in memory already,
+// so each is read when asked for and its answer still waits for the next Update.
+struct ResourceComponent::Worker {
+  std::shared_future<ReadResult> Post(std::function<ReadResult()> fn) {
+    std::promise<ReadResult> done;
+    done.set_value(fn());
+    return done.get_future().share();
+  }
+};
+#else
 // One thread that reads files in the order they were asked for.
 struct ResourceComponent::Worker {
   std::mutex mutex;
@@ -90,6 +101,8 @@ struct ResourceComponent::Worker {
     return f;
   }
 };
+
+#endif
 
 struct ResourceComponent::Request {
   std::string assetName;

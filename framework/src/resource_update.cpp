@@ -3,6 +3,11 @@
 
 #include "agent_pool.h"
 #include "download_transfer.h"
+#ifdef __EMSCRIPTEN__
+#include <cstdio>
+
+#include "web/fetch_transfer.h"
+#endif
 #include "engine/log.h"
 #include "framework/resource.h"
 #include "framework_events.h"
@@ -121,6 +126,22 @@ void ResourceComponent::StartNextResource() {
   const int attempt = ++task.attempt;
   detail::AgentPool* pool = updatePool_.get();
   detail::TransferJob job{path->string(), uri, updateTimeout_, 64 * 1024, nullptr, {}};
+#ifdef __EMSCRIPTEN__
+  // The file arrives whole in memory and is written at once.
+  detail::StartFetch(*pool, attempt, uri, std::nullopt, {}, updateTimeout_, size_t{1} << 30,
+                     [this, attempt, file = path->string()](long, const std::string& error, std::vector<uint8_t> bytes) {
+                       if (!currentUpdate_ || currentUpdate_->attempt != attempt) return;
+                       if (!error.empty()) return FinishResource(false, 0, error);
+                       std::error_code ec;
+                       fs::create_directories(fs::path(file).parent_path(), ec);
+                       FILE* f = std::fopen(file.c_str(), "wb");
+                       const bool ok = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+                       if (f && std::fclose(f) != 0) return FinishResource(false, 0, "cannot write '" + file + "'");
+                       if (!ok) return FinishResource(false, 0, "cannot write '" + file + "'");
+                       FinishResource(true, static_cast<int64_t>(bytes.size()), {});
+                     });
+}
+#else
   const std::string name = r.name;
   const int64_t zipLength = r.length;
   pool->Submit(attempt, 0, [this, pool, attempt, job = std::move(job), name, zipLength](
@@ -145,6 +166,7 @@ void ResourceComponent::StartNextResource() {
                           }});
   });
 }
+#endif
 
 void ResourceComponent::FinishResource(bool ok, int64_t length, const std::string& error) {
   GroupUpdate& task = *currentUpdate_;

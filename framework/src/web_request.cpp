@@ -1,13 +1,21 @@
 #include "framework/web_request.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <sstream>
 #include <utility>
 
 #include "agent_pool.h"
+#ifndef __EMSCRIPTEN__
+#include "curl_agent.h"
+#endif
 #include "framework_events.h"
+#ifdef __EMSCRIPTEN__
+#include "web/fetch_transfer.h"
+#endif
 
 namespace vk::fw {
 
@@ -17,6 +25,13 @@ namespace {
 // hostile server from exhausting memory.
 constexpr size_t kMaxResponseBytes = 64u << 20;
 
+std::string FormatSeconds(double seconds) {
+  std::ostringstream out;
+  out << seconds;
+  return out.str();
+}
+
+#ifndef __EMSCRIPTEN__
 struct Received {
   Bytes bytes;
   bool tooLarge = false;
@@ -39,12 +54,6 @@ struct Outcome {
   Bytes bytes;
   std::string error;
 };
-
-std::string FormatSeconds(double seconds) {
-  std::ostringstream out;
-  out << seconds;
-  return out.str();
-}
 
 std::string DescribeFailure(CURLcode code, const std::string& detail, double timeout) {
   switch (code) {
@@ -109,6 +118,8 @@ Outcome RunRequest(detail::CurlAgent& agent, const std::atomic<bool>& cancelled,
   out.bytes = std::move(received.bytes);
   return out;
 }
+#endif
+
 
 }  // namespace
 
@@ -138,6 +149,17 @@ int WebRequestComponent::AddWebRequest(const std::string& uri, std::optional<Byt
       return serialId;
     }
   }
+#ifdef __EMSCRIPTEN__
+  (void)priority;
+  pool->PostFromWorker({serialId, false, [this, serialId] { ReportStart(serialId); }});
+  detail::StartFetch(*pool, serialId, uri, postData, headers, timeout_, kMaxResponseBytes,
+             [this, serialId](long status, const std::string& error, Bytes bytes) {
+               if (error.empty())
+                 ReportSuccess(serialId, std::move(bytes), status);
+               else
+                 ReportFailure(serialId, error, status);
+             });
+#else
   const double timeout = timeout_;
   pool_->Submit(serialId, priority,
                 [this, pool, serialId, uri, body = std::move(postData), headers = std::move(headers), timeout](
@@ -152,6 +174,7 @@ int WebRequestComponent::AddWebRequest(const std::string& uri, std::optional<Byt
                                             ReportFailure(serialId, out.error, out.status);
                                         }});
                 });
+#endif
   return serialId;
 }
 

@@ -1,6 +1,6 @@
 #include "sdl/gl_frame.h"
 
-#include <epoxy/gl.h>
+#include "sdl/gl_api.h"
 
 namespace vk::frontend {
 
@@ -12,7 +12,7 @@ bool GlFrame::Begin(int w, int h, bool& fresh) {
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
     // Stored in the window's own byte order, so handing the picture over is a copy.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, kFramePixelFormat, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,6 +1,6 @@
 #include "sdl/gl_meshes.h"
 
-#include <epoxy/gl.h>
+#include "sdl/gl_api.h"
 
 #include <cmath>
 

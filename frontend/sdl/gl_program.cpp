@@ -1,6 +1,6 @@
 #include "sdl/gl_program.h"
 
-#include <epoxy/gl.h>
+#include "sdl/gl_api.h"
 
 namespace vk::frontend {
 
@@ -90,7 +90,17 @@ void main() {
 namespace {
 unsigned Compile(GLenum type, const char* src, std::string& error) {
   unsigned s = glCreateShader(type);
+#ifdef __EMSCRIPTEN__
+  // The same programs in OpenGL ES's dialect, which names its version otherwise and
+  // wants a precision for floats in the fragment stage.
+  std::string text = src;
+  const std::string desktop = "#version 330 core\n";
+  if (text.rfind(desktop, 0) == 0) text = "#version 300 es\nprecision highp float;\n" + text.substr(desktop.size());
+  const char* source = text.c_str();
+  glShaderSource(s, 1, &source, nullptr);
+#else
   glShaderSource(s, 1, &src, nullptr);
+#endif
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

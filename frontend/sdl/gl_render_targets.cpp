@@ -1,6 +1,6 @@
 #include "sdl/gl_render_targets.h"
 
-#include <epoxy/gl.h>
+#include "sdl/gl_api.h"
 
 #include "engine/log.h"
 #include "engine/render_texture.h"

@@ -29,6 +29,10 @@ struct GlTexture {
 // and with smaller levels for drawing it smaller still when `mipmaps`.
 GlTexture UploadSurface(SDL_Surface* surface, float scale = 1, bool mipmaps = false);
 
+// Decodes a picture file and uploads it as UploadSurface does; a texture without an id
+// and the reason in `error` when it cannot be read.
+GlTexture LoadPicture(const std::string& file, float scale, bool mipmaps, std::string& error);
+
 // Pictures by sprite name, loaded once through a resolver that maps the name to a
 // PNG file; names that resolve to nothing are remembered as missing so a broken
 // asset costs one log line, not one per frame. Pictures are kept at the size the
@@ -80,7 +84,7 @@ class TextCache {
  public:
   bool Open(const std::string& fontFile, std::string& error);
   void Close();
-  bool IsOpen() const { return font_ != nullptr; }
+  bool IsOpen() const { return !fontFile_.empty(); }
   // White text (tinted when drawn); wrapWidth 0 means one line. Wrapped lines line up
   // left (0), centred (1) or right (2).
   const GlTexture* Get(const std::string& utf8, int pixelSize, int wrapWidth, int lineAlign = 0);

@@ -2,7 +2,7 @@
 
 #include "sdl/frame_damage.h"
 
-#include <epoxy/gl.h>
+#include "sdl/gl_api.h"
 
 #include <algorithm>
 #include <cmath>

@@ -37,6 +37,7 @@ SpeechSynth* SpeechService::Synth() {
 
 void SpeechService::Prepare(const std::string& text) {
   if (text.empty() || silent_ || !Enabled() || pending_.count(text)) return;
+  if (auto* synth = Synth(); synth && synth->SpeaksItself()) return;
   if (auto kept = cached_.find(text); kept != cached_.end()) {
     kept->second = ++uses_;
     return;
@@ -59,6 +60,13 @@ void SpeechService::Say(const std::string& text) {
   if (asked_.size() >= MaxAskedKept) asked_.erase(asked_.begin());
   asked_.push_back(text);
   if (silent_) return;
+  if (auto* synth = Synth(); synth && synth->SpeaksItself()) {
+    // The browser's voice plays outside the sound groups: a muted group stays silent here.
+    if (auto* sound = GameEntry::Sound())
+      if (auto* group = sound->GetSoundGroup(SoundExtension::SoundGroupName); group && (group->Mute() || group->Volume() <= 0))
+        return;
+    return synth->Speak(text);
+  }
   if (auto kept = cached_.find(text); kept != cached_.end()) {
     kept->second = ++uses_;
     return Play(text);

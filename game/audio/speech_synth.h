@@ -30,6 +30,10 @@ class SpeechSynth {
   std::string Error() const;
   // No request waiting or under way.
   bool Idle() const;
+  // A synthesiser that speaks through the machine's own voice (the browser's) makes no
+  // sound files: Say hands it the text to speak at once instead.
+  bool SpeaksItself() const { return speaksItself_; }
+  void Speak(const std::string& text);
 
   // 16-bit mono samples as a RIFF/WAVE file.
   static std::vector<uint8_t> WaveBytes(const std::vector<int16_t>& samples, int sampleRate);
@@ -46,6 +50,7 @@ class SpeechSynth {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> done_;
   bool busy_ = false;
   bool failed_ = false;
+  bool speaksItself_ = false;
   std::string error_;
   std::thread worker_;
 };
