@@ -83,6 +83,20 @@ void SpriteCache::EndFrame() {
   ++frame_;
 }
 
+// Shared by the desktop's and the browser's text drawing: a text not drawn this frame
+// lets its picture go.
+void TextCache::EndFrame() {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (!it->second.used) {
+      if (it->second.tex.id) glDeleteTextures(1, &it->second.tex.id);
+      it = entries_.erase(it);
+    } else {
+      it->second.used = false;
+      ++it;
+    }
+  }
+}
+
 void SpriteCache::Clear() {
   for (auto& [n, e] : loaded_)
     if (e.tex.id) glDeleteTextures(1, &e.tex.id);

@@ -282,16 +282,4 @@ SDL_Surface* TextCache::RenderRuns(const std::vector<Run>& runs, int wrapWidth, 
   return out;
 }
 
-void TextCache::EndFrame() {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.used) {
-      if (it->second.tex.id) glDeleteTextures(1, &it->second.tex.id);
-      it = entries_.erase(it);
-    } else {
-      it->second.used = false;
-      ++it;
-    }
-  }
-}
-
 }  // namespace vk::frontend

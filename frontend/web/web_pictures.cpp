@@ -311,16 +311,4 @@ const GlTexture* TextCache::GetRuns(const std::vector<Run>& runs, int wrapWidth,
   return slot.tex.id ? &slot.tex : nullptr;
 }
 
-void TextCache::EndFrame() {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (!it->second.used) {
-      if (it->second.tex.id) glDeleteTextures(1, &it->second.tex.id);
-      it = entries_.erase(it);
-    } else {
-      it->second.used = false;
-      ++it;
-    }
-  }
-}
-
 }  // namespace vk::frontend
