@@ -24,7 +24,7 @@ if [ ! -x "$root/usr/bin/apt-get" ]; then
   command -v debootstrap >/dev/null || { apt-get update -qq >/dev/null 2>&1; apt-get install -y -qq debootstrap >/dev/null 2>&1; }
   mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/*.sources 2>/dev/null)
   [ -n "$mirror" ] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null)
-  [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
+  [ -n "$mirror" ] || { echo "deb-check: no Debian mirror is configured for apt"; exit 2; }
   echo "deb-check: making a minimal Debian 12 system (once) ..."
   rm -rf "$root"
   debootstrap --variant=minbase bookworm "$root" "$mirror" >/tmp/deb-check-debootstrap.log 2>&1 ||

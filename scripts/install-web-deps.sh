@@ -27,7 +27,11 @@ if need_source zlib || need_source pcre2 || need_source libmd; then
   # Source packages come from the same archive as the binary ones.
   if ! grep -rqs "deb-src" /etc/apt/sources.list /etc/apt/sources.list.d/ &&
      ! grep -rqsE "^Types:.*deb-src" /etc/apt/sources.list.d/; then
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' |
+    # The sources come from the mirror the machine already installs from.
+    mirror=$(awk '/^URIs:/{print $2; exit}' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
+    [ -n "$mirror" ] || mirror=$(awk '/^deb /{print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)
+    [ -n "$mirror" ] || { echo "install-web-deps: no Debian mirror is configured for apt" >&2; exit 1; }
+    printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' "$mirror" |
       $SUDO tee /etc/apt/sources.list.d/pinyinrun-sources.sources >/dev/null
     updated=0
   fi
