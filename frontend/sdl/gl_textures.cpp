@@ -83,8 +83,15 @@ void SpriteCache::EndFrame() {
   ++frame_;
 }
 
-// Shared by the desktop's and the browser's text drawing: a text not drawn this frame
-// lets its picture go.
+// Shared by the desktop's and the browser's text drawing.
+const GlTexture* TextCache::Cached(const Key& key, const std::function<GlTexture()>& draw) {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) it = entries_.emplace(key, Entry{draw(), true}).first;
+  it->second.used = true;
+  return it->second.tex.id ? &it->second.tex : nullptr;
+}
+
+// A text not drawn this frame lets its picture go.
 void TextCache::EndFrame() {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (!it->second.used) {

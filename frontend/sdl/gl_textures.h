@@ -106,12 +106,16 @@ class TextCache {
     GlTexture tex;
     bool used = true;
   };
+  using Key = std::tuple<std::string, int, int, int>;
+  // The texture kept under the key, drawn (and kept, even when drawing gave nothing)
+  // the first time it is asked for; marked used for this frame.
+  const GlTexture* Cached(const Key& key, const std::function<GlTexture()>& draw);
   std::string fontFile_;
   // One face for every size: a Chinese font's face is large, and a tween of a font size
   // must not open one per size it passes.
   TTF_Font* font_ = nullptr;
   int fontSize_ = 0;
-  std::map<std::tuple<std::string, int, int, int>, Entry> entries_;
+  std::map<Key, Entry> entries_;
 };
 
 }  // namespace vk::frontend

@@ -143,24 +143,20 @@ const GlTexture* TextCache::Get(const std::string& utf8, int pixelSize, int wrap
   if (utf8.empty() || fontFile_.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
   auto key = std::make_tuple(utf8, pixelSize, wrapWidth, lineAlign);
-  auto it = entries_.find(key);
-  if (it != entries_.end()) {
-    it->second.used = true;
-    return it->second.tex.id ? &it->second.tex : nullptr;
-  }
-  Entry e;
-  if (TTF_Font* f = Font(pixelSize)) {
-    SDL_Color white{255, 255, 255, 255};
-    TTF_SetFontWrappedAlign(f, lineAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER : lineAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(wrapWidth))
-                                   : TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
-    if (s) {
-      e.tex = UploadSurface(s);
-      SDL_FreeSurface(s);
+  return Cached(key, [&] {
+    GlTexture tex;
+    if (TTF_Font* f = Font(pixelSize)) {
+      SDL_Color white{255, 255, 255, 255};
+      TTF_SetFontWrappedAlign(f, lineAlign == 1 ? TTF_WRAPPED_ALIGN_CENTER : lineAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT);
+      SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, utf8.c_str(), white, static_cast<Uint32>(wrapWidth))
+                                     : TTF_RenderUTF8_Blended(f, utf8.c_str(), white);
+      if (s) {
+        tex = UploadSurface(s);
+        SDL_FreeSurface(s);
+      }
     }
-  }
-  auto& slot = entries_[key] = e;
-  return slot.tex.id ? &slot.tex : nullptr;
+    return tex;
+  });
 }
 
 namespace {
@@ -184,19 +180,14 @@ const GlTexture* TextCache::GetRuns(const std::vector<Run>& runs, int wrapWidth,
     key += r.text;
     key += '\x02';
   }
-  auto mapKey = std::make_tuple(key, 0, wrapWidth, lineAlign);
-  auto it = entries_.find(mapKey);
-  if (it != entries_.end()) {
-    it->second.used = true;
-    return it->second.tex.id ? &it->second.tex : nullptr;
-  }
-  Entry e;
-  if (SDL_Surface* s = RenderRuns(runs, wrapWidth, lineAlign)) {
-    e.tex = UploadSurface(s);
-    SDL_FreeSurface(s);
-  }
-  auto& slot = entries_[mapKey] = e;
-  return slot.tex.id ? &slot.tex : nullptr;
+  return Cached(std::make_tuple(key, 0, wrapWidth, lineAlign), [&] {
+    GlTexture tex;
+    if (SDL_Surface* s = RenderRuns(runs, wrapWidth, lineAlign)) {
+      tex = UploadSurface(s);
+      SDL_FreeSurface(s);
+    }
+    return tex;
+  });
 }
 
 // Lays the runs out a character at a time, so lines of Chinese break anywhere and a

@@ -265,25 +265,24 @@ void TextCache::Close() {
   fontFile_.clear();
 }
 
+namespace {
+// The page's canvas answers a drawn text as its width, height and RGBA pixels in one
+// block the page allocated; nothing when the text drew nothing.
+GlTexture TextureFromCanvas(uint32_t* drawn) {
+  if (!drawn) return {};
+  Rgba img{static_cast<int>(drawn[0]), static_cast<int>(drawn[1]), {}};
+  const auto* px = reinterpret_cast<const uint8_t*>(drawn + 2);
+  img.px.assign(px, px + static_cast<size_t>(img.w) * img.h * 4);
+  std::free(drawn);
+  return Upload(std::move(img), 1, false);
+}
+}  // namespace
+
 const GlTexture* TextCache::Get(const std::string& utf8, int pixelSize, int wrapWidth, int lineAlign) {
   if (utf8.empty() || fontFile_.empty()) return nullptr;
   pixelSize = std::clamp(pixelSize, 4, 512);
   auto key = std::make_tuple(utf8, pixelSize, wrapWidth, lineAlign);
-  auto it = entries_.find(key);
-  if (it != entries_.end()) {
-    it->second.used = true;
-    return it->second.tex.id ? &it->second.tex : nullptr;
-  }
-  Entry e;
-  if (uint32_t* drawn = pinyinrun_draw_text(utf8.c_str(), pixelSize, fontFile_.c_str(), wrapWidth, lineAlign)) {
-    Rgba img{static_cast<int>(drawn[0]), static_cast<int>(drawn[1]), {}};
-    const auto* px = reinterpret_cast<const uint8_t*>(drawn + 2);
-    img.px.assign(px, px + static_cast<size_t>(img.w) * img.h * 4);
-    std::free(drawn);
-    e.tex = Upload(std::move(img), 1, false);
-  }
-  auto& slot = entries_[key] = e;
-  return slot.tex.id ? &slot.tex : nullptr;
+  return Cached(key, [&] { return TextureFromCanvas(pinyinrun_draw_text(utf8.c_str(), pixelSize, fontFile_.c_str(), wrapWidth, lineAlign)); });
 }
 
 const GlTexture* TextCache::GetRuns(const std::vector<Run>& runs, int wrapWidth, int lineAlign) {
@@ -294,21 +293,7 @@ const GlTexture* TextCache::GetRuns(const std::vector<Run>& runs, int wrapWidth,
   // One key for the whole look: every run's colour, size and text.
   const std::string text = list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   auto key = std::make_tuple("\x01" + text, 0, wrapWidth, lineAlign);
-  auto it = entries_.find(key);
-  if (it != entries_.end()) {
-    it->second.used = true;
-    return it->second.tex.id ? &it->second.tex : nullptr;
-  }
-  Entry e;
-  if (uint32_t* drawn = pinyinrun_draw_runs(text.c_str(), fontFile_.c_str(), wrapWidth, lineAlign)) {
-    Rgba img{static_cast<int>(drawn[0]), static_cast<int>(drawn[1]), {}};
-    const auto* px = reinterpret_cast<const uint8_t*>(drawn + 2);
-    img.px.assign(px, px + static_cast<size_t>(img.w) * img.h * 4);
-    std::free(drawn);
-    e.tex = Upload(std::move(img), 1, false);
-  }
-  auto& slot = entries_[key] = e;
-  return slot.tex.id ? &slot.tex : nullptr;
+  return Cached(key, [&] { return TextureFromCanvas(pinyinrun_draw_runs(text.c_str(), fontFile_.c_str(), wrapWidth, lineAlign)); });
 }
 
 }  // namespace vk::frontend
