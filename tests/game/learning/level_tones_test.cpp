@@ -17,6 +17,7 @@
 #include "learning/level_tones_check.h"
 #include "learning/tone_marks.h"
 #include "util/utf8.h"
+#include "harness/level_texts.h"
 #include "harness/source_files.h"
 
 using namespace Vaskel;
@@ -64,19 +65,7 @@ TEST(ToneMarks, TilesShowTheTonedLettersOnlyWhenTheySpellTheKeys) {
 // The content check the build runs, over the game's own files: every level has its
 // toned spelling, spelling the level's keys, marks in place, each character written as
 // one of its readings in the Unicode Han database.
-const fs::path kTables = fs::path(PINYINRUN_SOURCE_DIR) / "assets/package/Assets/GameMain/GMResources/DataTables/Txt";
 
-template <class Row>
-void AddTable(std::vector<LevelTextRow>& levels) {
-  const std::string name(Row::TableName);
-  const std::string text = ReadFileText(kTables / (name + ".txt"));
-  std::vector<Row> rows;
-  std::string error;
-  ASSERT_TRUE(LoadTableRows(name + ".txt", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), rows,
-                            error))
-      << error;
-  for (const auto& row : rows) levels.push_back({name, row.Id(), row.Text, row.Spell});
-}
 
 TEST(LevelTonesContent, EveryLevelHasItsTonedSpellingAsSchoolWritesIt) {
   LevelTones tones;
@@ -87,11 +76,7 @@ TEST(LevelTonesContent, EveryLevelHasItsTonedSpellingAsSchoolWritesIt) {
   const auto readings =
       ParseHanReadings(ReadFileText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
   ASSERT_GT(readings.size(), 20000u);
-  std::vector<LevelTextRow> levels;
-  AddTable<GMLevelInfo1>(levels);
-  AddTable<GMLevelInfo2>(levels);
-  AddTable<GMLevelInfo3>(levels);
-  AddTable<GMLevelInfo4>(levels);
+  const std::vector<LevelTextRow> levels = test::AuthoredLevelTexts();
   ASSERT_GT(levels.size(), 200u);
   std::string all;
   for (const auto& f : CheckLevelTones(tones, levels, readings)) all += f + "\n";

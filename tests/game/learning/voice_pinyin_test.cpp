@@ -18,6 +18,7 @@
 #include "learning/tone_marks.h"
 #include "learning/voice_pinyin.h"
 #include "util/utf8.h"
+#include "harness/level_texts.h"
 #include "harness/source_files.h"
 
 namespace Vaskel {
@@ -63,18 +64,6 @@ TEST(VoicePinyin, ATextWithoutAUsableTonedSpellingIsSaidByItsCharacters) {
   EXPECT_EQ(VoiceSyllable("，"), "");
 }
 
-template <class Row>
-void AddTable(std::vector<LevelTextRow>& levels) {
-  const std::string name(Row::TableName);
-  const std::string text = ReadFileText(fs::path(PINYINRUN_SOURCE_DIR) /
-                                    "assets/package/Assets/GameMain/GMResources/DataTables/Txt" / (name + ".txt"));
-  std::vector<Row> rows;
-  std::string error;
-  ASSERT_TRUE(LoadTableRows(name + ".txt", std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), rows,
-                            error))
-      << error;
-  for (const auto& row : rows) levels.push_back({name, row.Id(), row.Text, row.Spell});
-}
 
 // Over every level of the four tables: what the voice is handed is, syllable by
 // syllable, a reading of the character under it (the neutral tone of any of them), as
@@ -82,11 +71,7 @@ void AddTable(std::vector<LevelTextRow>& levels) {
 TEST(VoicePinyin, EverySyllableHandedToTheVoiceIsAReadingOfItsCharacter) {
   const auto readings =
       ParseHanReadings(ReadFileText(fs::path(PINYINRUN_PACKAGE_DIR) / "Assets/GameMain/GMResources/Pinyin/HanReadings.txt"));
-  std::vector<LevelTextRow> levels;
-  AddTable<GMLevelInfo1>(levels);
-  AddTable<GMLevelInfo2>(levels);
-  AddTable<GMLevelInfo3>(levels);
-  AddTable<GMLevelInfo4>(levels);
+  const std::vector<LevelTextRow> levels = test::AuthoredLevelTexts();
   ASSERT_GT(levels.size(), 200u);
   int said = 0;
   for (const auto& level : levels) {
