@@ -72,7 +72,7 @@ double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::
 
 // What one scenario measured, printed by the child as "key=value" words on one line.
 struct Sample {
-  double cpu = 0, wall = 0, frames = 0, triangles = 0;
+  double cpu = 0, wall = 0, frames = 0, triangles = 0, redrawnPixels = 0;
   Clock::time_point started;
   void Start() {
     cpu = -CpuSeconds();
@@ -85,7 +85,8 @@ struct Sample {
   std::string Line() const {
     std::ostringstream o;
     o << "cpu_share=" << cpu / wall << " fps=" << frames / wall << " cpu_ms_per_frame=" << (frames > 0 ? cpu / frames * 1000 : 0)
-      << " triangles=" << (frames > 0 ? triangles / frames : 0) << " rss_kib=" << ResidentKiB();
+      << " triangles=" << (frames > 0 ? triangles / frames : 0)
+      << " redrawn_share=" << (frames > 0 ? redrawnPixels / frames / (kWidth * kHeight) : 0) << " rss_kib=" << ResidentKiB();
     return o.str();
   }
 };
@@ -243,7 +244,10 @@ int RunGame(bool race, Player player = Player::Returning, double fixedStep = 0, 
                                                     Vaskel::GameKeyboardChangeType::KeyboardInput, letters[typed++]));
     const int64_t before = window.FramesDrawn();
     if (!window.Frame()) break;
-    if (window.FramesDrawn() > before) s.triangles += static_cast<double>(window.TrianglesLastFrame());
+    if (window.FramesDrawn() > before) {
+      s.triangles += static_cast<double>(window.TrianglesLastFrame());
+      s.redrawnPixels += static_cast<double>(window.PixelsRedrawnLastFrame());
+    }
   }
   s.frames = static_cast<double>(window.FramesDrawn() - drawnBefore);
   s.Stop();
@@ -320,6 +324,8 @@ void BM_Desktop(benchmark::State& state, const char* scenario) {
     state.counters["cpu_vs_empty"] = empty["cpu_share"] > 0 ? game["cpu_share"] / empty["cpu_share"] : 0;
     state.counters["fps"] = game["fps"];
     state.counters["triangles"] = game["triangles"];
+    // The share of the game's area drawn again, over every frame shown.
+    state.counters["redrawn_share"] = game["redrawn_share"];
     state.counters["rss_MiB"] = game["rss_kib"] / 1024;
     state.counters["rss_over_empty_MiB"] = (game["rss_kib"] - empty["rss_kib"]) / 1024;
     state.counters["first_picture_ms"] = game["first_picture_ms"];

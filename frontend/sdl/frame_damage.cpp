@@ -178,6 +178,23 @@ std::vector<Rect> FrameDamage::Compare(engine::Vec2 screen, const std::vector<Da
           if (!matched[i]) worldDamage(engine::Intersect(old->parts[i].bounds, v.rect));
         continue;
       }
+      const bool movedWithoutClearing = old != lastViews_.end() && old->rect == v.rect && !old->clears && !v.clears;
+      if (movedWithoutClearing) {
+        // Everything it shows moved, but only what it shows: the rest of its rectangle
+        // keeps what the cameras under it drew. One rectangle for before and one for
+        // now keeps the merging cheap however many parts there are.
+        auto reach = [&](const std::vector<DamageQuad>& parts) {
+          Rect all{};
+          for (const DamageQuad& p : parts) {
+            const Rect b = engine::Intersect(p.bounds, v.rect);
+            if (!IsEmpty(b)) all = IsEmpty(all) ? b : Union(all, b);
+          }
+          if (!IsEmpty(all)) worldDamage(all);
+        };
+        reach(old->parts);
+        reach(v.parts);
+        continue;
+      }
       if (v.paints) worldDamage(v.rect);
       if (old != lastViews_.end() && old->paints) worldDamage(old->rect);
     }

@@ -22,9 +22,11 @@ struct DamageView {
   uint64_t signature = 0;        // the camera and everything it sees
   uint64_t cameraSignature = 0;  // the camera alone: where it is and how it sees
   engine::Rect rect;             // its pixels on screen
+  bool clears = false;           // clears its rectangle to a colour
   bool paints = false;           // clears to a colour or sees something to draw
   // What it sees, each with where on screen it can be; while the camera stays, only
-  // the parts that changed are drawn again.
+  // the parts that changed are drawn again, and a camera that moves without clearing
+  // changes only the pixels its parts cover, before and after.
   std::vector<DamageQuad> parts;
 };
 

@@ -79,6 +79,19 @@ float ShapeBoundingRadius(ShapeMesh shape) {
   return 1.0f;
 }
 
+engine::Vec3 ShapeHalfExtents(ShapeMesh shape) {
+  switch (shape) {
+    case ShapeMesh::Box:
+    case ShapeMesh::Sphere: return {0.5f, 0.5f, 0.5f};
+    case ShapeMesh::Capsule:
+    case ShapeMesh::Cylinder: return {0.5f, 1.0f, 0.5f};
+    case ShapeMesh::Plane: return {5.0f, 0.0f, 5.0f};
+    case ShapeMesh::Quad: return {0.5f, 0.5f, 0.0f};
+    case ShapeMesh::Count: break;
+  }
+  return {1.0f, 1.0f, 1.0f};
+}
+
 MeshData BuildShapeMesh(ShapeMesh shape, int detail) {
   MeshData m;
   detail = detail < 0 ? 0 : (detail >= kMeshDetailLevels ? kMeshDetailLevels - 1 : detail);

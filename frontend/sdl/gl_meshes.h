@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math.h"
+
 namespace vk::frontend {
 
 // Unit shapes in the sizes game content is authored for: a box of side 1, a sphere of
@@ -22,6 +24,8 @@ MeshData BuildShapeMesh(ShapeMesh shape, int detail = 0);
 int MeshDetailFor(float diameterPixels);
 // Radius of the sphere around the unit shape, for culling and sizing on screen.
 float ShapeBoundingRadius(ShapeMesh shape);
+// Half the size of the box round the unit shape, along each of its axes.
+engine::Vec3 ShapeHalfExtents(ShapeMesh shape);
 
 // The GPU copy of every shape at every level, made once per context.
 class GlMeshes {

@@ -215,20 +215,36 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
       frame_.UseDepth(false);
     DrawUi(r, w, h);
   }
-  if (framed_) Present(w, h, originX, windowWidth);
+  const int full = std::max(w + originX, windowWidth);
+  if (w != shownWidth_ || h != shownHeight_ || originX != shownOriginX_ || full != shownWindowWidth_) showWhole_ = true;
+  shownWidth_ = w;
+  shownHeight_ = h;
+  shownOriginX_ = originX;
+  shownWindowWidth_ = full;
+  changed_.clear();
+  if (!framed_ || !windowKeeps_ || showWhole_) {
+    // Drawn straight into the window, or swapped into a picture of unknown age: the
+    // window is handed the whole frame.
+    if (framed_) Present(w, h, originX, windowWidth, {});
+    changed_.push_back({0, 0, static_cast<float>(full), static_cast<float>(h)});
+    showWhole_ = false;
+  } else if (!redraw.empty()) {
+    Present(w, h, originX, windowWidth, redraw);
+    for (const Rect& r : redraw) changed_.push_back({r.x + static_cast<float>(originX), r.y, r.width, r.height});
+  }
   texts_.EndFrame();
   sprites_.EndFrame();
   targets_.EndFrame();
 }
 
-void SceneRenderer::Present(int w, int h, int originX, int windowWidth) {
+void SceneRenderer::Present(int w, int h, int originX, int windowWidth, const std::vector<Rect>& parts) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   const int full = std::max(w + originX, windowWidth);
   glViewport(0, 0, full, h);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
-  if (full > w) {
+  if (parts.empty() && full > w) {
     // What lies beside the game's area stays as bars.
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -242,7 +258,17 @@ void SceneRenderer::Present(int w, int h, int originX, int windowWidth) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, frame_.ColorTexture());
   glBindVertexArray(quadVao_);
-  glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  if (parts.empty()) {
+    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+  } else {
+    // The window's own picture stays as it was outside what changed.
+    glEnable(GL_SCISSOR_TEST);
+    for (const Rect& r : parts) {
+      Scissor({r.x + static_cast<float>(originX), r.y, r.width, r.height}, h);
+      glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
   glBindVertexArray(0);
   glEnable(GL_BLEND);
 }
@@ -431,7 +457,7 @@ void SceneRenderer::DrawShapes(const Camera& cam, const CameraView& view, const 
     // Shapes wholly outside the view cost nothing.
     if (frustum.SphereOutside(pos, radius)) continue;
     // Nor do shapes outside the part of the frame drawn again.
-    if (limit && !engine::Overlaps(ScreenBounds(cam, view, pos, radius), *limit)) continue;
+    if (limit && !engine::Overlaps(ShapeBounds(cam, view, *m), *limit)) continue;
     const float distance = cam.orthographic ? 1.0f : std::max(Length(pos - eye), 1e-3f);
     ShapeInstance s;
     s.mesh = static_cast<int>(mesh);
@@ -660,39 +686,19 @@ void SceneRenderer::Scissor(const Rect& r, int h) const {
   glScissor(originX_ + x0, h - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-SceneRenderer::CameraView SceneRenderer::ViewOf(const Camera& cam) {
-  const Rect px = cam.PixelRect();
-  const float vw = std::max(px.width, 1.0f), vh = std::max(px.height, 1.0f);
-  const Transform& ct = cam.Owner().GetTransform();
-  const Mat4 view = ViewMatrix(ct.Position(), ct.Rotation());
-  const float aspect = vw / vh;
-  const Mat4 proj = cam.orthographic
-                        ? Orthographic(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
-                                       cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
-                        : Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
-  CameraView v;
-  v.viewProj = proj * view;
-  // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
-  v.pixelsPerUnit = cam.orthographic ? vh / (2 * std::max(cam.orthographicSize, 1e-4f))
-                                     : vh / (2 * std::tan(cam.fieldOfView * kDeg2Rad / 2));
-  return v;
+Rect SceneRenderer::ShapeBounds(const Camera& cam, const CameraView& view, const MeshShape& shape) {
+  const Transform& t = shape.Owner().GetTransform();
+  const ShapeMesh mesh = ToMesh(shape.shape);
+  const Vec3 pos = t.Position(), scale = t.LossyScale();
+  const float radius = ShapeBoundingRadius(mesh) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+  const Rect sphere = ScreenBounds(cam, view, pos, radius);
+  // A sphere round a long or flat shape reaches far past it; for what is small on
+  // screen the difference is too little to be worth the corners.
+  constexpr float kRefineFrom = 64;
+  if (sphere.width < kRefineFrom && sphere.height < kRefineFrom) return sphere;
+  return engine::Intersect(sphere, ScreenBoxBounds(cam, view, Trs(pos, t.Rotation(), scale), ShapeHalfExtents(mesh)));
 }
 
-Rect SceneRenderer::ScreenBounds(const Camera& cam, const CameraView& v, Vec3 centre, float radius) {
-  const Rect px = cam.PixelRect();
-  const Mat4& m = v.viewProj;
-  const float x = m.At(0, 0) * centre.x + m.At(0, 1) * centre.y + m.At(0, 2) * centre.z + m.At(0, 3);
-  const float y = m.At(1, 0) * centre.x + m.At(1, 1) * centre.y + m.At(1, 2) * centre.z + m.At(1, 3);
-  const float cw = m.At(3, 0) * centre.x + m.At(3, 1) * centre.y + m.At(3, 2) * centre.z + m.At(3, 3);
-  // Reaching the camera's plane, it may cover anything.
-  const float depth = cam.orthographic ? 1.0f : cw - radius;
-  if (depth <= std::max(cam.nearClipPlane, 1e-3f) * 0.5f) return px;
-  const float w = cam.orthographic ? 1.0f : cw;
-  const float r = radius * v.pixelsPerUnit / depth + 2;
-  const float sx = px.x + (x / w * 0.5f + 0.5f) * px.width;
-  const float sy = px.y + (0.5f - y / w * 0.5f) * px.height;
-  return engine::Intersect({sx - r, sy - r, 2 * r, 2 * r}, px);
-}
 
 void SceneRenderer::DescribeView(const Camera& cam, DamageView& v) {
   v.camera = &cam;
@@ -706,10 +712,12 @@ void SceneRenderer::DescribeView(const Camera& cam, DamageView& v) {
   camera.Float(cam.orthographicSize).Float(cam.fieldOfView).Float(cam.nearClipPlane).Float(cam.farClipPlane);
   camera.Rect(v.rect).Int(static_cast<int64_t>(cam.cullingMask));
   v.cameraSignature = camera.value;
-  v.paints = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
+  v.clears = cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox;
+  v.paints = v.clears;
   const CameraView view = ViewOf(cam);
   // Each thing seen is a part: what decides its pixels, and where on screen it can be.
-  auto part = [&](const Component& c, float radius, const SignatureMix& looks) {
+  // A shape's bounds come from its box, the others' from their sphere.
+  auto part = [&](const Component& c, float radius, const SignatureMix& looks, const MeshShape* shape = nullptr) {
     const Transform& t = c.Owner().GetTransform();
     const engine::Quat r = t.Rotation();
     const Vec3 scale = t.LossyScale();
@@ -717,15 +725,15 @@ void SceneRenderer::DescribeView(const Camera& cam, DamageView& v) {
     mix.Vec3(t.Position()).Float(r.x).Float(r.y).Float(r.z).Float(r.w).Vec3(scale).Int(static_cast<int64_t>(looks.value));
     DamageQuad q;
     q.signature = mix.value;
-    q.bounds = ScreenBounds(cam, view, t.Position(),
-                            radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}));
+    q.bounds = shape ? ShapeBounds(cam, view, *shape)
+                     : ScreenBounds(cam, view, t.Position(),
+                                    radius * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}));
     v.parts.push_back(q);
     v.paints = true;
   };
   for (const MeshShape* m : drawables_.shapes)
     if (cam.SeesLayer(m->Owner().Layer()))
-      part(*m, ShapeBoundingRadius(ToMesh(m->shape)),
-           SignatureMix().Int(static_cast<int>(m->shape)).Color(m->color).Text(m->texture));
+      part(*m, 0, SignatureMix().Int(static_cast<int>(m->shape)).Color(m->color).Text(m->texture), m);
   for (const SpriteRenderer* sp : drawables_.sprites)
     if (cam.SeesLayer(sp->Owner().Layer())) {
       const GlTexture* tex = sprites_.Get(sp->sprite, true);

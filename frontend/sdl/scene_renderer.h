@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/particle_system.h"
 #include "engine/world_shapes.h"
+#include "sdl/camera_view.h"
 #include "sdl/frame_damage.h"
 #include "sdl/gl_frame.h"
 #include "sdl/gl_meshes.h"
@@ -31,15 +32,23 @@ class SceneRenderer {
   // Triangles the last Render submitted (world shapes, quads and interface).
   int64_t TrianglesLastFrame() const { return triangles_; }
   int64_t PixelsRedrawnLastFrame() const { return redrawnPixels_; }
-  void RedrawWhole() { damage_.Invalidate(); }
+  void RedrawWhole() {
+    damage_.Invalidate();
+    showWhole_ = true;
+  }
+  // Where the window keeps its picture between frames (it shows parts of it instead of
+  // swapping), only what a frame drew again is handed over to it.
+  void SetWindowKeepsPicture(bool keeps) {
+    windowKeeps_ = keeps;
+    showWhole_ = true;
+  }
+  // The window's rectangles (pixels, rows from the top) the last Render changed: all
+  // of it, unless the window keeps its picture; none when nothing changed.
+  const std::vector<engine::Rect>& ChangedLastFrame() const { return changed_; }
   // Pictures not drawn since `since` (seconds of real time) are let go.
   size_t DropPicturesDrawnBefore(double since) { return sprites_.DropDrawnBefore(since); }
 
  private:
-  struct CameraView {
-    Mat4 viewProj;
-    float pixelsPerUnit = 1;  // at distance 1 (perspective) or anywhere (orthographic)
-  };
   int originX_ = 0;
   // What the world cameras may draw, gathered in one walk of the scene per frame.
   struct Drawables {
@@ -57,9 +66,8 @@ class SceneRenderer {
   // The resolved quads that reach into `limit`, drawn only there.
   void DrawUi(const engine::Rect& limit, int w, int h);
   void Scissor(const engine::Rect& screenRect, int h) const;
-  static CameraView ViewOf(const engine::Camera& cam);
-  // The screen pixels a sphere can cover, within the camera's rectangle.
-  static engine::Rect ScreenBounds(const engine::Camera& cam, const CameraView& view, engine::Vec3 centre, float radius);
+  // A shape's pixels: its sphere's, or, for a shape large on screen, its box's.
+  static engine::Rect ShapeBounds(const engine::Camera& cam, const CameraView& view, const engine::MeshShape& shape);
   // The camera and everything it sees, as the frame's damage compares them.
   void DescribeView(const engine::Camera& cam, DamageView& view);
   // A 3D text's picture (nullptr when it has none) and its width and height in the world.
@@ -76,8 +84,9 @@ class SceneRenderer {
   const GlTexture* PrepareFill(const GlTexture* tex, engine::Color& c);
   void SetQuadMvp(const Mat4& mvp);
   void BeginQuads();
-  // Hands the frame to the window at originX, bars beside it.
-  void Present(int w, int h, int originX, int windowWidth);
+  // Hands the frame's `parts` (the whole of it when empty) to the window at originX,
+  // clearing the bars beside it with the whole.
+  void Present(int w, int h, int originX, int windowWidth, const std::vector<engine::Rect>& parts);
   void DrawRadial2D(const engine::Rect& r, engine::Color c, const GlTexture* tex, float amount, int origin,
                     bool clockwise);
 
@@ -127,6 +136,9 @@ class SceneRenderer {
   uint64_t rawImageFrame_ = 0;
   FrameDamage damage_;
   int64_t triangles_ = 0, redrawnPixels_ = 0;
+  bool windowKeeps_ = false, showWhole_ = true;
+  int shownWidth_ = 0, shownHeight_ = 0, shownOriginX_ = 0, shownWindowWidth_ = 0;
+  std::vector<engine::Rect> changed_;
 };
 
 }  // namespace vk::frontend

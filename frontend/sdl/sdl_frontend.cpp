@@ -33,7 +33,7 @@ bool SdlFrontend::Open(engine::Engine& engine, const SdlFrontendOptions& options
     glViewport(0, 0, w, h);
     glClearColor(options.launchColor.r, options.launchColor.g, options.launchColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    window_.Swap();
+    window_.Show({});
     firstPicture_ = static_cast<double>(SDL_GetPerformanceCounter() - windowShown_) /
                     static_cast<double>(SDL_GetPerformanceFrequency());
   }
@@ -42,6 +42,7 @@ bool SdlFrontend::Open(engine::Engine& engine, const SdlFrontendOptions& options
     return false;
   }
   renderer_.SetSpriteResolver(options.sprites);
+  renderer_.SetWindowKeepsPicture(window_.ShowsParts());
   int w = 0, h = 0;
   window_.DrawableSize(w, h);
   const auto area = PortraitArea::Of(w, h);
@@ -151,7 +152,9 @@ bool SdlFrontend::PumpEvents() {
         }
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          window_.ShowWholeNext();
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           window_.DrawableSize(drawW, drawH);
           const auto area = PortraitArea::Of(drawW, drawH);
           engine_->Service<engine::Screen>().SetSize(area.width, area.height);
@@ -176,6 +179,10 @@ void SdlFrontend::Draw() {
   window_.DrawableSize(w, h);
   const auto area = PortraitArea::Of(w, h);
   renderer_.Render(*engine_, area.width, area.height, area.x, w);
+  // A frame drawn only to be read back is shown with the next one.
+  const auto& changed = renderer_.ChangedLastFrame();
+  unshown_.insert(unshown_.end(), changed.begin(), changed.end());
+  if (unshown_.size() > kMostUnshown) unshown_ = MergeRects(std::move(unshown_), 1);
   ++framesDrawn_;
 }
 
@@ -233,7 +240,8 @@ bool SdlFrontend::Frame() {
     engine_->Tick(dt - skip);
   }
   Draw();
-  window_.Swap();
+  window_.Show(unshown_);
+  unshown_.clear();
   // A screen that keeps moving never rests: what loading a battle freed goes back to the
   // system every few seconds instead.
   if (++framesSinceTrim_ >= kFramesBetweenTrims) {

@@ -58,6 +58,10 @@ class SdlFrontend {
   bool Screenshot(const std::string& file, std::string& error);
   // Draws the current state and reads it back as RGBA rows, top first.
   bool DrawAndRead(std::vector<uint8_t>& rgba, int& width, int& height, std::string& error);
+  // Reads what the window shows now, as RGBA rows, top first.
+  bool ReadShown(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    return window_.ReadPixels(rgba, width, height, true);
+  }
   EngineScriptSink& ScriptSink() { return *sink_; }
 
  private:
@@ -78,6 +82,9 @@ class SdlFrontend {
   bool restWhenStill_ = true;
   bool rested_ = false;
   static constexpr int kFramesBetweenTrims = 300;
+  // What frames drew and the screen does not show yet, in window pixels.
+  std::vector<engine::Rect> unshown_;
+  static constexpr size_t kMostUnshown = 8;
   static constexpr double kKeepUnseenPictures = 5;
   int framesSinceTrim_ = 0;
   int64_t framesDrawn_ = 0;

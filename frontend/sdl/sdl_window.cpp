@@ -3,8 +3,17 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <epoxy/gl.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(__EMSCRIPTEN__)
+#include <epoxy/glx.h>
+#define PINYINRUN_GLX_PARTS 1
+#endif
+#ifdef PINYINRUN_HAS_X11
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -25,6 +34,27 @@ void LimitSoftwareRasterizerThreads(int width, int height) {
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int threads = std::clamp(static_cast<int>((pixels + 999'999) / 1'000'000), 1, cores);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
+// A swap on a software driver copies the whole window, however little of it changed;
+// where the driver can copy a rectangle of the back buffer to the screen instead, the
+// window does that and never swaps. A hardware driver swaps at no cost to the
+// processor, in step with the display, and keeps swapping.
+bool CanShowParts() {
+#ifdef PINYINRUN_GLX_PARTS
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return false;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  const std::string name = renderer;
+  const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("swrast") != std::string::npos;
+  Display* display = glXGetCurrentDisplay();
+  return software && display && glXGetCurrentDrawable() &&
+         epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer");
+#else
+  return false;
+#endif
 }
 
 }  // namespace
@@ -75,6 +105,8 @@ bool SdlWindow::Open(const WindowOptions& options, std::string& error) {
   }
   // Adaptive vsync first, then plain vsync; without either the loop paces itself.
   vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  showsParts_ = CanShowParts();
+  wholeNext_ = true;
   if (options.fullscreen) ToggleFullscreen();
   return true;
 }
@@ -100,16 +132,64 @@ void SdlWindow::DrawableSize(int& w, int& h) const {
   if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
 }
 
-void SdlWindow::Swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+void SdlWindow::Show(const std::vector<engine::Rect>& changed) {
+  if (!window_) return;
+  if (!showsParts_) {
+    SDL_GL_SwapWindow(window_);
+    return;
+  }
+#ifdef PINYINRUN_GLX_PARTS
+  int w = 0, h = 0;
+  DrawableSize(w, h);
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable drawable = glXGetCurrentDrawable();
+  auto copy = [&](int x0, int y0, int x1, int y1) {
+    x0 = std::clamp(x0, 0, w);
+    x1 = std::clamp(x1, 0, w);
+    y0 = std::clamp(y0, 0, h);
+    y1 = std::clamp(y1, 0, h);
+    // OpenGL counts rows from the bottom.
+    if (x1 > x0 && y1 > y0) glXCopySubBufferMESA(display, drawable, x0, h - y1, x1 - x0, y1 - y0);
+  };
+  if (wholeNext_) {
+    copy(0, 0, w, h);
+    wholeNext_ = false;
+    return;
+  }
+  for (const engine::Rect& r : changed)
+    copy(static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.x + r.width)),
+         static_cast<int>(std::ceil(r.y + r.height)));
+#endif
 }
 
-bool SdlWindow::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
+bool SdlWindow::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, bool shown) const {
   DrawableSize(w, h);
   if (w <= 0 || h <= 0) return false;
   rgba.resize(static_cast<size_t>(w) * h * 4);
+#ifdef PINYINRUN_HAS_X11
+  // A software driver's front buffer is not the window: the X server holds what it shows.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (shown && SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!image) return false;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        uint8_t* out = rgba.data() + (static_cast<size_t>(y) * w + x) * 4;
+        out[0] = static_cast<uint8_t>((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
+        out[1] = static_cast<uint8_t>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
+        out[2] = static_cast<uint8_t>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+        out[3] = 255;
+      }
+    XDestroyImage(image);
+    return true;
+  }
+#endif
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(shown ? GL_FRONT : GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // OpenGL's first row is the bottom one.
   std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
@@ -120,7 +200,9 @@ bool SdlWindow::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
     std::memcpy(a, b, row.size());
     std::memcpy(b, row.data(), row.size());
   }
-  return glGetError() == GL_NO_ERROR;
+  const bool read = glGetError() == GL_NO_ERROR;
+  glReadBuffer(GL_BACK);
+  return read;
 }
 
 bool SdlWindow::SavePng(const std::string& file, std::string& error) const {

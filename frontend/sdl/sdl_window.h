@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
+
 struct SDL_Window;
 
 namespace vk::frontend {
@@ -25,10 +27,20 @@ class SdlWindow {
   void ToggleFullscreen();
   // Drawable size in pixels (larger than the window size on high-DPI displays).
   void DrawableSize(int& w, int& h) const;
-  void Swap();
   bool HasVsync() const { return vsync_; }
-  // Reads the back buffer of the frame just drawn (before Swap) as RGBA rows, top first.
-  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
+  // Whether the window keeps its back buffer as its picture and shows parts of it,
+  // rather than swapping: a software driver on X11, which copies every pixel of a swap
+  // itself. The back buffer then always holds the whole last frame.
+  bool ShowsParts() const { return showsParts_; }
+  // Puts the frame on screen: swapped whole, or only the given rectangles (pixels, rows
+  // from the top) where the window shows parts; nothing when there are none, unless the
+  // window was uncovered since.
+  void Show(const std::vector<engine::Rect>& changed);
+  // The next Show puts everything on screen (the window lost its picture).
+  void ShowWholeNext() { wholeNext_ = true; }
+  // Reads the back buffer of the frame just drawn (before Show) as RGBA rows, top first.
+  // With `shown`, what is on screen instead (the front buffer).
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, bool shown = false) const;
   bool SavePng(const std::string& file, std::string& error) const;
   SDL_Window* Raw() const { return window_; }
 
@@ -36,6 +48,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  bool showsParts_ = false, wholeNext_ = true;
   bool fullscreen_ = false;
 };
 

@@ -26,6 +26,7 @@ DamageView View(const void* camera, uint64_t signature, Rect rect = {0, 0, 540, 
   v.camera = camera;
   v.signature = signature;
   v.rect = rect;
+  v.clears = true;
   v.paints = true;
   return v;
 }
@@ -152,6 +153,33 @@ TEST(FrameDamage, UnderAStillCameraOnlyThePartsThatChangedAreRedrawn) {
   f.views[0].parts.erase(f.views[0].parts.begin() + 1);
   f.views[0].signature = 10;
   EXPECT_TRUE(Inside({300, 300, 30, 60}, damage.Compare(kScreen, f.quads, f.views)));
+}
+
+// A race's camera follows the runner over a background camera: it clears no colour, so
+// the sky where it shows nothing keeps the background's pixels; a camera that clears
+// paints its whole view wherever it goes.
+TEST(FrameDamage, AMovingCameraThatClearsNoColourRedrawsOnlyWhatItShows) {
+  FrameDamage damage;
+  int back = 0, follow = 0;
+  std::vector<DamageQuad> none;
+  std::vector<DamageView> views{View(&back, 1), View(&follow, 2, {0, 0, 540, 615})};
+  views[1].clears = false;
+  views[1].parts = {Quad(40, {0, 300, 540, 315}), Quad(41, {200, 250, 60, 80})};
+  damage.Compare(kScreen, none, views);
+  views[1].cameraSignature = 3;
+  views[1].signature = 4;
+  views[1].parts = {Quad(40, {0, 310, 540, 305}), Quad(41, {190, 260, 60, 80})};
+  auto rects = damage.Compare(kScreen, none, views);
+  EXPECT_TRUE(Inside({0, 250, 540, 365}, rects)) << "where its parts were and are";
+  for (const Rect& r : rects) EXPECT_GE(r.y, 248) << "the sky above stays";
+
+  views[1].clears = true;
+  views[1].cameraSignature = 5;
+  views[1].signature = 6;
+  damage.Compare(kScreen, none, views);
+  views[1].cameraSignature = 7;
+  views[1].signature = 8;
+  EXPECT_TRUE(Inside({0, 0, 540, 615}, damage.Compare(kScreen, none, views)));
 }
 
 TEST(FrameDamage, ACameraThatComesOrGoesRedrawsItsView) {

@@ -45,6 +45,7 @@ class SdlDemoScene : public ::testing::Test {
     SdlFrontendOptions options;
     options.window.width = 270;
     options.window.height = 480;
+    Configure(options);
     std::string error;
     ASSERT_TRUE(frontend.Open(engine, options, error)) << error;
 
@@ -94,6 +95,7 @@ class SdlDemoScene : public ::testing::Test {
     t2->fontSize = 120;
     t2->alignment = TextAnchor::MiddleCenter;
   }
+  virtual void Configure(SdlFrontendOptions&) {}
   SceneObject* Rect(SceneObject* parent, const char* name, Vec2 pos, Vec2 size) {
     SceneObject* o = engine.GetScene().CreateObject(name, parent);
     auto* rt = o->AddComponent<RectTransform>();
@@ -227,20 +229,34 @@ TEST_F(SdlDemoScene, AFrameDrawnWhereItChangedMatchesOneDrawnWhole) {
   struct Change {
     const char* what;
     std::function<void()> apply;
-    bool small;  // touches a small part of the screen
+    double most;  // the share of the screen it may draw again
   };
   auto* image = scene.Find("Canvas/Image");
   ASSERT_NE(image, nullptr);
   const Change changes[] = {
-      {"an image recoloured", [&] { image->GetComponent<Image>()->color = {0, 1, 1, 1}; }, true},
-      {"an image moved", [&] { image->GetComponent<RectTransform>()->anchoredPosition = {-300, -500}; }, true},
-      {"a text changed", [&] { scene.Find("Canvas/Pinyin")->GetComponent<Text>()->text = "lǜ"; }, false},
-      {"an image gone", [&] { image->SetActive(false); }, true},
-      {"a shape turned", [&] { scene.Find("Box")->GetTransform().SetLocalEulerAngles({40, 10, 0}); }, false},
+      {"an image recoloured", [&] { image->GetComponent<Image>()->color = {0, 1, 1, 1}; }, 0.25},
+      {"an image moved", [&] { image->GetComponent<RectTransform>()->anchoredPosition = {-300, -500}; }, 0.25},
+      {"a text changed", [&] { scene.Find("Canvas/Pinyin")->GetComponent<Text>()->text = "lǜ"; }, 1.0},
+      {"an image gone", [&] { image->SetActive(false); }, 0.25},
+      {"a shape turned", [&] { scene.Find("Box")->GetTransform().SetLocalEulerAngles({40, 10, 0}); }, 1.0},
       // Under a camera that stays, only where the ball was and is.
-      {"a shape moved", [&] { scene.Find("Ball")->GetTransform().SetPosition({-1.0f, -1.2f, 0}); }, true},
+      {"a shape moved", [&] { scene.Find("Ball")->GetTransform().SetPosition({-1.0f, -1.2f, 0}); }, 0.25},
       {"a camera recoloured", [&] { scene.Find("Corner Camera")->GetComponent<Camera>()->backgroundColor = {1, 0, 1, 1}; },
-       true},
+       0.25},
+      {"a camera under the main one, which now clears no colour",
+       [&] {
+         SceneObject* back = scene.CreateObject("Back Camera");
+         back->GetTransform().SetPosition({0, -100, 0});
+         auto* cam = back->AddComponent<Camera>();
+         cam->clearFlags = CameraClearFlags::SolidColor;
+         cam->backgroundColor = {0.5f, 0.7f, 1, 1};
+         cam->depth = -1;
+         scene.Find("Main Camera")->GetComponent<Camera>()->clearFlags = CameraClearFlags::Depth;
+       },
+       1.0},
+      // It follows as a race's camera does: only where its shapes were and are.
+      {"a camera that clears no colour moved",
+       [&] { scene.Find("Main Camera")->GetTransform().SetPosition({0.2f, 0.1f, -5}); }, 0.75},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);
@@ -248,15 +264,52 @@ TEST_F(SdlDemoScene, AFrameDrawnWhereItChangedMatchesOneDrawnWhole) {
     ASSERT_TRUE(frontend.DrawAndRead(kept, w, h, error)) << error;
     const int64_t redrawn = frontend.PixelsRedrawnLastFrame();
     EXPECT_GT(redrawn, 0);
-    if (c.small) {
-      EXPECT_LT(redrawn, static_cast<int64_t>(w) * h / 4);
-    }
+    EXPECT_LE(redrawn, static_cast<int64_t>(c.most * w * h));
     frontend.RedrawWhole();
     ASSERT_TRUE(frontend.DrawAndRead(whole, w, h, error)) << error;
     EXPECT_EQ(frontend.PixelsRedrawnLastFrame(), static_cast<int64_t>(w) * h);
     ASSERT_EQ(kept.size(), whole.size());
     size_t differing = 0;
     for (size_t i = 0; i < kept.size(); ++i) differing += kept[i] != whole[i];
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
+// The same scene, drawn every frame as a moving screen is.
+class SdlDemoSceneMoving : public SdlDemoScene {
+ protected:
+  void Configure(SdlFrontendOptions& options) override { options.restWhenStill = false; }
+};
+
+// Where the window shows only the parts of a frame that changed, what is on screen
+// must still be the whole frame, also after frames drawn for reading and not shown.
+TEST_F(SdlDemoSceneMoving, TheScreenShowsEveryFrameWhole) {
+  auto& scene = engine.GetScene();
+  std::vector<uint8_t> shown, drawn;
+  int w = 0;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frontend.Frame());
+  const std::function<void()> changes[] = {
+      [&] { scene.Find("Canvas/Image")->GetComponent<Image>()->color = {0, 1, 1, 1}; },
+      [&] { scene.Find("Ball")->GetTransform().SetPosition({-1.0f, -1.2f, 0}); },
+      [&] { scene.Find("Main Camera")->GetTransform().SetPosition({0.2f, 0.1f, -5}); },
+      [&] {},
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    SCOPED_TRACE(::testing::Message() << "change " << i);
+    std::string error;
+    changes[i]();
+    // Every other change is first drawn for reading back, as a script's screenshot is.
+    if (i % 2 == 1) {
+      ASSERT_TRUE(frontend.DrawAndRead(drawn, w, h, error)) << error;
+    }
+    ASSERT_TRUE(frontend.Frame());
+    ASSERT_TRUE(frontend.ReadShown(shown, w, h));
+    frontend.RedrawWhole();
+    ASSERT_TRUE(frontend.DrawAndRead(drawn, w, h, error)) << error;
+    ASSERT_EQ(shown.size(), drawn.size());
+    size_t differing = 0;
+    for (size_t p = 0; p < shown.size(); p += 4)
+      differing += shown[p] != drawn[p] || shown[p + 1] != drawn[p + 1] || shown[p + 2] != drawn[p + 2];
     EXPECT_EQ(differing, 0u);
   }
 }

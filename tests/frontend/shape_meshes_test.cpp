@@ -68,6 +68,30 @@ TEST(ShapeMeshes, EveryLevelLiesOnItsShapeFacesOutwardsAndCoarserHasFewerTriangl
   }
 }
 
+// What is drawn again on screen is found from these boxes: a vertex outside would be
+// left stale, a box larger than the shape would redraw for nothing.
+TEST(ShapeMeshes, EveryLevelLiesInItsBoxAndTheFinestFillsIt) {
+  for (ShapeMesh shape : {ShapeMesh::Box, ShapeMesh::Sphere, ShapeMesh::Capsule, ShapeMesh::Cylinder, ShapeMesh::Plane,
+                          ShapeMesh::Quad}) {
+    const vk::engine::Vec3 half = ShapeHalfExtents(shape);
+    for (int level = 0; level < kMeshDetailLevels; ++level) {
+      SCOPED_TRACE(::testing::Message() << "shape " << static_cast<int>(shape) << " level " << level);
+      const MeshData m = BuildShapeMesh(shape, level);
+      float reach[3] = {0, 0, 0};
+      for (size_t i = 0; i < m.vertices.size() / 8; ++i)
+        for (int axis = 0; axis < 3; ++axis) reach[axis] = std::max(reach[axis], std::fabs(m.vertices[i * 8 + axis]));
+      const float halves[3] = {half.x, half.y, half.z};
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_LE(reach[axis], halves[axis] + 1e-4f) << "axis " << axis;
+        // A coarse level's corners fall a little inside its round side.
+        if (level == 0) {
+          EXPECT_NEAR(reach[axis], halves[axis], 1e-4f) << "axis " << axis;
+        }
+      }
+    }
+  }
+}
+
 TEST(ShapeMeshes, TheLevelFollowsTheSizeOnScreen) {
   int last = 0;
   for (float diameter : {2000.0f, 150.0f, 60.0f, 30.0f, 20.0f, 10.0f, 3.0f, 0.5f}) {
