@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git
-  nlohmann-json3-dev zlib1g-dev libcurl4-openssl-dev libpcre2-dev libssl-dev
+  nlohmann-json3-dev zlib1g-dev libcurl4-openssl-dev libpcre2-dev libmd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libfuzzer-14-dev libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libepoxy-dev

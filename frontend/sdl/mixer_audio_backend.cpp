@@ -120,7 +120,7 @@ engine::VoiceId MixerAudioBackend::Play(engine::ClipId clip, const engine::Voice
     return 0;
   }
   Clip& c = it->second;
-  if (c.music && !Streaming(musicVoice_)) {
+  if (c.music && s.loop && !Streaming(musicVoice_)) {
     if (Mix_PlayMusic(c.music, s.loop ? -1 : 1) != 0) {
       error = "sound \"" + c.name + "\" cannot be played: " + Mix_GetError();
       return 0;

@@ -14,7 +14,9 @@ namespace vk::frontend {
 // so they mix freely; looping voices loop without a gap because the mixer repeats the
 // whole chunk. An Ogg clip (the tunes) is kept compressed and streamed through the
 // mixer's one music stream: decoded whole, a tune of half a minute would hold 5 MB.
-// A second tune asked for while one streams is decoded onto a channel instead.
+// A second tune asked for while one streams is decoded onto a channel instead, and so
+// is an Ogg sound played once: the stream is kept for the tunes that loop, so a short
+// sound (a countdown) never leaves the battle's tune to be decoded whole.
 class MixerAudioBackend : public engine::AudioBackend {
  public:
   ~MixerAudioBackend() override;
@@ -33,6 +35,8 @@ class MixerAudioBackend : public engine::AudioBackend {
   // The mixer volume of a voice's channel or stream (0..128), for tests; -1 when it is
   // not playing.
   int ChannelVolume(engine::VoiceId voice) const;
+  // Whether a voice plays from the music stream rather than a decoded channel.
+  bool Streaming(engine::VoiceId voice) const;
 
  private:
   struct Clip {
@@ -47,7 +51,6 @@ class MixerAudioBackend : public engine::AudioBackend {
     _Mix_Music* music = nullptr;
   };
   int ChannelOf(engine::VoiceId voice) const;
-  bool Streaming(engine::VoiceId voice) const;
   static void FreeClip(Clip& clip);
   bool open_ = false;
   std::map<engine::ClipId, Clip> clips_;

@@ -245,6 +245,8 @@ bool SdlFrontend::Frame() {
   // A screen that keeps moving never rests: what loading a battle freed goes back to the
   // system every few seconds instead.
   if (++framesSinceTrim_ >= kFramesBetweenTrims) {
+    // The screens it left (home under a race) give their pictures back as well.
+    renderer_.DropPicturesDrawnBefore(RealNow() - kKeepUnseenPictures);
     malloc_trim(0);
     framesSinceTrim_ = 0;
   }

@@ -1,8 +1,12 @@
-#include <openssl/evp.h>
-
+// libmd's SHA-256 on the desktop and in the browser (there from Debian's libmd source,
+// compiled with the page): nothing more of a cryptography library is loaded for it.
 #include <array>
 #include <cstdio>
 #include <memory>
+
+extern "C" {
+#include <sha2.h>
+}
 
 #include "startup/package_manifest.h"
 
@@ -14,26 +18,22 @@ std::optional<std::string> Sha256OfFile(const std::filesystem::path& file, std::
     error = "is missing or cannot be read";
     return std::nullopt;
   }
-  std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1) {
-    error = "cannot be hashed";
-    return std::nullopt;
-  }
+  SHA2_CTX ctx;
+  SHA256Init(&ctx);
   std::array<unsigned char, 65536> buffer;
   size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) EVP_DigestUpdate(ctx.get(), buffer.data(), n);
+  while ((n = std::fread(buffer.data(), 1, buffer.size(), in.get())) > 0) SHA256Update(&ctx, buffer.data(), n);
   if (std::ferror(in.get())) {
     error = "cannot be read to its end";
     return std::nullopt;
   }
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_DigestFinal_ex(ctx.get(), digest, &length);
+  uint8_t digest[SHA256_DIGEST_LENGTH];
+  SHA256Final(digest, &ctx);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 15];
+  for (uint8_t b : digest) {
+    hex += kHex[b >> 4];
+    hex += kHex[b & 15];
   }
   return hex;
 }

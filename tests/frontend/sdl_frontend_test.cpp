@@ -537,6 +537,19 @@ TEST(MixerAudioBackend, TunesStreamAndASecondTunePlaysBesideTheFirst) {
   audio.UnloadClip(battle);
   EXPECT_FALSE(audio.IsPlaying(second));
 
+  // A short sound played once leaves the stream to the tune that follows it.
+  ClipId countdown = audio.LoadClip("countdown", PackageSound("countdown.ogg"), error);
+  ASSERT_NE(countdown, 0) << error;
+  battle = audio.LoadClip("bgm_battle", battleBytes, error);
+  VoiceSettings once;
+  VoiceId counting = audio.Play(countdown, once, error);
+  ASSERT_NE(counting, 0) << error;
+  EXPECT_FALSE(audio.Streaming(counting));
+  VoiceId tune = audio.Play(battle, s, error);
+  ASSERT_NE(tune, 0) << error;
+  EXPECT_TRUE(audio.Streaming(tune));
+  EXPECT_TRUE(audio.IsPlaying(counting));
+
   std::vector<uint8_t> broken(homeBytes.begin(), homeBytes.begin() + 64);  // an Ogg page cut short
   EXPECT_EQ(audio.LoadClip("cut", broken, error), 0);
   EXPECT_NE(error.find("cut"), std::string::npos);
