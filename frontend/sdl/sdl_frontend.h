@@ -58,9 +58,13 @@ class SdlFrontend {
   bool Screenshot(const std::string& file, std::string& error);
   // Draws the current state and reads it back as RGBA rows, top first.
   bool DrawAndRead(std::vector<uint8_t>& rgba, int& width, int& height, std::string& error);
-  // Reads what the window shows now, as RGBA rows, top first.
-  bool ReadShown(std::vector<uint8_t>& rgba, int& width, int& height) const {
-    return window_.ReadPixels(rgba, width, height, true);
+  // Whether the window shows only what frames changed (see SdlWindow::ShowsParts), and
+  // what the last frame put on screen.
+  bool ShowsParts() const { return window_.ShowsParts(); }
+  const std::vector<engine::Rect>& ShownLastFrame() const { return window_.LastShown(); }
+  // Reads the window's picture as the last frame left it, without drawing.
+  bool ReadBack(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    return window_.ReadPixels(rgba, width, height);
   }
   EngineScriptSink& ScriptSink() { return *sink_; }
 

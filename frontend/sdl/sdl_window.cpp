@@ -7,10 +7,6 @@
 #include <epoxy/glx.h>
 #define PINYINRUN_GLX_PARTS 1
 #endif
-#ifdef PINYINRUN_HAS_X11
-#include <SDL_syswm.h>
-#include <X11/Xutil.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -134,13 +130,15 @@ void SdlWindow::DrawableSize(int& w, int& h) const {
 
 void SdlWindow::Show(const std::vector<engine::Rect>& changed) {
   if (!window_) return;
+  int w = 0, h = 0;
+  DrawableSize(w, h);
+  lastShown_.clear();
   if (!showsParts_) {
     SDL_GL_SwapWindow(window_);
+    lastShown_.push_back({0, 0, static_cast<float>(w), static_cast<float>(h)});
     return;
   }
 #ifdef PINYINRUN_GLX_PARTS
-  int w = 0, h = 0;
-  DrawableSize(w, h);
   Display* display = glXGetCurrentDisplay();
   const GLXDrawable drawable = glXGetCurrentDrawable();
   auto copy = [&](int x0, int y0, int x1, int y1) {
@@ -148,8 +146,11 @@ void SdlWindow::Show(const std::vector<engine::Rect>& changed) {
     x1 = std::clamp(x1, 0, w);
     y0 = std::clamp(y0, 0, h);
     y1 = std::clamp(y1, 0, h);
+    if (x1 <= x0 || y1 <= y0) return;
     // OpenGL counts rows from the bottom.
-    if (x1 > x0 && y1 > y0) glXCopySubBufferMESA(display, drawable, x0, h - y1, x1 - x0, y1 - y0);
+    glXCopySubBufferMESA(display, drawable, x0, h - y1, x1 - x0, y1 - y0);
+    lastShown_.push_back({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                          static_cast<float>(y1 - y0)});
   };
   if (wholeNext_) {
     copy(0, 0, w, h);
@@ -162,34 +163,13 @@ void SdlWindow::Show(const std::vector<engine::Rect>& changed) {
 #endif
 }
 
-bool SdlWindow::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, bool shown) const {
+bool SdlWindow::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
   DrawableSize(w, h);
   if (w <= 0 || h <= 0) return false;
   rgba.resize(static_cast<size_t>(w) * h * 4);
-#ifdef PINYINRUN_HAS_X11
-  // A software driver's front buffer is not the window: the X server holds what it shows.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (shown && SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
-    XImage* image = XGetImage(info.info.x11.display, info.info.x11.window, 0, 0, static_cast<unsigned>(w),
-                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
-    if (!image) return false;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned long p = XGetPixel(image, x, y);
-        uint8_t* out = rgba.data() + (static_cast<size_t>(y) * w + x) * 4;
-        out[0] = static_cast<uint8_t>((p & image->red_mask) >> __builtin_ctzl(image->red_mask));
-        out[1] = static_cast<uint8_t>((p & image->green_mask) >> __builtin_ctzl(image->green_mask));
-        out[2] = static_cast<uint8_t>((p & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
-        out[3] = 255;
-      }
-    XDestroyImage(image);
-    return true;
-  }
-#endif
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(shown ? GL_FRONT : GL_BACK);
+  glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   // OpenGL's first row is the bottom one.
   std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
@@ -200,9 +180,7 @@ bool SdlWindow::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, bool show
     std::memcpy(a, b, row.size());
     std::memcpy(b, row.data(), row.size());
   }
-  const bool read = glGetError() == GL_NO_ERROR;
-  glReadBuffer(GL_BACK);
-  return read;
+  return glGetError() == GL_NO_ERROR;
 }
 
 bool SdlWindow::SavePng(const std::string& file, std::string& error) const {

@@ -38,9 +38,10 @@ class SdlWindow {
   void Show(const std::vector<engine::Rect>& changed);
   // The next Show puts everything on screen (the window lost its picture).
   void ShowWholeNext() { wholeNext_ = true; }
+  // What the last Show put on screen (pixels, rows from the top): all of it after a swap.
+  const std::vector<engine::Rect>& LastShown() const { return lastShown_; }
   // Reads the back buffer of the frame just drawn (before Show) as RGBA rows, top first.
-  // With `shown`, what is on screen instead (the front buffer).
-  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h, bool shown = false) const;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) const;
   bool SavePng(const std::string& file, std::string& error) const;
   SDL_Window* Raw() const { return window_; }
 
@@ -49,6 +50,7 @@ class SdlWindow {
   void* context_ = nullptr;
   bool vsync_ = false;
   bool showsParts_ = false, wholeNext_ = true;
+  std::vector<engine::Rect> lastShown_;
   bool fullscreen_ = false;
 };
 

@@ -281,18 +281,32 @@ class SdlDemoSceneMoving : public SdlDemoScene {
   void Configure(SdlFrontendOptions& options) override { options.restWhenStill = false; }
 };
 
-// Where the window shows only the parts of a frame that changed, what is on screen
-// must still be the whole frame, also after frames drawn for reading and not shown.
+// Where the window shows only the parts of a frame that changed, what reaches the
+// screen must add up to the whole frame, also after frames drawn for reading back and
+// never shown. The screen is followed here from the rectangles each frame showed.
 TEST_F(SdlDemoSceneMoving, TheScreenShowsEveryFrameWhole) {
+  if (!frontend.ShowsParts()) GTEST_SKIP() << "this window swaps whole frames";
   auto& scene = engine.GetScene();
-  std::vector<uint8_t> shown, drawn;
+  std::vector<uint8_t> screen, back, whole;
   int w = 0;
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(frontend.Frame());
+  ASSERT_TRUE(frontend.Frame());
+  ASSERT_TRUE(frontend.ReadBack(screen, w, h));
+  auto show = [&] {
+    ASSERT_TRUE(frontend.ReadBack(back, w, h));
+    for (const vk::engine::Rect& r : frontend.ShownLastFrame())
+      for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x)
+          for (int c = 0; c < 4; ++c) {
+            const size_t at = (static_cast<size_t>(y) * w + x) * 4 + c;
+            screen[at] = back[at];
+          }
+  };
+  show();
   const std::function<void()> changes[] = {
       [&] { scene.Find("Canvas/Image")->GetComponent<Image>()->color = {0, 1, 1, 1}; },
       [&] { scene.Find("Ball")->GetTransform().SetPosition({-1.0f, -1.2f, 0}); },
+      [&] { scene.Find("Canvas/Pinyin")->GetComponent<Text>()->text = "lǜ"; },
       [&] { scene.Find("Main Camera")->GetTransform().SetPosition({0.2f, 0.1f, -5}); },
-      [&] {},
   };
   for (size_t i = 0; i < std::size(changes); ++i) {
     SCOPED_TRACE(::testing::Message() << "change " << i);
@@ -300,17 +314,26 @@ TEST_F(SdlDemoSceneMoving, TheScreenShowsEveryFrameWhole) {
     changes[i]();
     // Every other change is first drawn for reading back, as a script's screenshot is.
     if (i % 2 == 1) {
-      ASSERT_TRUE(frontend.DrawAndRead(drawn, w, h, error)) << error;
+      ASSERT_TRUE(frontend.DrawAndRead(whole, w, h, error)) << error;
     }
     ASSERT_TRUE(frontend.Frame());
-    ASSERT_TRUE(frontend.ReadShown(shown, w, h));
+    show();
+    double shownArea = 0;
+    for (const vk::engine::Rect& r : frontend.ShownLastFrame()) shownArea += r.width * r.height;
+    // The camera clears its whole view: moving it changes everything.
+    if (i < 3) {
+      EXPECT_LT(shownArea, static_cast<double>(w) * h) << "only part of the window is copied";
+    }
     frontend.RedrawWhole();
-    ASSERT_TRUE(frontend.DrawAndRead(drawn, w, h, error)) << error;
-    ASSERT_EQ(shown.size(), drawn.size());
+    ASSERT_TRUE(frontend.DrawAndRead(whole, w, h, error)) << error;
+    ASSERT_EQ(screen.size(), whole.size());
     size_t differing = 0;
-    for (size_t p = 0; p < shown.size(); p += 4)
-      differing += shown[p] != drawn[p] || shown[p + 1] != drawn[p + 1] || shown[p + 2] != drawn[p + 2];
+    for (size_t p = 0; p < screen.size(); p += 4)
+      differing += screen[p] != whole[p] || screen[p + 1] != whole[p + 1] || screen[p + 2] != whole[p + 2];
     EXPECT_EQ(differing, 0u);
+    // The whole redraw was drawn and not shown: the next frame shows it, all of it.
+    ASSERT_TRUE(frontend.Frame());
+    show();
   }
 }
 
