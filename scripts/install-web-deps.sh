@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 sources="$(realpath -m "${1:-build/web-deps}")"
 packages=(emscripten chromium libstb-dev dpkg-dev librsvg2-bin)
-# The browser test's driver runs on node; a node installed otherwise is kept.
-command -v npm >/dev/null || packages+=(nodejs npm)
+# The browser test runs on node and speaks to Chromium over a pipe, with nothing more;
+# a node installed otherwise is kept.
+command -v node >/dev/null || packages+=(nodejs)
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -38,8 +39,4 @@ if need_source zlib || need_source pcre2 || need_source libmd; then
   [ "$updated" -eq 1 ] || $SUDO apt-get update
   mkdir -p "$sources"
   (cd "$sources" && for s in zlib pcre2 libmd; do need_source "$s" || continue; apt-get source --download-only -q "$s" && dpkg-source -x "$(ls "$s"_*.dsc | head -1)"; done)
-fi
-# The page's test drives Debian's chromium; this package brings no browser of its own.
-if [ ! -d tests/web/node_modules/puppeteer-core ]; then
-  (cd tests/web && npm ci --no-audit --no-fund --silent)
 fi

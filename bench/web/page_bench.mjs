@@ -4,18 +4,14 @@
 // worker's, and the time each frame of a first match race (countdown to finish) costs the page, against the
 // 16.7 ms of a frame at 60 a second.
 //   node bench/web/page_bench.mjs [SITE_DIR] [RUNS]
-// Run it from anywhere once tests/web has its node modules (scripts/install-web-deps.sh).
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
-import { createRequire } from "node:module";
 import { fileURLToPath } from "node:url";
+import { Launch } from "../../tests/web/devtools.mjs";
+import { ServePage, kChromium, kChromiumArgs } from "../../tests/web/static_server.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const tests = path.join(here, "../../tests/web");
-const require = createRequire(path.join(tests, "package.json"));
-const puppeteer = (await import(require.resolve("puppeteer-core"))).default;
-const { ServePage, kChromium, kChromiumArgs } = await import(path.join(tests, "static_server.mjs"));
 const site = path.resolve(process.argv[2] || path.join(here, "../../build/web"));
 const runs = Number(process.argv[3] || 3);
 
@@ -29,7 +25,7 @@ for (const f of fs.readdirSync(site).filter((f) => !f.endsWith(".svg")).sort()) 
 console.log(`download in all: ${(total / 1048576).toFixed(2)} MB compressed (${(100 * total / (20 * 1048576)).toFixed(0)} % of 20 MB)`);
 
 const server = await ServePage(site);
-const browser = await puppeteer.launch({executablePath: kChromium, headless: "new", args: kChromiumArgs});
+const browser = await Launch(kChromium, kChromiumArgs);
 const percentile = (xs, p) => xs.slice().sort((a, b) => a - b)[Math.min(xs.length - 1, Math.floor(p * xs.length))];
 try {
   for (let run = 1; run <= runs; run++) {

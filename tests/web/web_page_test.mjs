@@ -7,7 +7,7 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
+import { Launch } from "./devtools.mjs";
 import { ServePage, kChromium, kChromiumArgs } from "./static_server.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -22,11 +22,7 @@ const check = (ok, what, detail = "") => {
   console.log(`${ok ? "ok" : "FAILED"}: ${what}${ok || !detail ? "" : " (" + detail + ")"}`);
 };
 
-const browser = await puppeteer.launch({
-  executablePath: kChromium,
-  headless: "new",
-  args: kChromiumArgs,
-});
+const browser = await Launch(kChromium, kChromiumArgs);
 const page = await browser.newPage();
 await page.setViewport({width: 540, height: 960});
 let lines = [];
@@ -89,7 +85,7 @@ try {
     return {rested: false, drawn};
   };
   await new Promise((r) => setTimeout(r, 3000));
-  await page.mouse.click(270, 750);
+  await page.click(270, 750);
   const {rested, drawn} = await settle();
   check(rested, "the still home screen draws no frames", `${drawn} frames drawn`);
 
