@@ -162,7 +162,7 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
   sprites_.BeginFrame(engine.GetClock().realtimeSinceStartup);
   Gather(scene);
   // Cameras drawing into a texture go first: the interface below shows what they drew.
-  for (Camera* cam : Camera::TextureCameras(scene)) {
+  for (Camera* cam : drawables_.textureCameras) {
     const RenderTexture& target = *cam->targetTexture;
     if (!targets_.Begin(target)) continue;
     DrawWorld(*cam, target.Width(), target.Height(), true);
@@ -178,7 +178,7 @@ void SceneRenderer::Render(Engine& engine, int w, int h, int originX, int window
   if (fresh || !framed_) damage_.Invalidate();
   originX_ = framed_ ? 0 : originX;
   ResolveUi(scene, w, h);
-  const std::vector<Camera*> cameras = Camera::ScreenCameras(scene);
+  const std::vector<Camera*>& cameras = drawables_.screenCameras;
   std::vector<DamageView> views;
   for (Camera* cam : cameras) {
     DamageView v;
@@ -279,6 +279,9 @@ void SceneRenderer::Gather(Scene& scene) {
   d.texts.clear();
   d.sprites.clear();
   d.particles.clear();
+  d.textureCameras.clear();
+  d.screenCameras.clear();
+  // One walk of the scene a frame finds the cameras too.
   scene.ForEachObject([&](SceneObject& o) {
     if (!o.ActiveInHierarchy()) return;
     for (auto& c : o.Components()) {
@@ -287,8 +290,12 @@ void SceneRenderer::Gather(Scene& scene) {
       else if (auto* t = dynamic_cast<Text3D*>(c.get())) d.texts.push_back(t);
       else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get())) d.sprites.push_back(s);
       else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) d.particles.push_back(p);
+      else if (auto* cam = dynamic_cast<Camera*>(c.get()))
+        (cam->targetTexture ? d.textureCameras : d.screenCameras).push_back(cam);
     }
   });
+  for (auto* list : {&d.textureCameras, &d.screenCameras})
+    std::stable_sort(list->begin(), list->end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 namespace {

@@ -56,6 +56,8 @@ class SceneRenderer {
     std::vector<engine::Text3D*> texts;
     std::vector<engine::SpriteRenderer*> sprites;
     std::vector<engine::ParticleSystem*> particles;
+    // In drawing order (by depth), as the engine's camera lists keep them.
+    std::vector<engine::Camera*> textureCameras, screenCameras;
   };
   void Gather(engine::Scene& scene);
   // Into the current framebuffer of height h; a texture keeps the clear colour's alpha.
