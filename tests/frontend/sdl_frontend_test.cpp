@@ -318,11 +318,11 @@ TEST_F(SdlDemoSceneMoving, TheScreenShowsEveryFrameWhole) {
     }
     ASSERT_TRUE(frontend.Frame());
     show();
-    double shownArea = 0;
-    for (const vk::engine::Rect& r : frontend.ShownLastFrame()) shownArea += r.width * r.height;
-    // The camera clears its whole view: moving it changes everything.
+    // Only part of the frame was drawn again, so what is followed here is the accounting
+    // of parts (the camera, though, clears its whole view: moving it changes everything).
+    // What the window copied may still be all of it, when it was uncovered meanwhile.
     if (i < 3) {
-      EXPECT_LT(shownArea, static_cast<double>(w) * h) << "only part of the window is copied";
+      EXPECT_LT(frontend.PixelsRedrawnLastFrame(), static_cast<int64_t>(w) * h);
     }
     frontend.RedrawWhole();
     ASSERT_TRUE(frontend.DrawAndRead(whole, w, h, error)) << error;
